@@ -1,0 +1,56 @@
+#pragma once
+
+#include "alignment/Calibration.h"
+#include "mainwindow/FormModel.h"
+#include "mainwindow/ZoomState.h"
+#include "presentation/Notes.h"
+#include "presentation/RecordBox.h"
+#include "settings/ScanRecord.h"
+#include "transcription/PeriodLayout.h"
+#include "transcription/Transcription.h"
+
+#include <functional>
+
+class ImageView;
+class TextMeasurer;
+class Prompt;
+
+// Everything one run of the main window owns, as plain data, and the few services the procedures
+// reach through interfaces. The procedures (CalcFramePosn, EnsureFrameVisible, ShowRecord ...) take
+// this by reference; the widgets show it. Tests build one with fakes.
+struct Form1State {
+    Transcription model;
+    PeriodLayout layout;
+    Calibration calib;
+    ZoomState zoom;
+    RecordBox box;
+    Notes notes;
+    History history;
+    FormModel form;
+
+    double TwipsPerPixelX = 15;
+    double TwipsPerPixelY = 15;
+    std::int16_t BoxDesignHeight = 735;
+
+    ImageView *im = nullptr;
+    TextMeasurer *measure = nullptr;
+    Prompt *prompt = nullptr;
+
+    // Calls into parts that live with the widgets; each may be left empty.
+    struct Hooks {
+        std::function<void()> UpdateStats;    // rebuild the statistics window
+        std::function<void()> DiagBoxRefresh; // refresh the diagnostics panel
+        std::function<void()> ShowScanTypes;  // modal scan-type dialog
+        std::function<void()> FocusDummyBox;  // give the keys back to the main window
+        std::function<void()> BoxChanged;     // the record box model changed: repaint it
+    } hooks;
+
+    static void call(const std::function<void()> &f) {
+        if (f)
+            f();
+    }
+
+    // W and H: the zoomed scan's size in twips.
+    double W() const;
+    double H() const;
+};

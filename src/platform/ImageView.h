@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// What the program asks of the scan view. Sizes and places on the form are twips; scroll offsets
+// are screen pixels of the zoomed image. ImageWidth/ImageHeight are the picture's extent at zoom
+// 1.0 (one image pixel per screen pixel) in twips. The real view is ScanView; tests use a fake.
+class ImageView {
+public:
+    virtual ~ImageView() = default;
+
+    // Placement on the main window's client area, twips.
+    virtual qint32 Left() const = 0;
+    virtual qint32 Top() const = 0;
+    virtual qint32 Width() const = 0;
+    virtual qint32 Height() const = 0;
+    virtual void Place(qint32 left, qint32 top, qint32 width, qint32 height) = 0;
+
+    // Loading. setFileName starts loading; LoadComplete turns true when done (or failed).
+    virtual void setFileName(const QString &path) = 0;
+    virtual QString FileName() const = 0;
+    virtual bool LoadComplete() const = 0;
+    virtual int ErrorCode() const = 0;       // 0 success, -2 not a picture, other codes: see errorText
+    virtual QString errorText() const = 0;   // a sentence for the user when ErrorCode is not 0
+
+    virtual qint32 ImageWidth() const = 0;
+    virtual qint32 ImageHeight() const = 0;
+
+    virtual double ZoomFactor() const = 0;
+    virtual void SetZoom(double factor) = 0;
+
+    virtual int ScrollX() const = 0;
+    virtual int ScrollY() const = 0;
+    // Writes both offsets (a negative one is taken as 0, and each is held within the scroll range).
+    // Raises at most one Scrolled event, none when neither offset changed.
+    virtual void SetScroll(int x, int y) = 0;
+
+    virtual double Rotation() const = 0;
+    // Shows the picture turned by this total angle from the picture as loaded, about its centre and
+    // within its own size (corners turned out are cut, corners turned in are white). Positive turns
+    // anticlockwise. The file is not read again.
+    virtual void SetRotation(double degrees) = 0;
+    virtual void Mirror() = 0;               // toggles
+    virtual void Negate() = 0;               // toggles
+    virtual void SetAntiAlias(bool on) = 0;
+    virtual void SetSmoothing(bool on) = 0;
+    virtual void SetMagnifier(bool on) = 0;
+};

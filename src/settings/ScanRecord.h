@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// One remembered scan (a "Scan0".."Scan9" group of the settings store). Positions are twips on the
+// scan as displayed at zoom Scale. A record with an empty ImgFile is unused.
+struct ScanRecord {
+    QString ImgFile;    // scan image file name, no folder
+    QString SCAFile;    // transcription file name, no folder
+    QString ImgFileDir; // folder of the scan, ending in the separator; empty for none
+    QString SCAFileDir;
+    qint16 NumColumns = 0;
+    qint16 ScanType = 0;
+    qint16 RecNo = 0; // line count of the transcription when saved
+    QString LastChecked; // "dd MMM yyyy hh:mm"
+    std::array<qint32, 7> Top{};   // 1..6
+    std::array<qint32, 7> Left{};
+    std::array<qint32, 7> First{};
+    float LineIncrTop = 0;
+    float LineIncrLeft = 0;
+    qint16 FrameFontSize = 0;
+    float BoxPerCent = 0;
+    float Scale = 0;
+    QString Negative;
+    QString AntiAlias;
+    QString Smoothing;
+    QString SurnameOwnLine;
+
+    bool used() const { return !ImgFile.isEmpty(); }
+};
+
+// Records 1..10 most recent first; record 0 always empty and stands for "no record".
+struct History {
+    std::array<ScanRecord, 11> records;
+    qint16 HistIndex = 0;    // record of the scan being checked, by exact image name; 0 none
+    qint16 HistFallback = 0; // record of a scan of the same year and event; 0 none
+
+    // The record the scan uses: HistIndex, else HistFallback (0 = the empty record).
+    int current() const { return HistIndex != 0 ? HistIndex : HistFallback; }
+    const ScanRecord &currentRecord() const {
+        const int k = current();
+        return records[(k >= 0 && k <= 10) ? k : 0];
+    }
+};

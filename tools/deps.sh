@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Scanproof needs to build, test and run, from Debian's packages.
+# Quick when everything is there: dpkg is asked first and apt-get runs only for what is missing.
+set -euo pipefail
+
+packages=(cmake g++ ninja-build qt6-base-dev qt6-image-formats-plugins libgl-dev
+          fonts-liberation fonts-dejavu-core)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+else
+    echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
