@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Mode { Window, Check, Help, Version, Error } mode = Mode::Window;
+    QStringList files; // --check: the transcriptions; Window: none, or SCAN TRANSCRIPTION
+    QString error;     // Mode::Error: what was wrong
+
+    static CommandLine parse(const QStringList &arguments);
+    static QString helpText();
+    static QString versionText();
+};
