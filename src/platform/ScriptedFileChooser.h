@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/FileChooser.h"
+
+#include <QList>
+
+// A FileChooser that answers from a list (empty text = cancel) and records every request; used by
+// tests and by the command-line opening, where the files are known beforehand.
+class ScriptedFileChooser : public FileChooser {
+public:
+    QString choose(const Request &request) override {
+        requests.append(request);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QList<QString> answers;
+    QList<Request> requests;
+};
