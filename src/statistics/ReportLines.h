@@ -1,0 +1,26 @@
+#pragma once
+
+#include "transcription/PeriodLayout.h"
+#include "transcription/Transcription.h"
+
+#include <QString>
+#include <QVector>
+
+// One line of the printed report; a heading is underlined.
+struct ReportLine {
+    QString text;
+    bool underlined = false;
+};
+
+// What the report lists after the summary: every line of the file, or only its header section.
+enum class ReportScope { AllRecords, FileHeader };
+
+// The report from its first blank line to the blank after the last section, without the
+// "Printed ..." line. Runs every check to its end.
+QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &layout, ReportScope scope);
+
+// The closing line, given the current date and time already written out.
+ReportLine PrintedLine(const QString &dateTimeText);
+
+// The lines joined by "\n", headings as plain lines.
+QString ReportPlainText(const QVector<ReportLine> &lines);
