@@ -1,0 +1,98 @@
+#include "flow/CheckCommand.h"
+
+#include "platform/Prompt.h"
+#include "presentation/Checks.h"
+#include "presentation/PageTitle.h"
+#include "statistics/ReportLines.h"
+#include "transcription/PeriodLayouts.h"
+#include "transcription/TranscriptionReader.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+
+namespace CheckCommand {
+
+namespace {
+
+// Answers every question as a user carrying on would, and writes the question's text to err.
+class ConsolePrompt : public Prompt {
+public:
+    ConsolePrompt(QTextStream &err, const QString &file, const Transcription &m) : err_(err), file_(file), m_(m) {}
+
+    Answer ask(const QString &text, Buttons buttons, Answer defaultAnswer, const QString &) override {
+        QString oneLine = text;
+        oneLine.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        err_ << file_ << ": " << oneLine << '\n';
+        switch (buttons) {
+        case Buttons::OkCancel:
+            return Answer::Ok; // a suspect file is read all the same
+        case Buttons::YesNo:
+            // The only question while reading is the third-column one, asked when field 6 of the first
+            // entry disagrees with the index kind: take the line's word for it, so Yes when field 6 is
+            // filled, which is exactly when the reader's own guess said "no third column".
+            return m_.HasThirdCol ? Answer::No : Answer::Yes;
+        default:
+            return defaultAnswer;
+        }
+    }
+
+private:
+    QTextStream &err_;
+    QString file_;
+    const Transcription &m_;
+};
+
+// Any query or warning of the kinds the statistics call queries and warnings.
+bool hasFindings(const Transcription &m, const PeriodLayout &layout) {
+    Checks checks(m, layout);
+    for (int kind : {Checks::Queries, Checks::OutOfSequence, Checks::SuspectAge, Checks::MissingSurnames,
+                     Checks::FileNames}) {
+        if (kind == Checks::SuspectAge && !m.HasThirdCol)
+            continue;
+        QString title, line;
+        const bool found = checks.RunChecks(kind, title, line);
+        while (checks.RunChecks(kind, title, line)) {
+        }
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int run(const QStringList &files, QTextStream &out, QTextStream &err) {
+    int status = Clean;
+    bool first = true;
+    for (const QString &file : files) {
+        auto m = std::make_unique<Transcription>();
+        m->TransFile = file;
+        QString path = file;
+        ConsolePrompt prompt(err, file, *m);
+        const TranscriptionReader::ReadResult result =
+            TranscriptionReader::ReadTranscription(*m, path, prompt, PageTitle);
+        if (result.status == TranscriptionReader::ReadResult::CannotOpen ||
+            result.status == TranscriptionReader::ReadResult::OverLimit) {
+            if (result.status == TranscriptionReader::ReadResult::CannotOpen)
+                err << file << ": " << result.error << '\n';
+            status = std::max(status, int(Unreadable));
+            continue;
+        }
+        PeriodLayout layout;
+        LookupPeriodLayout(*m, layout);
+        if (!first)
+            out << '\n';
+        first = false;
+        out << ReportPlainText(ComposeReport(*m, layout, ReportScope::FileHeader)) << '\n';
+        if (result.warned || hasFindings(*m, layout))
+            status = std::max(status, int(Findings));
+    }
+    out.flush();
+    err.flush();
+    return status;
+}
+
+} // namespace CheckCommand
