@@ -24,6 +24,12 @@ struct Calibration {
     bool OwnScroll = false;       // the next Scrolled event is the program's own
     bool AwaitResume = false;     // the user scrolled; the box is parked until a key
 
+    // Mouse on the record box: where inside the box a move was grabbed (twips from the box's
+    // top-left corner), and whether the resize handle is held down.
+    double GrabX = 0;
+    double GrabY = 0;
+    bool Resizing = false;
+
     // The per-scan start values.
     void reset() {
         ColTop.fill(-1);
@@ -36,5 +42,6 @@ struct Calibration {
         CalibStage = 0;
         CalibIncomplete = true;
         OwnScroll = AwaitResume = false;
+        Resizing = false;
     }
 };

@@ -1,9 +1,71 @@
 #include "mainwindow/BoxLayout.h"
 
 #include "mainwindow/Form1State.h"
+#include "platform/TextMeasurer.h"
+#include "presentation/Stepping.h"
+#include "transcription/Numeric.h"
 
-// Placeholder until the box layout lands.
+#include <algorithm>
+
 namespace BoxLayout {
-void ResizeFrame(Form1State &s) { PlaceBoxLabels(s); }
-void PlaceBoxLabels(Form1State &s) { Form1State::call(s.hooks.BoxChanged); }
+
+namespace {
+// The box heights are 16-bit values; a product out of range is held at the limit.
+std::int16_t mul16(int a, int b) {
+    return static_cast<std::int16_t>(std::clamp(a * b, -32768, 32767));
+}
+} // namespace
+
+void ResizeFrame(Form1State &s) {
+    RecordBox &b = s.box;
+    const std::int16_t size = s.calib.FrameFontSize;
+    const double w = b.Width;
+    const qint32 handle = b.ResizeBox.Width;
+
+    b.NameBox.Top = 0;
+    b.NameBox.Left = 0;
+    b.NameBox.Width = Numeric::round32(w / 2);
+    b.NameBox.FontSize = size;
+
+    b.DistBox.Top = 0;
+    b.DistBox.Left = b.NameBox.Width;
+    b.DistBox.Width = Numeric::round32(w / 2 - handle);
+    b.DistBox.FontSize = size;
+
+    b.NotesBox.Left = 0;
+    b.NotesBox.Width = b.Width - handle;
+    b.NotesBox.FontSize = size > 16 ? size / 2 : 8;
+
+    b.ResizeBox.Top = 0;
+    b.ResizeBox.Left = b.Width - handle;
+
+    PlaceBoxLabels(s);
+    b.NotesBox.Top = b.NameBox.Height;
+
+    // The record text is measured in the font the name and district labels show.
+    if (s.measure)
+        s.measure->setFont(b.FontFace, size);
+
+    Stepping::ShowRecord(s, 0);
+    Form1State::call(s.hooks.DiagBoxRefresh);
+}
+
+void PlaceBoxLabels(Form1State &s) {
+    RecordBox &b = s.box;
+    const int k = s.BoxDesignHeight / 24; // twips per point
+    const std::int16_t size = s.calib.FrameFontSize;
+
+    std::int16_t points = size;
+    if (!b.NotesBox.Caption.isEmpty()) {
+        const int lines = 1 + b.NotesBox.Caption.count(QChar(13));
+        points = Numeric::round16(size + lines * b.NotesBox.FontSize);
+    }
+    b.Height = mul16(k, points);
+    b.NameBox.Height = mul16(k, size);
+    b.DistBox.Height = b.NameBox.Height;
+    b.NotesBox.Height = static_cast<std::int16_t>(std::clamp(b.Height - b.NameBox.Height, -32768, 32767));
+    b.ResizeBox.Height = b.Height;
+    Form1State::call(s.hooks.BoxChanged);
+}
+
 } // namespace BoxLayout

@@ -1,34 +1,272 @@
 #include "presentation/RecordText.h"
 
+#include "mainwindow/BoxLayout.h"
 #include "mainwindow/Form1State.h"
+#include "platform/TextMeasurer.h"
+#include "transcription/Numeric.h"
 
-// Placeholder until the period-faithful layout lands: shows the plain fields.
+#include <algorithm>
+
 namespace RecordText {
 
-QString nameText(const Form1State &s, int) {
-    const TransLine &l = s.model.at(s.model.CurrentLine);
-    return QStringLiteral("  ") + l.Surname + QStringLiteral(", ") + l.Forenames;
+namespace {
+
+const QString kFlagNote = QStringLiteral("  **FLAGGED**  Press M to clear flag");
+const QString kFollowing = QStringLiteral("  Following line: ");
+
+bool courier(const Form1State &s) {
+    return s.layout.FontCode == QLatin1String("C");
 }
 
-QString districtText(const Form1State &s) { return s.model.at(s.model.CurrentLine).District; }
+// The last w characters of text padded on the left with spaces.
+QString rightOf(const QString &text, int w) {
+    if (w <= 0)
+        return QString();
+    return text.length() >= w ? text.right(w) : text.rightJustified(w, QLatin1Char(' '));
+}
+
+// The first w characters of text padded on the right with spaces.
+QString leftOf(const QString &text, int w) {
+    if (w <= 0)
+        return QString();
+    return text.length() >= w ? text.left(w) : text.leftJustified(w, QLatin1Char(' '));
+}
+
+// Places the next part of the name line at character tab + 1 when the text so far leaves room.
+// A tab of 0 means "after one space", or after three more for the third column and the district.
+void appendAtTab(QString &text, int tab, const QString &part, bool wideGapAtZero) {
+    if (tab > 0 && text.length() < tab)
+        text = text.leftJustified(tab - 1, QLatin1Char(' '));
+    else if (tab == 0 && wideGapAtZero)
+        text += QLatin1String("   ");
+    text += QLatin1Char(' ');
+    text += part;
+}
+
+void removeTrailingSpaces(QString &text) {
+    int n = text.length();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    text.truncate(n);
+}
+
+void trimSpaces(QString &text) {
+    int b = 0;
+    int e = text.length();
+    while (b < e && text.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    text = text.mid(b, e - b);
+}
+
+bool firstEntryOfAColumn(const Form1State &s, int line) {
+    const int columns = std::clamp<int>(s.layout.NumColumns, 0, 6);
+    for (int k = 1; k <= columns; ++k)
+        if (s.calib.ColFirst[k] == line)
+            return true;
+    return false;
+}
+
+// The district part that the name line left over (District when it stands in the second part,
+// empty when the name line took it).
+QString districtLead(const Form1State &s) {
+    const TransLine &l = s.model.at(s.model.CurrentLine);
+    return s.layout.tabDist == 99 ? l.District : QString();
+}
+
+// Replaces the double space that starts at index `from` or later by one space. Returns false when
+// there is none.
+bool squeezeDoubleSpace(QString &text, int from) {
+    const int at = text.indexOf(QLatin1String("  "), std::max(from, 0));
+    if (at < 0)
+        return false;
+    text.remove(at, 1);
+    return true;
+}
+
+double widthOf(const Form1State &s, const QString &text) {
+    // Without a measurer (no window yet) a character is taken as one unit.
+    return s.measure ? s.measure->width(text) : text.length();
+}
+
+// Shortens the two texts until they fit across the box, in three stages: double spaces of the
+// district and of the name's end, then any double space of the name, then characters of the
+// name's end and the district's start.
+void fitToBox(const Form1State &s, QString &name, QString &dist) {
+    const double factor = courier(s) ? 0.97 : 0.9;
+    const double room = s.box.Width * factor;
+    const double gap = widthOf(s, QStringLiteral("  "));
+    int stage = 1;
+    while (widthOf(s, name) + widthOf(s, dist) + gap > room) {
+        bool changed = false;
+        while (!changed && stage <= 3) {
+            if (stage == 1) {
+                const bool d = squeezeDoubleSpace(dist, 0);
+                const bool n = name.length() >= 16 && squeezeDoubleSpace(name, name.length() - 16);
+                changed = d || n;
+            } else if (stage == 2) {
+                changed = squeezeDoubleSpace(name, 1);
+            } else {
+                if (name.length() > 5) {
+                    name = name.left(name.length() - 3) + QLatin1String("..");
+                    changed = true;
+                }
+                if (dist.length() >= 6) {
+                    dist = QLatin1String("..") + dist.mid(3);
+                    changed = true;
+                }
+            }
+            if (!changed)
+                ++stage;
+        }
+        // Every step shortens a text, so this ends; when nothing is left to shorten, show as is.
+        if (!changed)
+            break;
+    }
+}
+
+void addEntryNotes(Form1State &s) {
+    const Transcription &m = s.model;
+    const int current = m.CurrentLine;
+    if (m.at(current).Flagged)
+        s.notes.set(Notes::AddNote, kFlagNote);
+    else
+        s.notes.set(Notes::RemoveNote, kFlagNote);
+    const int last = std::min<int>({current + 4, m.LineCount, Transcription::MaxLines});
+    for (int n = current + 1; n <= last; ++n) {
+        if (m.at(n).EntryNo >= 1)
+            break;
+        s.notes.set(Notes::AddComment, kFollowing + m.at(n).LineText);
+    }
+}
+
+QString footer(const Transcription &m) {
+    const TransLine &l = m.at(m.CurrentLine);
+    return QStringLiteral(" Line %1 of %2,  VRX entry %3 of %4\r  %5, %6")
+        .arg(m.CurrentLine)
+        .arg(m.LineCount)
+        .arg(l.EntryNo)
+        .arg(m.EntryCount)
+        .arg(l.Surname, l.Forenames);
+}
+
+} // namespace
+
+QString nameText(const Form1State &s, int previousEntryLine) {
+    const Transcription &m = s.model;
+    const PeriodLayout &p = s.layout;
+    const TransLine &l = m.at(m.CurrentLine);
+
+    const bool repeated = previousEntryLine >= 1 && m.at(previousEntryLine).Surname == l.Surname &&
+                          l.Surname != QLatin1String("(blank)") && s.calib.CalibStage == 0 &&
+                          !s.form.MenuShowRptSurnamesChecked && !firstEntryOfAColumn(s, m.CurrentLine);
+    QString text;
+    if (repeated) {
+        text = courier(s) ? QStringLiteral("  --") : QStringLiteral("  ------");
+    } else {
+        text = QStringLiteral("  ") + l.Surname;
+        if (p.tabFname == 0)
+            text += QLatin1Char(',');
+    }
+    appendAtTab(text, p.tabFname, l.Forenames, false);
+    if (m.HasThirdCol)
+        appendAtTab(text, p.tabAge, l.ThirdCol, true);
+    if (p.tabDist != 99)
+        appendAtTab(text, p.tabDist, l.District, true);
+    removeTrailingSpaces(text);
+    return text;
+}
+
+QString districtText(const Form1State &s) {
+    const Transcription &m = s.model;
+    const PeriodLayout &p = s.layout;
+    const TransLine &l = m.at(m.CurrentLine);
+    const QString &v = l.Volume;
+    QString text = districtLead(s);
+
+    if (!courier(s)) {
+        const QString &pg = l.PageRef;
+        if (pg.length() > 5 || v.length() > 3)
+            text += QLatin1String("   ") + v + QLatin1String("  ") + pg;
+        else
+            text += leftOf(QLatin1String("   ") + v, 6) + rightOf(pg, 6);
+    } else {
+        QString pg = l.PageRef;
+        trimSpaces(pg);
+        const int vps = p.VolPageStyle;
+        if (m.Fmt1993BD || m.Fmt1993M || m.Fmt1994M) {
+            text = l.ExtraCols;
+        } else if (text.isEmpty() && vps == 1 && pg.length() <= 4) {
+            text = v + rightOf(pg, 4);
+        } else if (text.isEmpty() && vps == 2 && pg.length() <= 5) {
+            const QString vol =
+                v.isEmpty() ? QStringLiteral(" ") : v.left(v.length() - 1) + QLatin1Char(' ') + v.right(1);
+            text = vol + rightOf(pg, 6);
+        } else if (text.isEmpty() && vps == 3 && pg.length() <= 4) {
+            text = v + rightOf(pg, 5);
+        } else if (text.isEmpty() && vps == 4 && pg.length() <= 4) {
+            text = v + (v.length() == 1 ? QStringLiteral(" ") : QString()) + rightOf(pg, 5);
+        } else if (vps == 5) {
+            text = l.ExtraCols + QLatin1String("  ") + leftOf(v, 4) + pg;
+        } else if (v.length() > 3 || pg.length() > 4) {
+            text += QLatin1String("  ") + v + QLatin1Char(' ') + pg;
+        } else {
+            text += leftOf(QLatin1String("  ") + v, 5) + rightOf(pg, 5);
+        }
+    }
+    // The late fixed-width blocks keep their own spacing.
+    if (!m.Fmt1993BD && !m.Fmt1994M)
+        trimSpaces(text);
+    return text;
+}
 
 void showEntry(Form1State &s, int previousEntryLine) {
-    s.box.NameBox.Caption = nameText(s, previousEntryLine);
-    s.box.DistBox.Caption = districtText(s);
+    QString name = nameText(s, previousEntryLine);
+    QString dist = districtText(s);
+    fitToBox(s, name, dist);
+    dist.prepend(QLatin1String("  "));
+
+    RecordBox &b = s.box;
+    const double wn = widthOf(s, name);
+    const double wd = widthOf(s, dist);
+    const double sum = wn + wd;
+    b.NameBox.Width = sum > 0 ? Numeric::round32(b.Width * wn / sum) : b.Width / 2;
+    b.DistBox.Width = sum > 0 ? Numeric::round32(b.Width * wd / sum) : b.Width - b.NameBox.Width;
+    b.DistBox.Left = b.NameBox.Width;
+    b.NameBox.Caption = name;
+    b.DistBox.Caption = dist;
+
+    if (s.calib.CalibStage == 0) {
+        addEntryNotes(s);
+        refreshNotes(s);
+    }
+    b.FootLabel = footer(s.model);
     Form1State::call(s.hooks.BoxChanged);
 }
 
 void showLimit(Form1State &s, bool atStart) {
-    s.box.NameBox.Caption.clear();
-    s.box.DistBox.Caption.clear();
-    s.notes.set(Notes::AddNote, atStart ? QStringLiteral(".... Reached start of records ....")
-                                        : QStringLiteral(".... Reached end of records ...."));
+    RecordBox &b = s.box;
+    const bool calibrating = s.calib.CalibStage != 0;
+    QString note;
+    if (calibrating)
+        note =
+            atStart ? QStringLiteral(" Reached start of records") : QStringLiteral(" Reached end of records");
+    else
+        note = atStart ? QStringLiteral(".... Reached start of records ....")
+                       : QStringLiteral(".... Reached end of records ....");
+    s.notes.set(Notes::AddNote, note);
+    if (!calibrating)
+        b.NameBox.Caption.clear();
+    b.DistBox.Caption.clear();
+    b.FootLabel.clear();
     refreshNotes(s);
+    Form1State::call(s.hooks.BoxChanged);
 }
 
 void refreshNotes(Form1State &s) {
     s.box.NotesBox.Caption = s.notes.caption();
-    Form1State::call(s.hooks.BoxChanged);
+    BoxLayout::PlaceBoxLabels(s);
 }
 
 } // namespace RecordText
