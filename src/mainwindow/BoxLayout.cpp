@@ -1,5 +1,7 @@
 #include "mainwindow/BoxLayout.h"
 
+#include <cmath>
+
 #include "mainwindow/Form1State.h"
 #include "platform/TextMeasurer.h"
 #include "presentation/Stepping.h"
@@ -34,7 +36,11 @@ void ResizeFrame(Form1State &s) {
 
     b.NotesBox.Left = 0;
     b.NotesBox.Width = b.Width - handle;
-    b.NotesBox.FontSize = size > 16 ? size / 2 : 8;
+    // A label reports its size snapped to whole screen pixels (8 points come back as 8.25 at 96 DPI),
+    // and the box heights are worked out from the reported size.
+    const double notesPoints = size > 16 ? size / 2 : 8;
+    const double pointsPerPixel = s.TwipsPerPixelY / 20.0;
+    b.NotesBox.FontSize = std::round(notesPoints / pointsPerPixel) * pointsPerPixel;
 
     b.ResizeBox.Top = 0;
     b.ResizeBox.Left = b.Width - handle;
