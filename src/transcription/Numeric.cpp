@@ -1,6 +1,5 @@
 #include "transcription/Numeric.h"
 
-
 namespace Numeric {
 
 bool parse(const QString &text, double &value) {
@@ -36,8 +35,16 @@ bool parse(const QString &text, double &value) {
     if (i != n)
         return false;
     bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
+    const double v = t.toDouble(&ok);
+    if (!ok && v == 0) {
+        // Too small for a double: the conversion refuses it, but it is a number, and zero.
+        value = t.startsWith(QLatin1Char('-')) ? -0.0 : 0.0;
+        return true;
+    }
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 } // namespace Numeric

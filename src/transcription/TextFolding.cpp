@@ -1,5 +1,7 @@
 #include "transcription/TextFolding.h"
 
+#include <algorithm>
+
 namespace TextFolding {
 
 namespace {
@@ -32,7 +34,9 @@ QString ConvTo7BitASCII(const QString &inp) {
 
 FileNameFacts ParseFileName(const QString &path) {
     FileNameFacts f;
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("....");
+    // Paths remembered from Windows use backslashes; either separator ends the folder part.
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(cut + 1) + QStringLiteral("....");
     int i = 0;
     auto isDigit = [&](int k) { return name[k] >= QLatin1Char('0') && name[k] <= QLatin1Char('9'); };
     auto readNumber = [&]() {

@@ -18,7 +18,7 @@ struct FileNameFacts {
     int page = -1;
 };
 
-// Year, quarter, event letter and page from the file name part of path (after the last "/").
+// Year, quarter, event letter and page from the file name part of path (after the last "/" or backslash).
 FileNameFacts ParseFileName(const QString &path);
 
 } // namespace TextFolding
