@@ -19,11 +19,13 @@ namespace {
 // Answers every question as a user carrying on would, and writes the question's text to err.
 class ConsolePrompt : public Prompt {
 public:
-    ConsolePrompt(QTextStream &err, const QString &file, const Transcription &m) : err_(err), file_(file), m_(m) {}
+    ConsolePrompt(QTextStream &err, const QString &file, const Transcription &m)
+        : err_(err), file_(file), m_(m) {}
 
     Answer ask(const QString &text, Buttons buttons, Answer defaultAnswer, const QString &) override {
         QString oneLine = text;
-        oneLine.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "))
+            .replace(QLatin1Char('\r'), QLatin1Char(' '));
         oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
         err_ << file_ << ": " << oneLine << '\n';
         switch (buttons) {
@@ -66,7 +68,6 @@ bool hasFindings(const Transcription &m, const PeriodLayout &layout) {
 
 int run(const QStringList &files, QTextStream &out, QTextStream &err) {
     int status = Clean;
-    bool first = true;
     for (const QString &file : files) {
         auto m = std::make_unique<Transcription>();
         m->TransFile = file;
@@ -82,11 +83,13 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err) {
             continue;
         }
         PeriodLayout layout;
-        LookupPeriodLayout(*m, layout);
-        if (!first)
-            out << '\n';
-        first = false;
-        out << ReportPlainText(ComposeReport(*m, layout, ReportScope::FileHeader)) << '\n';
+        PeriodLayouts::LookupPeriodLayout(*m, layout);
+        QVector<ReportLine> report = ComposeReport(*m, layout, ReportScope::FileHeader);
+        // The report opens with a blank line, which also parts it from the file before; its closing
+        // blank would make that two.
+        while (!report.isEmpty() && report.last().text.isEmpty())
+            report.removeLast();
+        out << ReportPlainText(report) << '\n';
         if (result.warned || hasFindings(*m, layout))
             status = std::max(status, int(Findings));
     }

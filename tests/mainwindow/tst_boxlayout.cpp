@@ -81,9 +81,10 @@ void TestBoxLayout::resizeFramePlacesLabels_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<double>("notesFont");
-    QTest::newRow("10 pt") << 3000 << 10 << 8.0;
-    QTest::newRow("16 pt") << 3001 << 16 << 8.0;
-    QTest::newRow("17 pt") << 4000 << 17 << 8.0;
+    // The notes label reports its size snapped to whole pixels: 8 points come back as 8.25.
+    QTest::newRow("10 pt") << 3000 << 10 << 8.25;
+    QTest::newRow("16 pt") << 3001 << 16 << 8.25;
+    QTest::newRow("17 pt") << 4000 << 17 << 8.25;
     QTest::newRow("18 pt") << 4000 << 18 << 9.0;
     QTest::newRow("25 pt") << 5000 << 25 << 12.0;
 }

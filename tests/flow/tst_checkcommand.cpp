@@ -1,0 +1,106 @@
+#include "flow/CheckCommand.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+// The window-less report: its text, what goes to standard error, and the exit status.
+class TestCheckCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exitStatus_data();
+    void exitStatus();
+    void cleanReportIsTheReportWithAnswerNo();
+    void thirdColumnQuestionAnsweredFromTheLine();
+    void filesSeparatedByOneBlankLine();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes);
+    int run(const QStringList &files, QString &out, QString &err);
+    QTemporaryDir dir_;
+};
+
+void TestCheckCommand::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QByteArray big;
+    for (int i = 0; i < 1001; ++i)
+        big += "SMITH,John,Leeds,9b,1\r\n";
+    write("1001lines.SCA", big);
+}
+
+QString TestCheckCommand::write(const QString &name, const QByteArray &bytes) {
+    QFile f(dir_.filePath(name));
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(bytes);
+    return f.fileName();
+}
+
+int TestCheckCommand::run(const QStringList &files, QString &out, QString &err) {
+    QTextStream o(&out), e(&err);
+    return CheckCommand::run(files, o, e);
+}
+
+void TestCheckCommand::exitStatus_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errContains");
+    const auto data = [](const char *n) { return TestSupport::dataPath(n); };
+    QTest::newRow("clean") << QStringList{data("1925M2-0100.SCA")} << 0 << "";
+    QTest::newRow("query and names out of order") << QStringList{data("1866B3-0244.SCA")} << 1 << "";
+    QTest::newRow("age of 110") << QStringList{data("1900D1-0012.SCA")} << 1 << "";
+    QTest::newRow("reader warning") << QStringList{data("empty.SCA")} << 1 << "Suspect file";
+    QTest::newRow("missing") << QStringList{data("no-such-file.SCA")} << 2 << "no-such-file.SCA: ";
+    QTest::newRow("folder") << QStringList{TestSupport::dataPath("")} << 2 << "folder";
+    QTest::newRow("over the line limit")
+        << QStringList{dir_.filePath("1001lines.SCA")} << 2 << "You've exceeded the limit of 1000 records";
+    QTest::newRow("worst status wins")
+        << QStringList{data("1866B3-0244.SCA"), data("no-such-file.SCA"), data("1925M2-0100.SCA")} << 2 << "";
+}
+
+void TestCheckCommand::exitStatus() {
+    QFETCH(QStringList, files);
+    QFETCH(int, status);
+    QFETCH(QString, errContains);
+    QString out, err;
+    QCOMPARE(run(files, out, err), status);
+    QVERIFY2(err.contains(errContains), qPrintable(err));
+}
+
+void TestCheckCommand::cleanReportIsTheReportWithAnswerNo() {
+    QFile expected(TestSupport::dataPath("1925M2-0100.check.txt"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QString out, err;
+    const QString file = TestSupport::dataPath("1925M2-0100.SCA");
+    QCOMPARE(run({file}, out, err), 0);
+    // The fixture was made from the repository's top folder.
+    QCOMPARE(out, QString::fromUtf8(expected.readAll()).replace("tests/data/1925M2-0100.SCA", file));
+    QVERIFY(err.isEmpty());
+}
+
+void TestCheckCommand::thirdColumnQuestionAnsweredFromTheLine() {
+    // A birth index of 1890 has no third column, but this file's first entry carries a sixth field.
+    const QString file = write("1890B2-0010.SCA", "+INFO,a,b,c,BIRTHS,\r\n+S,1890,Jun\r\n"
+                                                  "ADAMS,John,SMITH,Leeds,9b,12\r\n");
+    QString out, err;
+    run({file}, out, err);
+    QVERIFY2(err.contains("Is this a Death index or ..."), qPrintable(err));
+    QVERIFY2(out.contains("  Suspect age at death ..."), qPrintable(out)); // listed only with a third column
+}
+
+void TestCheckCommand::filesSeparatedByOneBlankLine() {
+    const QString a = TestSupport::dataPath("1925M2-0100.SCA");
+    QString one, two, err;
+    run({a}, one, err);
+    run({a, a}, two, err);
+    QCOMPARE(two, one + one);
+    QVERIFY(one.startsWith("\nScanproof Report for "));
+    QVERIFY(!one.endsWith("\n\n"));
+}
+
+QTEST_GUILESS_MAIN(TestCheckCommand)
+#include "tst_checkcommand.moc"
