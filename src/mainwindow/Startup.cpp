@@ -1,0 +1,160 @@
+#include "mainwindow/Startup.h"
+
+#include "alignment/CalibrationFlow.h"
+#include "alignment/PageGeometry.h"
+#include "mainwindow/BoxColours.h"
+#include "mainwindow/Form1State.h"
+#include "mainwindow/WindowLayout.h"
+#include "mainwindow/Zoom.h"
+#include "platform/ImageView.h"
+#include "settings/Settings.h"
+#include "transcription/Numeric.h"
+#include "transcription/PeriodLayouts.h"
+
+namespace Startup {
+
+namespace {
+bool isDoublePage(int scanType) { return scanType == 40 || scanType == 41 || scanType == 42; }
+} // namespace
+
+float boxPerCentFor(int scanType, int numColumns) {
+    const bool twoPages = isDoublePage(scanType);
+    if (numColumns <= 1)
+        return twoPages ? 0.3f : 0.6f;
+    if (numColumns == 2)
+        return twoPages ? 0.24f : 0.48f;
+    return twoPages ? 0.15f : 0.3f;
+}
+
+float defaultZoomPercent(int scanType, int numColumns) {
+    const bool twoPages = isDoublePage(scanType);
+    if (numColumns <= 1)
+        return twoPages ? 200 : 100;
+    if (numColumns == 2)
+        return twoPages ? 300 : 150;
+    return twoPages ? 400 : 200;
+}
+
+void Form_Load(Form1State &s, const GlobalSettings &globals) {
+    s.form.BoxColourIndex = globals.TextBoxColour;
+    s.box.BackColor = BoxColours::colour(globals.TextBoxColour);
+    s.form.MenuShowRptSurnamesChecked = globals.ShowRptSurnames == QLatin1String("Y");
+    s.BoxDesignHeight = 735;
+    s.footer.FooterShift = 0;
+    s.layout.SurnameOwnLine = false;
+    Form_Load2(s);
+}
+
+void Form_Load2(Form1State &s) {
+    s.ScanTypesOpen = false;
+    s.calib.reset(); // AwaitResume, Resizing, OwnScroll off; CalibIncomplete on; columns uncalibrated
+    s.RotationAngle = 0;
+    s.RotateHintShown = false;
+    s.layout.NumColumns = 3;
+    s.layout.ScanType = 1;
+    s.layout.AskScanType = false;
+    s.StatsView = 0;
+    s.StatsClicked = false;
+    s.model.CurrentLine = 0;
+    s.calib.FrameFontSize = Numeric::round16(9.75); // the designed label font
+    s.zoom = ZoomState();
+
+    s.form.AdjColsVisible = false;
+    s.form.AdjColEnabled.fill(false);
+    s.form.AdjColVisible.fill(false);
+    s.form.AdjColTextVisible.fill(false);
+    s.form.AdjColText[0].clear();
+    s.form.AdjColText[1].clear();
+    WindowLayout::ArrangeFooter(s.footer, s.form.AdjColsVisible);
+    Form1State::call(s.hooks.BoxChanged);
+}
+
+void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenTwips) {
+    // 1-2: the period layout, the line jumps it implies, and the scan type when it is uncertain.
+    PeriodLayouts::SetupIndexLayout(s);
+    PageGeometry::CalcLineJump(s);
+    if (s.layout.AskScanType) {
+        Form1State::call(s.hooks.ShowScanTypes);
+        s.layout.AskScanType = false;
+    }
+
+    // 3-4: the window's size from the settings, then its layout.
+    const int sw = screenTwips.width();
+    const int sh = screenTwips.height();
+    s.form.Width = (globals.FormWidth > 100 && globals.FormWidth < sw - 200) ? globals.FormWidth : sw - 200;
+    s.form.Height = (globals.FormHeight > 100 && globals.FormHeight < sh - 600) ? globals.FormHeight : sh - 600;
+    s.form.Left = globals.FormLeft;
+    s.form.Top = globals.FormTop;
+    Form1State::call(s.hooks.PlaceWindow);
+
+    // 6-8: the box's width for this layout, its texts emptied.
+    s.calib.BoxPerCent = boxPerCentFor(s.layout.ScanType, s.layout.NumColumns);
+    s.box.Width = Numeric::round32(s.im->ZoomFactor() * s.im->ImageWidth() * s.calib.BoxPerCent);
+    if (s.im->Width() < s.box.Width + s.calib.PosnLeft)
+        s.box.Width = Numeric::round32((s.im->Width() - s.calib.PosnLeft) * 0.95);
+    s.box.NameBox.Caption.clear();
+    s.box.DistBox.Caption.clear();
+    s.notes.set(Notes::Clear, QString());
+    s.box.NotesBox.Caption = s.notes.caption();
+
+    // 9: the window shows, the keys go to it.
+    Form1State::call(s.hooks.ShowMainWindow);
+    Form1State::call(s.hooks.FocusDummyBox);
+
+    // 10: the zoom at which the scan's width fills the view, and the range around it.
+    s.im->SetZoom(1.0);
+    s.zoom.ViewWidth = s.im->Width();
+    const double imageWidth = s.im->ZoomFactor() * s.im->ImageWidth();
+    s.zoom.FitScale = imageWidth > 0 ? float(s.zoom.ViewWidth * 100.0 / imageWidth) : 100.0f;
+    s.zoom.MinScale = s.zoom.FitScale / 10;
+    s.zoom.MaxScale = s.zoom.FitScale * 8;
+    s.zoom.Scale = s.zoom.FitScale;
+
+    // 11-12: the remembered zoom when it is a sensible one, else the layout's.
+    const int recordIndex = s.history.current();
+    const ScanRecord &record = s.history.currentRecord();
+    if (recordIndex > 0 && record.Scale >= s.zoom.MinScale && record.Scale <= s.zoom.FitScale * 4.1f)
+        Zoom::ApplyZoom(s, record.Scale * 100.0 / s.zoom.FitScale);
+    else
+        Zoom::ApplyZoom(s, defaultZoomPercent(s.layout.ScanType, s.layout.NumColumns));
+
+    // 13: the image options of the remembered scan (an empty record: anti-alias and smoothing on).
+    s.form.MenuAntiAliasChecked = record.AntiAlias != QLatin1String("N");
+    s.im->SetAntiAlias(s.form.MenuAntiAliasChecked);
+    s.form.MenuNegativeChecked = record.Negative == QLatin1String("Y");
+    if (s.form.MenuNegativeChecked)
+        s.im->Negate();
+    s.form.MenuSmoothingChecked = record.Smoothing != QLatin1String("N");
+    s.im->SetSmoothing(s.form.MenuSmoothingChecked);
+
+    // 14: surnames on their own line, as remembered for this scan.
+    if (!record.SurnameOwnLine.isEmpty()) {
+        s.layout.SurnameOwnLine = record.SurnameOwnLine == QLatin1String("Y");
+        PageGeometry::CalcLineJump(s);
+    }
+
+    // 15: the magnifier is a setting of the program, not of the scan.
+    s.form.MenuMagnifierChecked = globals.Magnifier == QLatin1String("Y");
+    s.im->SetMagnifier(s.form.MenuMagnifierChecked);
+
+    // 16: "Adjust columns" for the positions this period places by tab.
+    const bool age = s.layout.tabAge >= 1 && s.layout.tabAge <= 98;
+    const bool dist = s.layout.tabDist >= 1 && s.layout.tabDist <= 98;
+    s.form.AdjColEnabled = {age, age, dist, dist};
+    s.form.AdjColTextEnabled = {age, dist};
+    if (age || dist) {
+        s.form.AdjColsVisible = true;
+        s.form.AdjColText[0] = s.model.IndexEvent == QLatin1String("D") ? QStringLiteral("Age") : QStringLiteral("MdnN");
+        s.form.AdjColText[1] = QStringLiteral("Dist");
+        s.form.AdjColTextVisible = {true, true};
+        s.form.AdjColVisible.fill(true);
+        WindowLayout::ArrangeFooter(s.footer, true);
+    }
+    Form1State::call(s.hooks.BoxChanged);
+
+    // 17: the calibration.
+    s.calib.CalibStage = 0;
+    CalibrationFlow::CalibrateTextbox(s);
+}
+
+} // namespace Startup

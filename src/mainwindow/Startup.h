@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSize>
+
+struct Form1State;
+struct GlobalSettings;
+
+// Preparing the main window for a scan: once per run (Form_Load), for every scan (Form_Load2), and
+// once both files are loaded (InitialiseForm1). The window itself is reached through the hooks.
+namespace Startup {
+
+// After the settings were read into globals: box colours and menu checks from them, the per-scan
+// reset.
+void Form_Load(Form1State &s, const GlobalSettings &globals);
+
+// Everything that belongs to one scan back to its start values.
+void Form_Load2(Form1State &s);
+
+// Layout, window size, zoom range and starting zoom, image options of the remembered scan, and the
+// calibration started. screenTwips is the whole screen in twips.
+void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenTwips);
+
+// The record box width as a fraction of the zoomed scan's width, by scan type and column count.
+float boxPerCentFor(int scanType, int numColumns);
+// The starting zoom in percent of the fit zoom when no remembered zoom applies.
+float defaultZoomPercent(int scanType, int numColumns);
+
+} // namespace Startup
