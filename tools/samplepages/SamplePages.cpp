@@ -1,0 +1,889 @@
+#include "SamplePages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SamplePages {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Name stock. Sorted where the page needs alphabetical order; every draw goes through a seeded
+// generator so the same sample always comes out the same.
+
+const char *const kSurnames[] = {
+    "ABBOTT",   "ACKROYD", "ADAMS",   "AINSWORTH", "ALLEN",     "ARMITAGE", "ASHWORTH", "ATKINSON",
+    "BAILEY",   "BAKER",   "BARKER",  "BARNES",    "BATES",     "BELL",     "BENNETT",  "BIRCH",
+    "BOOTH",    "BRADLEY", "BROOKE",  "BROWN",     "BUTLER",    "CARTER",   "CHAPMAN",  "CLARKE",
+    "COLLINS",  "COOK",    "COOPER",  "CROSSLEY",  "DAVIES",    "DAWSON",   "DIXON",    "EDWARDS",
+    "ELLIS",    "EVANS",   "FISHER",  "FLETCHER",  "FOSTER",    "GARDNER",  "GIBSON",   "GREEN",
+    "HALL",     "HARPER",  "HARRIS",  "HARRISON",  "HAWORTH",   "HILL",     "HOLDEN",   "HOLMES",
+    "HUGHES",   "JACKSON", "JAMES",   "JOHNSON",   "JONES",     "KENNEDY",  "KING",     "KNIGHT",
+    "LAMBERT",  "LEWIS",   "LISTER",  "MARSDEN",   "MARSHALL",  "MARTIN",   "MASON",    "MILLER",
+    "MOORE",    "MORRIS",  "NEWTON",  "NORTH",     "O'BRIEN",   "OLDHAM",   "PARKER",   "PEARSON",
+    "PHILLIPS", "PRICE",   "RAMSDEN", "RICHARDS",  "ROBERTS",   "ROBINSON", "SHAW",     "SIMPSON",
+    "SMITH",    "SPENCER", "STEVENS", "SUTCLIFFE", "TAYLOR",    "THOMAS",   "THOMPSON", "TURNER",
+    "WALKER",   "WARD",    "WATSON",  "WHITE",     "WILKINSON", "WILSON",   "WOOD",     "WRIGHT",
+};
+
+// Forenames by period and sex; one child's names never mix the two.
+const char *const kVictorianMale[] = {"Alfred", "Arthur", "Charles", "Frederick", "George",  "Henry",
+                                      "Isaac",  "James",  "John",    "Joseph",    "Matthew", "Robert",
+                                      "Samuel", "Thomas", "Walter",  "William"};
+const char *const kVictorianFemale[] = {"Ann",   "Betsy",  "Eliza",   "Elizabeth", "Ellen",  "Emma",
+                                        "Fanny", "Hannah", "Harriet", "Jane",      "Louisa", "Martha",
+                                        "Mary",  "Rachel", "Sarah",   "Susannah"};
+const char *const kModernMale[] = {"Aaron",       "Adam",   "Alexander", "Benjamin", "Callum",
+                                   "Christopher", "Daniel", "Jack",      "Jake",     "James",
+                                   "Joshua",      "Kieran", "Liam",      "Luke",     "Matthew",
+                                   "Nathan",      "Ryan",   "Samuel",    "Thomas",   "William"};
+const char *const kModernFemale[] = {"Abigail", "Amy",     "Bethany", "Charlotte", "Chloe", "Emily",
+                                     "Georgia", "Hannah",  "Jade",    "Jessica",   "Laura", "Lauren",
+                                     "Megan",   "Rebecca", "Sophie",  "Zoe"};
+
+struct District {
+    const char *name;
+    const char *volume;   // the 1860s volume
+    const char *earlyVol; // the volume as a roman numeral, before 1852
+    const char *number;   // the district number of the 1990s indexes
+};
+
+const District kDistricts[] = {
+    {"Ashton", "8d", "XXI", "3416"},         {"Barnsley", "9c", "XXII", "4532"},
+    {"Bolton", "8c", "XXI", "3111"},         {"Bradford", "9b", "XXIII", "4711"},
+    {"Bristol", "6a", "XI", "1691"},         {"Burnley", "8e", "XXI", "3241"},
+    {"Bury", "8c", "XXI", "3131"},           {"Chorlton", "8c", "XX", "3311"},
+    {"Derby", "7b", "XVIII", "2431"},        {"Dewsbury", "9b", "XXIII", "4751"},
+    {"Exeter", "5b", "X", "1431"},           {"Halifax", "9a", "XXIII", "4761"},
+    {"Huddersfield", "9a", "XXIII", "4781"}, {"Hull", "9d", "XXIII", "5191"},
+    {"Islington", "1b", "III", "0211"},      {"Kensington", "1a", "I", "0131"},
+    {"Lambeth", "1d", "IV", "0511"},         {"Leeds", "9b", "XXIII", "4801"},
+    {"Leicester", "7a", "XV", "2611"},       {"Liverpool", "8b", "XX", "3531"},
+    {"Norwich", "4b", "XIII", "2211"},       {"Nottingham", "7b", "XVI", "2751"},
+    {"Oldham", "8d", "XXII", "3431"},        {"Preston", "8e", "XXI", "3261"},
+    {"Rochdale", "8e", "XXII", "3441"},      {"Salford", "8d", "XX", "3451"},
+    {"Sheffield", "9c", "XXII", "4611"},     {"Stockport", "8a", "XIX", "3361"},
+    {"Wakefield", "9c", "XXIII", "4871"},    {"Whitechapel", "1c", "II", "0421"},
+    {"Wigan", "8c", "XXI", "3161"},          {"York", "9d", "XXIII", "5231"},
+};
+
+const char *const kQuarterMonths[] = {"", "JANUARY, FEBRUARY, AND MARCH", "APRIL, MAY, AND JUNE",
+                                      "JULY, AUGUST, AND SEPTEMBER", "OCTOBER, NOVEMBER, AND DECEMBER"};
+const char *const kQuarterTags[] = {"", "Mar", "Jun", "Sep", "Dec"};
+
+template <typename T, int N> constexpr int countOf(T (&)[N]) {
+    return N;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Entry {
+    // As printed.
+    QString surname, forenames, third, district, volume, page;
+    QStringList extra; // 1990s: district number, register, entry number, date of registration
+    // As typed, where the transcriber went wrong.
+    QString typedSurname, typedForenames, typedThird, typedDistrict;
+    // Where the entry was printed.
+    int column = -1;      // 0-based scan column
+    int headingLine = -1; // line of the surname heading above it, or -1
+    int firstLine = 0;    // line of its first printed line, counted from the top line of its column
+    int lastLine = 0;
+    bool wrapped = false;
+    bool lonelyLast = false; // the last of its surname, printed without the gap its count would give
+    int transcriptionLine = 0;
+};
+
+class Generator {
+public:
+    Generator(const Sample &sample, const Options &options) : s(sample), o(options), rng(sample.seed) {}
+    bool run(const QString &outDir, Result *result, QString *error);
+
+private:
+    const Sample &s;
+    const Options &o;
+    QRandomGenerator rng;
+
+    // Page geometry in pixels of the unskewed page.
+    double pageW = 0, pageH = 0, pitch = 0;
+    int linesPerColumn = 0, columns = 0;
+    QFont entryFont;
+    double descent = 0, charW = 0;
+    QList<Entry> entries;
+
+    int pick(int n) { return int(rng.bounded(quint32(n))); }
+    bool chance(double p) { return rng.generateDouble() < p; }
+
+    double columnLeft(int column) const;
+    double columnWidth() const;
+    double lineBottom(int line) const { return pageH * s.style.firstLineDepth + line * pitch; }
+
+    QString forenamesFor(int words);
+    void generateEntries(int wanted);
+    bool wraps(const Entry &e) const {
+        return s.style.forenameWrapLen > 0 && e.forenames.size() >= s.style.forenameWrapLen;
+    }
+    void unwrap(Entry &e);
+    void layOut();
+    void applyFaults();
+    QImage render(QTransform *skew);
+    void drawEntry(QPainter &p, const Entry &e);
+    void drawPageFurniture(QPainter &p);
+    QImage finish(const QImage &ink);
+    bool writeImage(const QImage &grey, const QString &path, QString *error);
+    QStringList transcriptionLines();
+};
+
+double Generator::columnWidth() const {
+    const double content = pageW * (1.0 - 0.075 - 0.06);
+    return content / s.style.columnsPerPage - pageW * 0.012;
+}
+
+double Generator::columnLeft(int column) const {
+    const int page = column / s.style.columnsPerPage;
+    const int k = column % s.style.columnsPerPage;
+    const double content = pageW * (1.0 - 0.075 - 0.06);
+    return page * pageW + pageW * 0.075 + k * content / s.style.columnsPerPage +
+           (k > 0 ? pageW * 0.008 : 0.0);
+}
+
+QString Generator::forenamesFor(int words) {
+    QStringList names;
+    const bool modern = s.style.line == PrintStyle::Modern;
+    const bool male = chance(0.5);
+    const char *const *pool =
+        modern ? (male ? kModernMale : kModernFemale) : (male ? kVictorianMale : kVictorianFemale);
+    const int n = modern ? (male ? countOf(kModernMale) : countOf(kModernFemale))
+                         : (male ? countOf(kVictorianMale) : countOf(kVictorianFemale));
+    for (int i = 0; i < words; ++i) {
+        for (int tries = 0; tries < 20; ++tries) {
+            const QString name = QString::fromLatin1(pool[pick(n)]);
+            // The early fixed-pitch columns leave nine characters for the forenames.
+            if (s.style.line == PrintStyle::EarlyCourier && name.size() > 9)
+                continue;
+            if (!names.contains(name)) {
+                names << name;
+                break;
+            }
+        }
+    }
+    return names.join(QLatin1Char(' '));
+}
+
+void Generator::generateEntries(int wanted) {
+    const int nSurnames = countOf(kSurnames);
+    int si = pick(nSurnames / 3);
+    const QFontMetricsF fm(entryFont);
+    while (entries.size() < wanted) {
+        const QString surname = QString::fromLatin1(kSurnames[si % nSurnames]);
+        ++si;
+        if (si % nSurnames == 0)
+            break; // the page ends at the end of the alphabet
+        if (s.style.line == PrintStyle::EarlyCourier && surname.size() > 9)
+            continue;
+        // Runs long enough, on average, to fill the page before the alphabet runs out.
+        const int left = std::max(1, nSurnames - si % nSurnames);
+        const int average = std::max(2, int((wanted - entries.size()) / left) + 1);
+        int count = 1 + pick(2 * average);
+        if (s.style.gapEvery10 && chance(0.3))
+            count = 11 + pick(6); // long runs, so that the gap every ten shows
+        QList<Entry> group;
+        for (int i = 0; i < count; ++i) {
+            Entry e;
+            e.surname = surname;
+            int words = 1;
+            if (s.style.line == PrintStyle::Modern)
+                words = chance(0.2) ? 3 : (chance(0.6) ? 2 : 1);
+            else if (s.style.line == PrintStyle::Victorian)
+                words = chance(0.3) ? 2 : 1;
+            e.forenames = forenamesFor(words);
+            const District &d = kDistricts[pick(countOf(kDistricts))];
+            e.district = QString::fromLatin1(d.name);
+            switch (s.style.line) {
+            case PrintStyle::Victorian:
+                e.volume = QString::fromLatin1(d.volume);
+                e.page = QString::number(1 + pick(720));
+                // The name must fit in front of the district column.
+                while (fm.horizontalAdvance(e.surname + QStringLiteral(", ") + e.forenames) >
+                           columnWidth() * 0.48 &&
+                       e.forenames.contains(QLatin1Char(' ')))
+                    e.forenames = e.forenames.section(QLatin1Char(' '), 0, 0);
+                break;
+            case PrintStyle::EarlyCourier:
+                e.third = QString::number(chance(0.3) ? pick(5) : 5 + pick(85));
+                e.volume = QString::fromLatin1(d.earlyVol);
+                e.page = QString::number(1 + pick(640));
+                break;
+            case PrintStyle::Modern: {
+                // The mother's surname column holds eight characters.
+                QString maiden;
+                do
+                    maiden = QString::fromLatin1(kSurnames[pick(nSurnames)]);
+                while (maiden.size() > 8);
+                e.third = maiden;
+                const int month = 1 + pick(12);
+                e.extra
+                    << QString::fromLatin1(d.number)
+                    << QStringLiteral("%1%2").arg(QChar(u'A' + pick(8))).arg(1 + pick(60))
+                    << QString::number(1 + pick(400))
+                    << QStringLiteral("%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(month > 10 ? 96 : 95);
+                break;
+            }
+            }
+            group << e;
+        }
+        std::stable_sort(group.begin(), group.end(),
+                         [](const Entry &a, const Entry &b) { return a.forenames < b.forenames; });
+        entries << group;
+    }
+}
+
+void Generator::unwrap(Entry &e) {
+    // Keeps wrapped forenames off the places where a gap or a column top falls on them.
+    while (wraps(e) && e.forenames.contains(QLatin1Char(' ')))
+        e.forenames = e.forenames.section(QLatin1Char(' '), 0, -2);
+}
+
+// The print: entries go down each column line by line; a new surname may take a heading line of
+// its own; forenames of the wrap length or more continue on a second line; and where the period
+// leaves gaps, a blank line follows each ten entry lines of one surname within a column, except
+// before the last entry of that surname (no entry is left alone after a gap).
+void Generator::layOut() {
+    int column = 0, line = 0, block = 0;
+    int placed = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        Entry &e = entries[i];
+        const bool newSurname = i == 0 || e.surname != entries[i - 1].surname;
+        const bool lastOfSurname = i + 1 == entries.size() || entries[i + 1].surname != e.surname;
+        bool top = line == 0;
+        if (top || (!newSurname && block >= 9))
+            unwrap(e);
+        const bool heading = s.style.surnameOwnLine && newSurname;
+        bool gap = s.style.gapEvery10 && !newSurname && !top && block == 10 && !lastOfSurname;
+        e.wrapped = wraps(e);
+        int need = (gap ? 1 : 0) + (heading ? 1 : 0) + 1 + (e.wrapped ? 1 : 0);
+        if (line + need > linesPerColumn) {
+            if (++column == columns)
+                break;
+            line = 0;
+            top = true;
+            gap = false;
+            unwrap(e);
+            e.wrapped = wraps(e);
+            need = (heading ? 1 : 0) + 1 + (e.wrapped ? 1 : 0);
+        }
+        e.lonelyLast = s.style.gapEvery10 && !newSurname && !top && block == 10 && lastOfSurname;
+        if (gap) {
+            ++line;
+            block = 0;
+        }
+        e.column = column;
+        if (heading)
+            e.headingLine = line++;
+        e.firstLine = line;
+        line += e.wrapped ? 2 : 1;
+        e.lastLine = line - 1;
+        if (newSurname)
+            block = e.wrapped ? 2 : 1;
+        else if (top)
+            block = 1;
+        else
+            block += e.wrapped ? 2 : 1;
+        placed = i + 1;
+    }
+    entries = entries.mid(0, placed);
+    // The page cannot show whether a lone last entry would have been followed by more of its name.
+    while (!entries.isEmpty() && entries.last().lonelyLast)
+        entries.removeLast();
+}
+
+void Generator::applyFaults() {
+    for (Entry &e : entries) {
+        e.typedSurname = e.surname;
+        e.typedForenames = e.forenames;
+        e.typedThird = e.third;
+        e.typedDistrict = e.district;
+    }
+    const int n = entries.size();
+    if (s.faultOutOfOrder) {
+        // Two letters typed the wrong way round, which puts the name out of order.
+        for (int i = n / 2; i < n - 1; ++i) {
+            QString t = entries[i].surname;
+            if (t.size() < 4 || t[1] == t[2])
+                continue;
+            std::swap(t[1], t[2]);
+            if (t > entries[i + 1].surname || (i > 0 && t < entries[i - 1].surname)) {
+                entries[i].typedSurname = t;
+                break;
+            }
+        }
+    }
+    if (!s.faultQuery.isEmpty() && n > 4) {
+        Entry &e = entries[n / 3];
+        if (s.faultQuery == QLatin1String("?") && e.forenames.size() > 3)
+            e.typedForenames[e.forenames.size() / 2] = QLatin1Char('?');
+        else
+            e.typedDistrict = s.faultQuery;
+    }
+    if (s.faultAge110 && n > 6) {
+        Entry &e = entries[2 * n / 3];
+        e.third = QStringLiteral("10");
+        e.typedThird = QStringLiteral("110");
+    }
+}
+
+QStringList Generator::transcriptionLines() {
+    const char *event = s.event == 'B' ? "BIRTHS" : s.event == 'M' ? "MARRIAGES" : "DEATHS";
+    QStringList lines;
+    lines << QStringLiteral("+INFO,samples@example.org,,SEQ,%1,CP1252").arg(QLatin1String(event));
+    lines << QStringLiteral("+S,%1,%2").arg(s.year).arg(QLatin1String(kQuarterTags[s.quarter]));
+    auto field = [](const QString &f) {
+        return f.contains(QLatin1Char(',')) ? QLatin1Char('"') + f + QLatin1Char('"') : f;
+    };
+    int page = -1;
+    for (Entry &e : entries) {
+        const int p = e.column / s.style.columnsPerPage;
+        if (p != page && p < s.pages.size()) {
+            page = p;
+            lines << QStringLiteral("+PAGE,%1").arg(s.pages[p]);
+        }
+        QStringList f{field(e.typedSurname), field(e.typedForenames)};
+        switch (s.style.line) {
+        case PrintStyle::Victorian:
+            f << field(e.typedDistrict) << e.volume << e.page;
+            break;
+        case PrintStyle::EarlyCourier:
+            f << e.typedThird << field(e.typedDistrict) << e.volume << e.page;
+            break;
+        case PrintStyle::Modern:
+            f << field(e.typedThird) << field(e.typedDistrict) << e.extra;
+            break;
+        }
+        lines << f.join(QLatin1Char(','));
+        e.transcriptionLine = lines.size();
+    }
+    return lines;
+}
+
+void Generator::drawPageFurniture(QPainter &p) {
+    const double headingY = lineBottom(0) - pitch * 1.6 - descent;
+    const double rulesEnd = std::min(pageH * 0.955, lineBottom(linesPerColumn - 1) + pitch);
+    for (int page = 0; page < s.pages.size(); ++page) {
+        const double left = page * pageW;
+        const QString kind = s.event == 'B' ? QStringLiteral("BIRTHS") : QStringLiteral("DEATHS");
+        const QString head = s.style.line == PrintStyle::Modern
+                                 ? QStringLiteral("%1 %2").arg(kind).arg(s.year)
+                                 : QStringLiteral("%1 REGISTERED IN %2, %3.")
+                                       .arg(kind, QLatin1String(kQuarterMonths[s.quarter]))
+                                       .arg(s.year);
+        QFont title = entryFont;
+        title.setBold(true);
+        title.setPixelSize(int(entryFont.pixelSize() * 1.4));
+        while (QFontMetricsF(title).horizontalAdvance(head) > pageW * 0.7 && title.pixelSize() > 6)
+            title.setPixelSize(title.pixelSize() - 1);
+        p.setFont(title);
+        const QFontMetricsF tm(title);
+        double y = headingY - pitch * 1.5;
+        if (s.style.firstLineDepth > 0.12) {
+            // The later pages, and some Victorian ones, stand lower under a larger heading.
+            y = pageH * 0.07;
+            if (s.style.line == PrintStyle::Victorian) {
+                const QString top = QStringLiteral("INDEX of BIRTHS in ENGLAND and WALES.");
+                p.drawText(QPointF(left + (pageW - tm.horizontalAdvance(top)) / 2, y), top);
+                y += pitch * 2.2;
+            }
+        }
+        p.drawText(QPointF(left + (pageW - tm.horizontalAdvance(head)) / 2, y), head);
+        const QString number = QString::number(s.pages[page]);
+        const double nx =
+            page % 2 == 0 ? left + pageW * 0.94 - tm.horizontalAdvance(number) : left + pageW * 0.075;
+        p.drawText(QPointF(nx, y), number);
+
+        // Column headings and rules.
+        QFont small = entryFont;
+        small.setItalic(!s.style.courier);
+        if (!s.style.courier)
+            small.setPixelSize(int(entryFont.pixelSize() * 0.9));
+        p.setFont(small);
+        QPen rule(Qt::black);
+        rule.setWidthF(std::max(1.0, o.dpi / 200.0));
+        p.setPen(rule);
+        for (int k = 0; k < s.style.columnsPerPage; ++k) {
+            const int column = page * s.style.columnsPerPage + k;
+            const double x = columnLeft(column);
+            const double w = columnWidth();
+            auto at = [&](int charCol, const char *t) {
+                p.drawText(QPointF(x + charCol * charW, headingY), QLatin1String(t));
+            };
+            switch (s.style.line) {
+            case PrintStyle::Victorian:
+                p.drawText(QPointF(x, headingY), QStringLiteral("Names."));
+                p.drawText(QPointF(x + w * 0.52, headingY), QStringLiteral("District."));
+                p.drawText(QPointF(x + w * 0.80, headingY), QStringLiteral("Vol. Page."));
+                break;
+            case PrintStyle::EarlyCourier:
+                at(0, "SURNAME");
+                at(10, "NAME");
+                at(20, "AGE");
+                at(24, "DISTRICT");
+                at(42, "VOL.");
+                at(48, "PAGE");
+                break;
+            case PrintStyle::Modern:
+                at(0, "SURNAME/FORENAME(S)");
+                at(24, "MOTHER");
+                at(34, "DISTRICT");
+                at(49, "DIST");
+                at(54, "REG");
+                at(58, "ENT");
+                at(63, "DATE");
+                break;
+            }
+            p.drawLine(QPointF(x, headingY + pitch * 0.35), QPointF(x + w, headingY + pitch * 0.35));
+            if (k > 0 && !s.style.courier)
+                p.drawLine(QPointF(x - pageW * 0.01, headingY - pitch), QPointF(x - pageW * 0.01, rulesEnd));
+        }
+    }
+}
+
+void Generator::drawEntry(QPainter &p, const Entry &e) {
+    const double x = columnLeft(e.column);
+    const double w = columnWidth();
+    auto baseline = [&](int line) { return lineBottom(line) - descent; };
+    const QFontMetricsF fm(entryFont);
+    auto right = [&](double xr, double y, const QString &t) {
+        p.drawText(QPointF(xr - fm.horizontalAdvance(t), y), t);
+    };
+    auto at = [&](int charCol, double y, const QString &t) {
+        p.drawText(QPointF(x + charCol * charW, y), t);
+    };
+    const double y = baseline(e.firstLine);
+    switch (s.style.line) {
+    case PrintStyle::Victorian:
+        p.drawText(QPointF(x, y), e.surname + QStringLiteral(", ") + e.forenames);
+        p.drawText(QPointF(x + w * 0.52, y), e.district);
+        p.drawText(QPointF(x + w * 0.80, y), e.volume);
+        right(x + w * 0.985, y, e.page);
+        break;
+    case PrintStyle::EarlyCourier:
+        at(0, y, e.surname);
+        at(10, y, e.forenames);
+        at(23 - int(e.third.size()), y, e.third);
+        at(24, y, e.district);
+        at(42, y, e.volume);
+        at(52 - int(e.page.size()), y, e.page);
+        break;
+    case PrintStyle::Modern: {
+        if (e.headingLine >= 0)
+            at(0, baseline(e.headingLine), e.surname);
+        QString first = e.forenames, rest;
+        if (e.wrapped) {
+            const QStringList words = e.forenames.split(QLatin1Char(' '));
+            first = words.first();
+            int k = 1;
+            while (k < words.size() && first.size() + 1 + words[k].size() <= 20)
+                first += QLatin1Char(' ') + words[k++];
+            rest = words.mid(k).join(QLatin1Char(' '));
+            at(4, baseline(e.firstLine + 1), rest);
+        }
+        at(2, y, first);
+        at(24, y, e.third);
+        at(34, y, e.district);
+        at(49, y, e.extra.value(0));
+        at(54, y, e.extra.value(1));
+        at(62 - int(e.extra.value(2).size()), y, e.extra.value(2));
+        at(63, y, e.extra.value(3));
+        break;
+    }
+    }
+}
+
+QImage Generator::render(QTransform *skew) {
+    QImage page(int(std::lround(pageW * s.pages.size())), int(std::lround(pageH)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::black);
+        drawPageFurniture(p);
+        p.setFont(entryFont);
+        p.setPen(Qt::black);
+        for (const Entry &e : entries)
+            drawEntry(p, e);
+    }
+    QTransform t;
+    t.translate(page.width() / 2.0, page.height() / 2.0);
+    t.rotate(s.skewDegrees);
+    t.translate(-page.width() / 2.0, -page.height() / 2.0);
+    *skew = t;
+    QImage skewed(page.size(), QImage::Format_RGB32);
+    skewed.fill(Qt::white);
+    QPainter p(&skewed);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(t);
+    p.drawImage(0, 0, page);
+    return skewed;
+}
+
+// Paper, ink, mottling, grain, specks and the shadow of the page edge (and of the fold of a book).
+QImage Generator::finish(const QImage &ink) {
+    const int w = ink.width(), h = ink.height();
+    const bool quiet = s.format != Format::Jpeg; // lossless formats: less grain, so the files stay small
+    const int grid = std::max(16, o.dpi / 3);
+    const int gw = w / grid + 2, gh = h / grid + 2;
+    QList<float> mottle(gw * gh);
+    for (float &m : mottle)
+        m = float(rng.generateDouble() * 8.0 - 4.0);
+    const double sigma = quiet ? 1.2 : 3.0;
+    QImage out(w, h, QImage::Format_Grayscale8);
+    const double foldX = s.pages.size() > 1 ? w / 2.0 : -1e9;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *src = reinterpret_cast<const QRgb *>(ink.constScanLine(y));
+        uchar *dst = out.scanLine(y);
+        const double gy = double(y) / grid;
+        const int iy = int(gy);
+        const double fy = gy - iy;
+        for (int x = 0; x < w; ++x) {
+            const double gx = double(x) / grid;
+            const int ix = int(gx);
+            const double fx = gx - ix;
+            const double m =
+                (mottle[iy * gw + ix] * (1 - fx) + mottle[iy * gw + ix + 1] * fx) * (1 - fy) +
+                (mottle[(iy + 1) * gw + ix] * (1 - fx) + mottle[(iy + 1) * gw + ix + 1] * fx) * fy;
+            double paper = 227.0 + m;
+            const double edge = (w - 1 - x) / (w * 0.012); // shadow along the right-hand edge
+            if (edge < 1.0)
+                paper *= 0.55 + 0.45 * edge;
+            const double fold = std::abs(x - foldX) / (w * 0.01);
+            if (fold < 1.0)
+                paper *= 0.7 + 0.3 * fold;
+            const double a = (255 - qRed(src[x])) / 255.0;
+            double v = paper * (1 - a) + 38.0 * a;
+            const quint32 r = rng.generate();
+            v += ((r & 0xff) + ((r >> 8) & 0xff) + ((r >> 16) & 0xff) - 382.5) / 3.0 * sigma / 42.7;
+            if ((r >> 24) == 0 && (rng.generate() & 0xff) < 6)
+                v -= 90; // a speck of dust
+            if (quiet)
+                v = std::round(v / 3.0) * 3.0;
+            dst[x] = uchar(std::clamp(int(std::lround(v)), 0, 255));
+        }
+    }
+    const int dpm = int(std::lround(o.dpi / 0.0254));
+    out.setDotsPerMeterX(dpm);
+    out.setDotsPerMeterY(dpm);
+    return out;
+}
+
+bool Generator::writeImage(const QImage &grey, const QString &path, QString *error) {
+    if (s.format == Format::Gif) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || !writeGreyGif(grey, &f)) {
+            *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+        return true;
+    }
+    QImageWriter w(path, s.format == Format::Jpeg ? "jpeg" : "tiff");
+    if (s.format == Format::Jpeg)
+        w.setQuality(82);
+    else
+        w.setCompression(1); // LZW
+    if (!w.write(grey)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, w.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Generator::run(const QString &outDir, Result *result, QString *error) {
+    pageW = 8.27 * o.dpi;
+    pageH = 11.69 * o.dpi;
+    pitch = s.style.pitchPt / 72.0 * o.dpi;
+    columns = s.style.columnsPerPage * int(s.pages.size());
+    const int fullLines = int((pageH * 0.95 - lineBottom(0)) / pitch) + 1;
+    linesPerColumn = o.small ? std::min(fullLines, s.smallLinesPerColumn) : fullLines;
+
+    if (s.style.courier) {
+        entryFont = QFont(QStringLiteral("Liberation Mono"));
+        entryFont.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
+        entryFont.setStyleHint(QFont::TypeWriter);
+        const int chars = s.style.line == PrintStyle::Modern ? 68 : 53;
+        const double cw = std::min(0.6 * 0.85 * pitch, columnWidth() / chars);
+        entryFont.setPixelSize(std::max(6, int(cw / 0.6)));
+    } else {
+        entryFont = QFont(QStringLiteral("Liberation Serif"));
+        entryFont.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+        entryFont.setStyleHint(QFont::Serif);
+        entryFont.setPixelSize(std::max(6, int(pitch * 0.82)));
+    }
+    const QFontMetricsF fm(entryFont);
+    descent = fm.descent();
+    charW = fm.horizontalAdvance(QLatin1Char('M'));
+
+    generateEntries(columns * linesPerColumn + 20);
+    layOut();
+    applyFaults();
+    const QStringList lines = transcriptionLines();
+
+    QTransform skew;
+    const QImage grey = finish(render(&skew));
+
+    QDir().mkpath(outDir);
+    const QString base = QDir(outDir).filePath(s.base);
+    const QString scan = base + QLatin1Char('.') + extensionOf(s.format);
+    if (!writeImage(grey, scan, error))
+        return false;
+
+    QFile sca(base + QStringLiteral(".SCA"));
+    QStringEncoder enc("windows-1252");
+    if (!sca.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1").arg(sca.fileName());
+        return false;
+    }
+    sca.write(enc.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    sca.close();
+
+    QFile truth(base + QStringLiteral(".truth"));
+    if (!truth.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot write %1").arg(truth.fileName());
+        return false;
+    }
+    QByteArray t;
+    t += "# entry\tline\tcolumn\tx_px\ty_px\tpitch_px -- entry number; its line in the transcription; scan "
+         "column 1..6; left edge of the column's printed text; bottom of the entry's last printed line "
+         "(below its descenders: where the top of the record box belongs); baseline-to-baseline line "
+         "pitch. Pixels of the image, origin at its top-left corner, after the skew.\n";
+    t += "image_width\t" + QByteArray::number(grey.width()) + "\n";
+    t += "image_height\t" + QByteArray::number(grey.height()) + "\n";
+    t += "dpi\t" + QByteArray::number(o.dpi) + "\n";
+    t += "skew_degrees\t" + QByteArray::number(s.skewDegrees, 'f', 2) + "\n";
+    const double pitchPx = pitch * std::cos(s.skewDegrees * M_PI / 180.0);
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        const QPointF at = skew.map(QPointF(columnLeft(e.column), lineBottom(e.lastLine)));
+        t += QByteArray::number(i + 1) + '\t' + QByteArray::number(e.transcriptionLine) + '\t' +
+             QByteArray::number(e.column + 1) + '\t' + QByteArray::number(at.x(), 'f', 1) + '\t' +
+             QByteArray::number(at.y(), 'f', 1) + '\t' + QByteArray::number(pitchPx, 'f', 2) + '\n';
+    }
+    truth.write(t);
+    truth.close();
+
+    if (result) {
+        result->scanPath = scan;
+        result->transcriptionPath = sca.fileName();
+        result->truthPath = truth.fileName();
+        result->entries = int(entries.size());
+        result->imageSize = grey.size();
+    }
+    return true;
+}
+
+// Minimal LZW for the GIF writer: 8-bit codes, variable code width up to 12 bits.
+class GifLzw {
+public:
+    explicit GifLzw(QByteArray *out) : out(out) {}
+    void put(int code) {
+        bits |= quint32(code) << nbits;
+        nbits += width;
+        while (nbits >= 8) {
+            block.append(char(bits & 0xff));
+            bits >>= 8;
+            nbits -= 8;
+            if (block.size() == 255)
+                flushBlock();
+        }
+    }
+    void finish() {
+        if (nbits > 0)
+            block.append(char(bits & 0xff));
+        bits = 0;
+        nbits = 0;
+        flushBlock();
+        out->append(char(0));
+    }
+    int width = 9;
+
+private:
+    void flushBlock() {
+        if (block.isEmpty())
+            return;
+        out->append(char(block.size()));
+        out->append(block);
+        block.clear();
+    }
+    QByteArray *out;
+    QByteArray block;
+    quint32 bits = 0;
+    int nbits = 0;
+};
+
+} // namespace
+
+QString extensionOf(Format format) {
+    switch (format) {
+    case Format::Jpeg:
+        return QStringLiteral("jpg");
+    case Format::Tiff:
+        return QStringLiteral("tif");
+    case Format::Gif:
+        return QStringLiteral("gif");
+    }
+    return QString();
+}
+
+bool writeGreyGif(const QImage &image, QIODevice *device) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const int w = grey.width(), h = grey.height();
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
+        return false;
+    QByteArray out;
+    auto u16 = [&out](int v) {
+        out.append(char(v & 0xff));
+        out.append(char((v >> 8) & 0xff));
+    };
+    out.append("GIF89a", 6);
+    u16(w);
+    u16(h);
+    out.append(char(0xf7)); // global colour table of 256 entries
+    out.append(char(0));
+    out.append(char(0));
+    for (int i = 0; i < 256; ++i)
+        out.append(3, char(i));
+    out.append(char(0x2c));
+    u16(0);
+    u16(0);
+    u16(w);
+    u16(h);
+    out.append(char(0));
+    out.append(char(8)); // minimum code size
+
+    const int clearCode = 256;
+    GifLzw lzw(&out);
+    QHash<quint32, int> dict;
+    int next = clearCode + 2;
+    lzw.put(clearCode);
+    int prefix = -1;
+    for (int y = 0; y < h; ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int c = row[x];
+            if (prefix < 0) {
+                prefix = c;
+                continue;
+            }
+            const quint32 key = (quint32(prefix) << 8) | quint32(c);
+            const auto it = dict.constFind(key);
+            if (it != dict.constEnd()) {
+                prefix = it.value();
+                continue;
+            }
+            lzw.put(prefix);
+            if (next < 4096) {
+                if (next == (1 << lzw.width) && lzw.width < 12)
+                    ++lzw.width;
+                dict.insert(key, next++);
+            }
+            if (next == 4096) {
+                lzw.put(clearCode);
+                dict.clear();
+                next = clearCode + 2;
+                lzw.width = 9;
+            }
+            prefix = c;
+        }
+    }
+    if (prefix >= 0)
+        lzw.put(prefix);
+    lzw.put(clearCode + 1);
+    lzw.finish();
+    out.append(char(0x3b));
+    return device->write(out) == out.size();
+}
+
+QList<Sample> standardSamples() {
+    QList<Sample> list;
+    {
+        Sample s;
+        s.base = QStringLiteral("1866B3-0244");
+        s.format = Format::Jpeg;
+        s.year = 1866;
+        s.event = 'B';
+        s.quarter = 3;
+        s.pages = {244};
+        s.style = {PrintStyle::Victorian, 3, false, 9.0, 0.07, false, false, 0};
+        s.seed = 1866;
+        s.skewDegrees = 0.3;
+        s.smallLinesPerColumn = 22;
+        s.faultOutOfOrder = true;
+        s.faultQuery = QStringLiteral("?");
+        list << s;
+    }
+    {
+        Sample s;
+        s.base = QStringLiteral("1840D1-0031");
+        s.format = Format::Tiff;
+        s.year = 1840;
+        s.event = 'D';
+        s.quarter = 1;
+        s.pages = {31};
+        s.style = {PrintStyle::EarlyCourier, 1, true, 14.0, 0.07, false, false, 0};
+        s.seed = 1840;
+        s.skewDegrees = -0.25;
+        s.smallLinesPerColumn = 26;
+        s.faultAge110 = true;
+        list << s;
+    }
+    {
+        Sample s;
+        s.base = QStringLiteral("1995B-0123");
+        s.format = Format::Gif;
+        s.year = 1995;
+        s.event = 'B';
+        s.quarter = 0;
+        s.pages = {123};
+        s.style = {PrintStyle::Modern, 2, true, 10.0, 0.16, true, true, 21};
+        s.seed = 1995;
+        s.skewDegrees = 0.4;
+        s.smallLinesPerColumn = 40;
+        list << s;
+    }
+    {
+        Sample s;
+        s.base = QStringLiteral("1870B1-0005");
+        s.format = Format::Jpeg;
+        s.year = 1870;
+        s.event = 'B';
+        s.quarter = 1;
+        s.pages = {5, 6};
+        s.style = {PrintStyle::Victorian, 3, false, 9.0, 0.17, false, false, 0};
+        s.seed = 1870;
+        s.skewDegrees = -0.3;
+        s.smallLinesPerColumn = 16;
+        s.faultOutOfOrder = true;
+        s.faultQuery = QStringLiteral("[...]");
+        list << s;
+    }
+    return list;
+}
+
+bool makeSample(const Sample &sample, const Options &options, const QString &outDir, Result *result,
+                QString *error) {
+    QString dummy;
+    Generator g(sample, options);
+    return g.run(outDir, result, error ? error : &dummy);
+}
+
+} // namespace SamplePages

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class QImage;
+class QIODevice;
+
+// Draws sample index pages as a scanner would have seen them, together with their transcriptions
+// and a side file of where every entry really stands on the image.
+namespace SamplePages {
+
+// How one period of the index was printed, in the tool's own words.
+struct PrintStyle {
+    enum Line { Victorian, EarlyCourier, Modern };
+    Line line = Victorian;
+    int columnsPerPage = 3;
+    bool courier = false;
+    double pitchPt = 9.0;         // baseline to baseline
+    double firstLineDepth = 0.07; // bottom of the first entry line, as a fraction of the page height
+    bool surnameOwnLine = false;  // a new surname is printed as a heading line above its entries
+    bool gapEvery10 = false;      // a blank line after each ten entry lines of one surname
+    int forenameWrapLen = 0;      // forenames this long or longer take a second line; 0 never
+};
+
+enum class Format { Jpeg, Tiff, Gif };
+
+struct Sample {
+    QString base; // file name without extension, e.g. 1866B3-0244
+    Format format = Format::Jpeg;
+    int year = 1866;
+    char event = 'B';
+    int quarter = 3; // 0 for an annual index
+    QList<int> pages;
+    PrintStyle style;
+    quint32 seed = 1;
+    double skewDegrees = 0.3;
+    int smallLinesPerColumn = 20;
+    bool faultOutOfOrder = false;
+    QString faultQuery; // "?" or "[...]"; empty for none
+    bool faultAge110 = false;
+};
+
+struct Options {
+    int dpi = 300;
+    bool small = false;
+};
+
+struct Result {
+    QString scanPath;
+    QString transcriptionPath;
+    QString truthPath;
+    int entries = 0;
+    QSize imageSize;
+};
+
+// The samples the tool makes: 1866 births (three columns), 1840 deaths (one column, with ages),
+// 1995 births (annual, two columns, surnames on their own lines) and an 1870 two-page scan.
+QList<Sample> standardSamples();
+
+QString extensionOf(Format format);
+
+// Writes the scan, the transcription (.SCA) and the .truth file of one sample into outDir.
+bool makeSample(const Sample &sample, const Options &options, const QString &outDir, Result *result,
+                QString *error);
+
+// An 8-bit grey image as a GIF (Qt reads GIF but cannot write it).
+bool writeGreyGif(const QImage &image, QIODevice *device);
+
+} // namespace SamplePages

@@ -1,0 +1,54 @@
+// make_samples OUTDIR [--dpi N] [--small]: writes the sample scans, their transcriptions and the
+// .truth files that say where each entry really stands on the scan.
+#include "SamplePages.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString outDir;
+    SamplePages::Options options;
+    bool dpiGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--small")) {
+            options.small = true;
+        } else if (a == QLatin1String("--dpi") && i + 1 < args.size()) {
+            bool ok = false;
+            options.dpi = args[++i].toInt(&ok);
+            if (!ok || options.dpi < 50 || options.dpi > 1200) {
+                std::fprintf(stderr, "make_samples: --dpi wants a number from 50 to 1200\n");
+                return 2;
+            }
+            dpiGiven = true;
+        } else if (outDir.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            outDir = a;
+        } else {
+            outDir.clear();
+            break;
+        }
+    }
+    if (outDir.isEmpty()) {
+        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small]\n");
+        return 2;
+    }
+    if (options.small && !dpiGiven)
+        options.dpi = 150;
+    for (const SamplePages::Sample &s : SamplePages::standardSamples()) {
+        SamplePages::Result r;
+        QString error;
+        if (!SamplePages::makeSample(s, options, outDir, &r, &error)) {
+            std::fprintf(stderr, "make_samples: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("%s  %s  %d entries, %dx%d px\n", qPrintable(r.scanPath), qPrintable(r.transcriptionPath),
+                    r.entries, r.imageSize.width(), r.imageSize.height());
+    }
+    return 0;
+}
