@@ -38,16 +38,21 @@ struct Form1State {
 
     // Calls into parts that live with the widgets; each may be left empty.
     struct Hooks {
-        std::function<void()> UpdateStats;         // rebuild the statistics window
-        std::function<void()> DiagBoxRefresh;      // refresh the diagnostics panel
-        std::function<void()> ShowScanTypes;       // modal scan-type dialog
-        std::function<void()> FocusDummyBox;       // give the keys back to the main window
-        std::function<void()> BoxChanged;          // the record box model changed: repaint it
-        std::function<void()> ReloadTranscription; // "Reload transcription file" (R key)
-        std::function<void()> CommandsHelp;        // "Commands help ..." (F1)
-        std::function<void()> ToggleDiagFrame;     // flip the diagnostics panel's visibility (ALT+D)
-        std::function<void()> StartStage4Focus;    // calibration done: the start screen's Stage4 takes
-                                                   // the focus when that screen is visible
+        std::function<void()> UpdateStats;    // rebuild the statistics window
+        std::function<void()> DiagBoxRefresh; // refresh the diagnostics panel
+        std::function<void()> ShowScanTypes;  // modal scan-type dialog
+        std::function<void()> FocusDummyBox;  // give the keys back to the main window
+        std::function<void()> BoxChanged;     // the record box model changed: repaint it
+
+        // Keys and calibration.
+        // "Reload transcription file" (R key).
+        std::function<void()> ReloadTranscription;
+        // "Commands help ..." (F1).
+        std::function<void()> CommandsHelp;
+        // Flips the diagnostics panel's visibility (ALT+D); DiagBoxRefresh follows.
+        std::function<void()> ToggleDiagFrame;
+        // A calibration completed: the start screen's Stage4 takes the focus when it is visible.
+        std::function<void()> StartStage4Focus;
     } hooks;
 
     static void call(const std::function<void()> &f) {
