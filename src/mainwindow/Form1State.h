@@ -43,6 +43,16 @@ struct Form1State {
         std::function<void()> ShowScanTypes;  // modal scan-type dialog
         std::function<void()> FocusDummyBox;  // give the keys back to the main window
         std::function<void()> BoxChanged;     // the record box model changed: repaint it
+
+        // Keys and calibration.
+        // "Reload transcription file" (R key).
+        std::function<void()> ReloadTranscription;
+        // "Commands help ..." (F1).
+        std::function<void()> CommandsHelp;
+        // Flips the diagnostics panel's visibility (ALT+D); DiagBoxRefresh follows.
+        std::function<void()> ToggleDiagFrame;
+        // A calibration completed: the start screen's Stage4 takes the focus when it is visible.
+        std::function<void()> StartStage4Focus;
     } hooks;
 
     static void call(const std::function<void()> &f) {

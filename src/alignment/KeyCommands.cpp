@@ -1,0 +1,265 @@
+#include "alignment/KeyCommands.h"
+
+#include "alignment/CalibrationFlow.h"
+#include "alignment/KeepInView.h"
+#include "alignment/PageGeometry.h"
+#include "alignment/RecordButtons.h"
+#include "mainwindow/BoxColours.h"
+#include "mainwindow/BoxLayout.h"
+#include "mainwindow/Form1State.h"
+#include "mainwindow/Zoom.h"
+#include "platform/ImageView.h"
+#include "platform/Prompt.h"
+#include "presentation/Stepping.h"
+#include "transcription/Numeric.h"
+
+#include <Qt>
+
+using Numeric::round16;
+
+namespace KeyCommands {
+
+namespace {
+
+enum class Move { None, Up, Down, Right, Left };
+
+Move arrowOf(int key, bool keypad) {
+    switch (key) {
+    case Qt::Key_Up:
+        return Move::Up;
+    case Qt::Key_Down:
+        return Move::Down;
+    case Qt::Key_Right:
+        return Move::Right;
+    case Qt::Key_Left:
+        return Move::Left;
+    default:
+        break;
+    }
+    if (!keypad)
+        return Move::None;
+    switch (key) {
+    case Qt::Key_8:
+        return Move::Up;
+    case Qt::Key_2:
+        return Move::Down;
+    case Qt::Key_6:
+        return Move::Right;
+    case Qt::Key_4:
+        return Move::Left;
+    default:
+        return Move::None;
+    }
+}
+
+// One 750th of the zoomed scan's height; half while calibrating; SHIFT: eight times that, or
+// one printed line outside calibration.
+qint16 stepOf(const Form1State &s, bool shift) {
+    const bool calibrating = s.calib.CalibStage > 0;
+    qint16 step = round16(s.im->ZoomFactor() * s.im->ImageHeight() * 0.8 / 600);
+    if (calibrating)
+        step = round16(step / 2.0);
+    if (shift)
+        step = round16(step * 8.0);
+    if (shift && !calibrating)
+        step = round16(s.calib.LineIncrTop);
+    return step;
+}
+
+void resizeBy(Form1State &s, int delta) {
+    s.box.Width += delta;
+    BoxLayout::ResizeFrame(s);
+    KeepInView::EnsureFrameVisible(s);
+    const double W = s.W();
+    if (W > 0)
+        s.calib.BoxPerCent = static_cast<float>(s.box.Width / W);
+}
+
+void moveBox(Form1State &s, Move move, qint16 step, bool alt) {
+    Calibration &c = s.calib;
+    const double viewWidth = s.im->Width();
+    switch (move) {
+    case Move::Up:
+        if (alt)
+            return;
+        c.PosnTop -= step;
+        break;
+    case Move::Down:
+        if (alt)
+            return;
+        c.PosnTop += step;
+        break;
+    case Move::Right:
+        if (alt) {
+            if (viewWidth - step > s.box.Width)
+                resizeBy(s, step);
+            return;
+        }
+        c.PosnLeft += step;
+        break;
+    case Move::Left:
+        if (alt) {
+            const bool wideEnough = 0.8 * viewWidth < s.box.Width || 0.1 * s.W() < s.box.Width;
+            if (wideEnough && s.box.Width > 2 * step)
+                resizeBy(s, -step);
+            return;
+        }
+        c.PosnLeft -= step;
+        break;
+    case Move::None:
+        return;
+    }
+    KeepInView::EnsureFrameVisible(s);
+}
+
+// Columns c with CurrentLine at or past ColFirst(c) (strictly past when strict), counted from the last.
+int lastColumnReached(const Form1State &s, bool strict) {
+    const int line = s.model.CurrentLine;
+    int c = s.layout.NumColumns;
+    while (c >= 1 && (strict ? line <= s.calib.ColFirst[c] : line < s.calib.ColFirst[c]))
+        --c;
+    return c;
+}
+
+void restartCalibration(Form1State &s) {
+    s.calib.CalibStage = 0;
+    s.layout.AskScanType = true;
+    CalibrationFlow::CalibrateTextbox(s);
+}
+
+void toggleFlag(Form1State &s) {
+    TransLine *line = s.model.row(s.model.CurrentLine);
+    if (!line)
+        return; // before the first line, or past the table's last row
+    line->Flagged = !line->Flagged;
+    Stepping::ShowRecord(s, 0);
+    Form1State::call(s.hooks.UpdateStats);
+}
+
+} // namespace
+
+QString recalibrateQuestion() {
+    return QStringLiteral("You can only change the number of columns during the ") +
+           QStringLiteral("first stage of calibration") + QStringLiteral("\r") +
+           QStringLiteral("Do you want ") + QStringLiteral("to recalibrate now ?");
+}
+
+void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
+    Form1State::call(s.hooks.FocusDummyBox);
+    if (!s.im)
+        return;
+    const qint16 step = stepOf(s, shift);
+    Calibration &c = s.calib;
+    if (c.AwaitResume) {
+        KeepInView::EnsureFrameVisible(s);
+        return;
+    }
+    const bool calibrating = c.CalibStage > 0;
+
+    const Move move = arrowOf(key, keypad);
+    if (move != Move::None) {
+        moveBox(s, move, step, alt);
+        return;
+    }
+
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_L:
+        if (calibrating)
+            CalibrationFlow::CalibrateTextbox(s);
+        else
+            PageGeometry::LineStep(s, +1);
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_O:
+        RecordButtons::PrevRec_Click(s);
+        break;
+    case Qt::Key_M:
+        if (!calibrating)
+            toggleFlag(s);
+        break;
+    case Qt::Key_F: {
+        int size = c.FrameFontSize + (shift ? -1 : 1);
+        c.FrameFontSize = static_cast<qint16>(qBound(8, size, 40));
+        BoxLayout::ResizeFrame(s);
+        break;
+    }
+    case Qt::Key_R:
+        Form1State::call(s.hooks.ReloadTranscription);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        Stepping::ShowRecord(s, +1);
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        Stepping::ShowRecord(s, -1);
+        break;
+    case Qt::Key_Home:
+        if (!calibrating)
+            RecordButtons::GoToColumnTop(s, 1);
+        break;
+    case Qt::Key_End:
+        if (!calibrating)
+            RecordButtons::GoToColumnTop(s, s.layout.NumColumns);
+        break;
+    case Qt::Key_PageUp:
+        if (!calibrating) {
+            const int col = lastColumnReached(s, true);
+            if (col >= 1)
+                RecordButtons::GoToColumnTop(s, col);
+        }
+        Form1State::call(s.hooks.FocusDummyBox);
+        break;
+    case Qt::Key_PageDown:
+        if (!calibrating) {
+            const int col = lastColumnReached(s, false);
+            if (col < s.layout.NumColumns)
+                RecordButtons::GoToColumnTop(s, col + 1);
+        }
+        Form1State::call(s.hooks.FocusDummyBox);
+        break;
+    case Qt::Key_C:
+        if (c.CalibStage == 1) {
+            restartCalibration(s);
+        } else if (c.CalibStage == 0 && s.form.MenuCalibrateEnabled && s.prompt &&
+                   s.prompt->ask(recalibrateQuestion(), Prompt::Buttons::YesNo, Prompt::Answer::Yes) ==
+                       Prompt::Answer::Yes) {
+            restartCalibration(s);
+        }
+        break;
+    case Qt::Key_B: {
+        int next = s.form.BoxColourIndex + 1;
+        if (next >= 7 || next < 1)
+            next = 1;
+        BoxColours::ApplyBoxColour(s, next);
+        break;
+    }
+    case Qt::Key_F1:
+        Form1State::call(s.hooks.CommandsHelp);
+        break;
+    case Qt::Key_F11:
+        Zoom::ZoomIn_Click(s);
+        break;
+    case Qt::Key_F12:
+        Zoom::ZoomOut_Click(s);
+        break;
+    case Qt::Key_A:
+        RecordButtons::AdjCol_Click(s, shift ? 0 : 1);
+        break;
+    case Qt::Key_S:
+        RecordButtons::AdjCol_Click(s, shift ? 2 : 3);
+        break;
+    case Qt::Key_D:
+        if (alt) {
+            Form1State::call(s.hooks.ToggleDiagFrame);
+            Form1State::call(s.hooks.DiagBoxRefresh);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace KeyCommands

@@ -1,0 +1,363 @@
+#include "alignment/PageGeometry.h"
+
+#include "alignment/KeepInView.h"
+#include "mainwindow/BoxLayout.h"
+#include "mainwindow/Form1State.h"
+#include "platform/ImageView.h"
+#include "presentation/Stepping.h"
+#include "transcription/Numeric.h"
+#include "transcription/TextFolding.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Numeric::round16;
+using Numeric::round32;
+
+namespace PageGeometry {
+
+namespace {
+
+// Entries a printed page normally holds.
+int ExpectedEntries(const PeriodLayout &layout) {
+    switch (layout.NumColumns) {
+    case 1:
+        return 40;
+    case 2:
+        return layout.ScanType == 40 ? 80 : 160;
+    case 3:
+        return 375;
+    case 4:
+        return 320;
+    case 6:
+        return 750;
+    default:
+        return 0;
+    }
+}
+
+// The number of the last entry on the page.
+int lastEntryOfPage(const Form1State &s) {
+    const int expected = ExpectedEntries(s.layout);
+    return 0.95 * expected <= s.model.EntryCount ? s.model.EntryCount : expected;
+}
+
+bool isEntryLine(const Transcription &m, int line) {
+    return line >= 1 && line <= m.LineCount && m.at(line).EntryNo >= 1;
+}
+
+// Entry number at the top of column 1; 0 when column 1 was fixed on a line that is not an entry.
+int firstEntryOfColumn1(const Form1State &s) {
+    const int line = s.calib.ColFirst[1];
+    return isEntryLine(s.model, line) ? s.model.at(line).EntryNo : 0;
+}
+
+// The page number in the scan file's name, -1 when none.
+int scanPageNumber(const Form1State &s) {
+    return TextFolding::ParseFileName(s.model.ScanFile).page;
+}
+
+bool wraps(const TransLine &l, const PeriodLayout &layout) {
+    return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
+}
+
+int columns(const Form1State &s) {
+    return std::max<int>(1, s.layout.NumColumns);
+}
+
+// Converts a remembered position (twips at the record's zoom) to the present zoom.
+double rescaleFromRecord(const Form1State &s, double value, const ScanRecord &rec) {
+    return rec.Scale > 0 ? s.zoom.Scale * value / rec.Scale : value;
+}
+
+void firstOfColumn1(Form1State &s, int L, const ScanRecord &rec, int N) {
+    Transcription &m = s.model;
+    Calibration &c = s.calib;
+    const double W = s.W();
+    const double H = s.H();
+    const int scanType = s.layout.ScanType;
+
+    m.CurrentLine = -1;
+    if (c.ColTop[1] >= 0) {
+        c.PosnTop = c.ColTop[1];
+        c.PosnLeft = c.ColLeft[1];
+    } else if (L <= 0) {
+        c.PosnLeft = scanType == 42 ? round32(W / 2 + W / 15) : round32(W / 15);
+        switch (scanType) {
+        case 1:
+        case 21:
+        case 31:
+        case 40:
+        case 41:
+        case 42:
+            c.PosnTop = round32(H * s.layout.FirstLineDepth);
+            break;
+        default:
+            c.PosnTop = round32(s.box.Height);
+            break;
+        }
+    } else {
+        if (rec.First[1] > 0)
+            m.CurrentLine = round16(rec.First[1]);
+        c.PosnTop = round32(rescaleFromRecord(s, rec.Top[1], rec));
+        c.PosnLeft = round32(rescaleFromRecord(s, rec.Left[1], rec));
+        c.FrameFontSize = rec.FrameFontSize;
+        c.BoxPerCent = rec.BoxPerCent;
+        double width = W * c.BoxPerCent;
+        if (s.im && 0.8 * s.im->Width() < width)
+            width = 0.8 * s.im->Width();
+        s.box.Width = round32(width);
+        BoxLayout::ResizeFrame(s);
+    }
+    if (m.CurrentLine >= 0)
+        return;
+
+    const int n = columns(s);
+    switch (scanType) {
+    case 22:
+        m.CurrentLine = LineOfEntry(s, round16(double(N) / n / 2));
+        break;
+    case 32:
+        m.CurrentLine = LineOfEntry(s, round16(double(N) / n / 3));
+        break;
+    case 33:
+        m.CurrentLine = LineOfEntry(s, round16(2.0 * N / n / 3));
+        break;
+    default: {
+        m.CurrentLine = LineOfEntry(s, 1);
+        const int p = scanPageNumber(s);
+        if (m.PageCount >= 2 && p >= 1) {
+            int found = 0;
+            for (int k = 1; k <= m.PageCount && k < m.PageNo.size(); ++k)
+                if (m.PageNo[k] == p)
+                    found = k;
+            if (found > 0) {
+                m.CurrentLine = m.PageLine[found];
+                Stepping::NextEntry(s);
+            }
+        }
+        break;
+    }
+    }
+}
+
+void firstOfColumn(Form1State &s, int col, int L, const ScanRecord &rec, int N) {
+    Transcription &m = s.model;
+    Calibration &c = s.calib;
+    const double W = s.W();
+    const int scanType = s.layout.ScanType;
+    const int n = columns(s);
+
+    if (c.ColTop[col] >= 0) {
+        c.PosnTop = c.ColTop[col];
+        c.PosnLeft = c.ColLeft[col];
+        m.CurrentLine = round16(c.ColFirst[col]);
+        return;
+    }
+
+    // A record of fewer columns than the scan now has knows nothing of this column.
+    if (L >= 1 && rec.Top[col] >= 0) {
+        c.PosnTop = round32(rescaleFromRecord(s, rec.Top[col], rec));
+        c.PosnLeft = round32(rescaleFromRecord(s, rec.Left[col], rec));
+    } else {
+        const auto &T = c.ColTop;
+        const auto &Lf = c.ColLeft;
+        switch (col) {
+        case 2:
+            c.PosnTop = T[1];
+            if (scanType == 41)
+                c.PosnLeft = round32((W - 2.0 * Lf[1]) / 6 + Lf[1]);
+            else if (scanType == 42)
+                c.PosnLeft = round32((W - Lf[1]) / 3.5 + Lf[1]);
+            else
+                c.PosnLeft = round32((W - 2.0 * Lf[1]) / n + Lf[1]);
+            break;
+        case 3:
+            c.PosnTop = 2 * T[2] - T[1];
+            c.PosnLeft = 2 * Lf[2] - Lf[1];
+            break;
+        case 4:
+            c.PosnTop = 2 * T[3] - T[2];
+            c.PosnLeft = round32(W / 2 + W / 15);
+            break;
+        case 5:
+            c.PosnTop = T[3] - T[2] + T[4];
+            c.PosnLeft = Lf[3] - Lf[2] + Lf[4];
+            break;
+        case 6:
+            c.PosnTop = 2 * T[5] - T[4];
+            c.PosnLeft = 2 * Lf[5] - Lf[4];
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (L >= 1 && rec.First[col] >= 0 && (rec.First[col] < rec.RecNo || rec.RecNo == m.LineCount)) {
+        m.CurrentLine = round16(rec.First[col]);
+        return;
+    }
+
+    // Estimate the entry from the entries per column.
+    float f = 1;
+    if (scanType == 22)
+        f = 1.5f;
+    else if (scanType == 32)
+        f = 1.333f;
+    else if (scanType == 33)
+        f = 1.6666f;
+    const int first = firstEntryOfColumn1(s);
+    int last = N;
+    const int p = scanPageNumber(s);
+    if (m.PageCount >= 2 && scanType != 40 && p >= 1) {
+        for (int k = 1; k <= m.PageCount && k < m.PageNo.size(); ++k) {
+            if (m.PageNo[k] != p + 1)
+                continue;
+            m.CurrentLine = m.PageLine[k];
+            Stepping::PrevEntry(s);
+            const int e = m.at(m.CurrentLine).EntryNo;
+            if (e > first)
+                last = e;
+            break;
+        }
+    }
+    const double perColumn = double(last - first + 1) / n + 0.99;
+    const qint16 target = round16(std::floor(perColumn * f * (col - 1)) + first);
+    m.CurrentLine = LineOfEntry(s, target);
+
+    // The first column of the second page of a double scan starts after the second "+PAGE" line.
+    if (double(n) / 2 + 1 == col && scanType == 40 && m.PageCount == 2) {
+        const int g = m.CurrentLine;
+        m.CurrentLine = m.PageLine[2];
+        Stepping::NextEntry(s);
+        if (!(0.95 * g <= m.CurrentLine && m.CurrentLine <= 1.05 * g))
+            m.CurrentLine = static_cast<qint16>(g);
+    }
+}
+
+void tenthOfColumn1(Form1State &s, int L, const ScanRecord &rec, int N) {
+    Transcription &m = s.model;
+    Calibration &c = s.calib;
+    const int scanType = s.layout.ScanType;
+
+    int g = 1;
+    if (scanType == 21 || scanType == 22)
+        g = 2;
+    else if (scanType == 31 || scanType == 32 || scanType == 33)
+        g = 3;
+
+    const int first = firstEntryOfColumn1(s);
+    m.CurrentLine = LineOfEntry(s, first + 9);
+    int lines = 0;
+    const int upTo = std::min<int>(m.CurrentLine, m.LineCount); // lines past the table count 0
+    for (int i = LineOfEntry(s, first + 1); i <= upTo; ++i)
+        lines += m.at(i).LineJump;
+    c.LinesTo10th = round16(lines);
+
+    if (c.LineIncrTop != -1) {
+        c.PosnTop = round32(c.LinesTo10th * double(c.LineIncrTop) + c.ColTop[1]);
+        c.PosnLeft = round32(c.LinesTo10th * double(c.LineIncrLeft) + c.ColLeft[1]);
+    } else if (L >= 1 && rec.LineIncrTop != -1) {
+        c.PosnTop = round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrTop), rec) + c.ColTop[1]);
+        c.PosnLeft =
+            round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrLeft), rec) + c.ColLeft[1]);
+    } else if (N == 0) {
+        c.PosnTop = c.ColTop[1]; // nothing to estimate a line height from
+    } else {
+        const int n = columns(s);
+        int d = round32((s.H() - 2.0 * c.ColTop[1]) / (double(N) / (n * 10)));
+        if (m.PageCount >= 2 && n == 1)
+            d = m.PageCount * d;
+        c.PosnTop = round32(double(g) * d + c.ColTop[1]);
+    }
+}
+
+} // namespace
+
+void CalcLineJump(Form1State &s) {
+    Transcription &m = s.model;
+    const PeriodLayout &layout = s.layout;
+    QString kept;
+    int r = 0;
+    for (int i = 1; i <= m.LineCount; ++i) {
+        TransLine &line = m.lines[i];
+        if (line.LineJump < 1 || line.LineJump > 3)
+            continue;
+        if (line.Surname != kept) {
+            // The previous entry's gap (or column start) is taken back when the surname changes.
+            TransLine *before = m.row(i - 1);
+            if (layout.GapEvery10 && i >= 3 && r == 1 && before && before->LineJump >= 1 &&
+                m.at(i - 2).Surname == before->Surname)
+                before->LineJump = 1;
+            line.LineJump = 1;
+            kept = line.Surname;
+            r = 1;
+            if (layout.SurnameOwnLine)
+                line.LineJump = 2;
+            if (wraps(line, layout)) {
+                r = 2;
+                line.LineJump += 1;
+            }
+        } else {
+            line.LineJump = 1;
+            if (wraps(line, layout)) {
+                line.LineJump = 2;
+                r += 1;
+            }
+            if (layout.GapEvery10) {
+                r += 1;
+                for (int k = 1; k <= 6; ++k)
+                    if (s.calib.ColFirst[k] == i)
+                        r = 1;
+                if (r > 10) {
+                    r = 1;
+                    line.LineJump += 1;
+                }
+            }
+        }
+    }
+}
+
+qint16 LineOfEntry(const Form1State &s, int entry) {
+    const Transcription &m = s.model;
+    for (int line = 1; line <= m.LineCount; ++line)
+        if (m.at(line).EntryNo == entry)
+            return static_cast<qint16>(line);
+    return entry >= 1 ? static_cast<qint16>(m.LineCount + 1) : 0;
+}
+
+void GetFramePosn(Form1State &s) {
+    if (!s.im)
+        return;
+    s.calib.PosnLeft = round32(s.TwipsPerPixelX * s.im->ScrollX() + s.box.Left - s.im->Left());
+    s.calib.PosnTop = round32(s.TwipsPerPixelY * s.im->ScrollY() + s.box.Top - s.im->Top());
+}
+
+void CalcFramePosn(Form1State &s, int target) {
+    const bool column = target >= 1 && target <= 6;
+    if (!column && target != 10)
+        return;
+    const int N = lastEntryOfPage(s);
+    const int L = s.history.current();
+    const ScanRecord &rec = s.history.currentRecord();
+    const int usable = (L >= 1 && L <= 10) ? L : 0;
+    if (target == 1)
+        firstOfColumn1(s, usable, rec, N);
+    else if (column)
+        firstOfColumn(s, target, usable, rec, N);
+    else
+        tenthOfColumn1(s, usable, rec, N);
+}
+
+void LineStep(Form1State &s, int direction) {
+    const int j = Stepping::ShowRecord(s, direction);
+    if (j < 1)
+        return;
+    const double sign = direction < 0 ? -1.0 : 1.0;
+    Calibration &c = s.calib;
+    c.PosnTop = round32(c.PosnTop + sign * j * c.LineIncrTop);
+    c.PosnLeft = round32(c.PosnLeft + sign * j * c.LineIncrLeft);
+    KeepInView::EnsureFrameVisible(s);
+}
+
+} // namespace PageGeometry

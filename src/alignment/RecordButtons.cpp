@@ -1,0 +1,75 @@
+#include "alignment/RecordButtons.h"
+
+#include "alignment/CalibrationFlow.h"
+#include "alignment/KeepInView.h"
+#include "alignment/PageGeometry.h"
+#include "mainwindow/Form1State.h"
+#include "presentation/RecordText.h"
+#include "presentation/Stepping.h"
+
+namespace RecordButtons {
+
+namespace {
+void focusBack(Form1State &s) {
+    Form1State::call(s.hooks.FocusDummyBox);
+}
+} // namespace
+
+void NextRec_Click(Form1State &s) {
+    if (s.calib.CalibStage > 0)
+        CalibrationFlow::CalibrateTextbox(s);
+    else
+        PageGeometry::LineStep(s, +1);
+    focusBack(s);
+}
+
+void PrevRec_Click(Form1State &s) {
+    if (s.calib.CalibStage == 0)
+        PageGeometry::LineStep(s, -1);
+    focusBack(s);
+}
+
+void GoToColumnTop(Form1State &s, int column) {
+    if (column < 1 || column > 6)
+        return;
+    Calibration &c = s.calib;
+    s.model.CurrentLine = static_cast<qint16>(c.ColFirst[column]);
+    c.PosnTop = c.ColTop[column];
+    c.PosnLeft = c.ColLeft[column];
+    s.notes.set(Notes::Clear, QString());
+    RecordText::refreshNotes(s);
+    Stepping::ShowRecord(s, 0);
+    KeepInView::EnsureFrameVisible(s);
+}
+
+void TopCol_Click(Form1State &s, int index) {
+    GoToColumnTop(s, index);
+    focusBack(s);
+}
+
+void AdjCol_Click(Form1State &s, int index) {
+    if (index >= 0 && index <= 3 && s.form.AdjColEnabled[index]) {
+        PeriodLayout &p = s.layout;
+        if (index == 0 && p.tabAge > 12)
+            --p.tabAge;
+        else if (index == 1 && p.tabAge < 50)
+            ++p.tabAge;
+        else if (index == 2 && p.tabDist > 16)
+            --p.tabDist;
+        else if (index == 3 && p.tabDist < 80)
+            ++p.tabDist;
+    }
+    Stepping::ShowRecord(s, 0);
+    KeepInView::EnsureFrameVisible(s);
+    focusBack(s);
+}
+
+void MenuCalibrate_Click(Form1State &s) {
+    if (s.calib.CalibStage == 0) {
+        s.calib.CalibIncomplete = true;
+        CalibrationFlow::CalibrateTextbox(s);
+    }
+    focusBack(s);
+}
+
+} // namespace RecordButtons
