@@ -5,7 +5,9 @@
 #include "mainwindow/Form1State.h"
 #include "platform/ImageView.h"
 #include "presentation/Stepping.h"
+#include "transcription/EntrySearch.h"
 #include "transcription/Numeric.h"
+#include "transcription/ScanTypes.h"
 #include "transcription/TextFolding.h"
 
 #include <algorithm>
@@ -18,27 +20,9 @@ namespace PageGeometry {
 
 namespace {
 
-// Entries a printed page normally holds.
-int ExpectedEntries(const PeriodLayout &layout) {
-    switch (layout.NumColumns) {
-    case 1:
-        return 40;
-    case 2:
-        return layout.ScanType == 40 ? 80 : 160;
-    case 3:
-        return 375;
-    case 4:
-        return 320;
-    case 6:
-        return 750;
-    default:
-        return 0;
-    }
-}
-
 // The number of the last entry on the page.
 int lastEntryOfPage(const Form1State &s) {
-    const int expected = ExpectedEntries(s.layout);
+    const int expected = ScanTypes::ExpectedEntries(s.layout);
     return 0.95 * expected <= s.model.EntryCount ? s.model.EntryCount : expected;
 }
 
@@ -319,11 +303,7 @@ void CalcLineJump(Form1State &s) {
 }
 
 qint16 LineOfEntry(const Form1State &s, int entry) {
-    const Transcription &m = s.model;
-    for (int line = 1; line <= m.LineCount; ++line)
-        if (m.at(line).EntryNo == entry)
-            return static_cast<qint16>(line);
-    return entry >= 1 ? static_cast<qint16>(m.LineCount + 1) : 0;
+    return static_cast<qint16>(::LineOfEntry(s.model, entry));
 }
 
 void GetFramePosn(Form1State &s) {

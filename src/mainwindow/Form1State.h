@@ -32,6 +32,12 @@ struct Form1State {
     double TwipsPerPixelY = 15;
     std::int16_t BoxDesignHeight = 735;
 
+    // Per-scan flags of the main window.
+    float RotationAngle = 0;      // total turn of the scan since it was loaded, degrees
+    bool RotateHintShown = false; // the rotation hints were shown for this scan
+    std::int16_t StatsView = 0;   // the statistics view shown, 0..4
+    bool StatsClicked = false;    // "Show statistics" was just used
+
     ImageView *im = nullptr;
     TextMeasurer *measure = nullptr;
     Prompt *prompt = nullptr;
@@ -53,6 +59,12 @@ struct Form1State {
         std::function<void()> ToggleDiagFrame;
         // A calibration completed: the start screen's Stage4 takes the focus when it is visible.
         std::function<void()> StartStage4Focus;
+
+        // Start-up.
+        // Applies form.Left/Top/Width/Height to the window and lays it out (Form_Resize).
+        std::function<void()> PlaceWindow;
+        // Shows the main window.
+        std::function<void()> ShowMainWindow;
     } hooks;
 
     static void call(const std::function<void()> &f) {
