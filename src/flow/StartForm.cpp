@@ -7,12 +7,34 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 
 namespace {
 const QString quitMark = QStringLiteral("**QUIT**");
-}
+
+// A check box whose caption wraps onto a second line within its designed width.
+class WrapCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+        opt.rect = QRect(box.left(), (height() - box.height()) / 2, box.width(), box.height());
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, this);
+        const QRect text = rect().adjusted(box.right() + 5, 0, 0, 0);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, this->text());
+    }
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+} // namespace
 
 QString StartForm::versionText() {
     return QStringLiteral("Version %1.%2.%3 / %4")
@@ -75,8 +97,11 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
     connect(stage_[3], &QPushButton::clicked, this, &StartForm::Stage3_Click);
     connect(stage_[4], &QPushButton::clicked, this, &StartForm::Stage4_Click);
 
-    skipSteps_ = new QCheckBox(QStringLiteral("Skip this screen for steps 2 to 4"), this);
+    skipSteps_ = new WrapCheckBox(QStringLiteral("Skip this screen for steps 2 to 4"), this);
     skipSteps_->setObjectName(QStringLiteral("SkipSteps"));
+    QFont small = arial;
+    small.setPointSizeF(8.25);
+    skipSteps_->setFont(small);
     place(skipSteps_, 960, 5160, 1575, 375);
     connect(skipSteps_, &QCheckBox::toggled, this, [this](bool on) {
         if (SettingSkip)
