@@ -2,6 +2,7 @@
 
 #include "alignment/Calibration.h"
 #include "mainwindow/FormModel.h"
+#include "mainwindow/WindowLayout.h"
 #include "mainwindow/ZoomState.h"
 #include "presentation/Notes.h"
 #include "presentation/RecordBox.h"
@@ -27,6 +28,8 @@ struct Form1State {
     Notes notes;
     History history;
     FormModel form;
+    FooterLayout footer;        // places of the footer controls (ArrangeFooter moves them)
+    bool ScanTypesOpen = false; // the scan-type dialog is up: the view leaves the focus alone
 
     double TwipsPerPixelX = 15;
     double TwipsPerPixelY = 15;

@@ -1,0 +1,245 @@
+#include "flow/StartForm.h"
+
+#include "Version.h"
+#include "flow/StartLogo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+
+namespace {
+const QString quitMark = QStringLiteral("**QUIT**");
+
+// A check box whose caption wraps onto a second line within its designed width.
+class WrapCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+        opt.rect = QRect(box.left(), (height() - box.height()) / 2, box.width(), box.height());
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, this);
+        const QRect text = rect().adjusted(box.right() + 5, 0, 0, 0);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, this->text());
+    }
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+} // namespace
+
+QString StartForm::versionText() {
+    return QStringLiteral("Version %1.%2.%3 / %4")
+        .arg(Version::Major)
+        .arg(Version::Minor)
+        .arg(Version::Revision)
+        .arg(QString::fromLatin1(Version::ReleaseDate));
+}
+
+StartForm::StartForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StartForm"));
+    setWindowTitle(QStringLiteral("Scanproof"));
+    double tppX = 15, tppY = 15;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        tppX = 1440.0 / screen->logicalDotsPerInchX();
+        tppY = 1440.0 / screen->logicalDotsPerInchY();
+    }
+    auto place = [tppX, tppY](QWidget *w, int l, int t, int wd, int h) {
+        w->setGeometry(qRound(l / tppX), qRound(t / tppY), qRound(wd / tppX), qRound(h / tppY));
+    };
+    setFixedSize(qRound(6945 / tppX), qRound(5880 / tppY));
+
+    label1_ = new QLabel(QStringLiteral("Scanproof"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    QFont title(QStringLiteral("Courier New"));
+    title.setStyleHint(QFont::TypeWriter);
+    title.setPointSize(24);
+    title.setBold(true);
+    label1_->setFont(title);
+    place(label1_, 3480, 720, 3015, 495);
+
+    label3_ = new QLabel(this);
+    label3_->setObjectName(QStringLiteral("Label3"));
+    place(label3_, 3120, 1320, 3375, 255);
+
+    picture1_ = new QLabel(this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setPixmap(StartLogo::draw());
+    picture1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(picture1_, 120, 0, 3240, 1920);
+
+    QFont arial(QStringLiteral("Arial"));
+    arial.setStyleHint(QFont::SansSerif);
+    arial.setPointSize(9);
+    const char *tips[] = {
+        "This is the file you downloaded with a scanned image of a VRX index page",
+        "This is the file created (e.g. by Quillpad or Dashscribe) containing the names, districts, etc that "
+        "you've typed in",
+        "Follow the instructions that are shown when you click this button", nullptr};
+    for (int i = 1; i <= 4; ++i) {
+        stage_[i] = new QPushButton(this);
+        stage_[i]->setObjectName(QStringLiteral("Stage%1").arg(i));
+        stage_[i]->setFont(arial);
+        if (tips[i - 1])
+            stage_[i]->setToolTip(QString::fromLatin1(tips[i - 1]));
+        place(stage_[i], 960, 2040 + 720 * (i - 1), 5055, 615);
+    }
+    connect(stage_[1], &QPushButton::clicked, this, &StartForm::Stage1_Click);
+    connect(stage_[2], &QPushButton::clicked, this, &StartForm::Stage2_Click);
+    connect(stage_[3], &QPushButton::clicked, this, &StartForm::Stage3_Click);
+    connect(stage_[4], &QPushButton::clicked, this, &StartForm::Stage4_Click);
+
+    skipSteps_ = new WrapCheckBox(QStringLiteral("Skip this screen for steps 2 to 4"), this);
+    skipSteps_->setObjectName(QStringLiteral("SkipSteps"));
+    QFont small = arial;
+    small.setPointSizeF(8.25);
+    skipSteps_->setFont(small);
+    place(skipSteps_, 960, 5160, 1575, 375);
+    connect(skipSteps_, &QCheckBox::toggled, this, [this](bool on) {
+        if (SettingSkip)
+            return;
+        if (SaveSkipSetting)
+            SaveSkipSetting(on);
+        stage_[1]->setFocus();
+    });
+
+    restoreDefaults_ = new QPushButton(QStringLiteral("Restore Defaults"), this);
+    restoreDefaults_->setObjectName(QStringLiteral("RestoreDefaults"));
+    place(restoreDefaults_, 2760, 5160, 1575, 375);
+    connect(restoreDefaults_, &QPushButton::clicked, this, &StartForm::RestoreDefaults_Click);
+
+    quit_ = new QPushButton(QStringLiteral("Quit"), this);
+    quit_->setObjectName(QStringLiteral("Quit"));
+    place(quit_, 4920, 5160, 1095, 375);
+    connect(quit_, &QPushButton::clicked, this, &StartForm::Quit_Click);
+}
+
+QPushButton *StartForm::stage(int i) const {
+    return stage_[qBound(1, i, 4)];
+}
+QCheckBox *StartForm::skipSteps() const {
+    return skipSteps_;
+}
+QPushButton *StartForm::restoreDefaults() const {
+    return restoreDefaults_;
+}
+QPushButton *StartForm::quitButton() const {
+    return quit_;
+}
+QLabel *StartForm::versionLabel() const {
+    return label3_;
+}
+
+void StartForm::Load() {
+    FirstScan = true;
+    SettingSkip = true;
+    Quitting = false;
+    ImgChosen.clear();
+    TransChosen.clear();
+    skipSteps_->setChecked(ReadSkipSetting && ReadSkipSetting());
+    SettingSkip = false;
+    stage_[1]->setText(QStringLiteral("Step 1 - specify the scanned image file"));
+    stage_[2]->setText(QStringLiteral("Step 2 - specify your transcription file"));
+    stage_[3]->setText(QStringLiteral("Step 3 - line up the scanned image and your transcription"));
+    stage_[4]->setText(QStringLiteral("Step 4 - now ready to verify transcription"));
+    stage_[1]->setEnabled(true);
+    for (int i = 2; i <= 4; ++i)
+        stage_[i]->setEnabled(false);
+    skipSteps_->show();
+    restoreDefaults_->show();
+    label3_->setText(versionText());
+}
+
+void StartForm::NewScan() {
+    FirstScan = false;
+    if (HideMainWindow)
+        HideMainWindow();
+}
+
+void StartForm::Stage1_Click() {
+    restoreDefaults_->hide();
+    skipSteps_->hide();
+    stage_[1]->setEnabled(false);
+    if (PrepareMainWindow)
+        PrepareMainWindow(FirstScan, label3_->text());
+    ImgChosen = LoadFiles ? LoadFiles(QStringLiteral("J")) : QString();
+    if (skipSteps_->isChecked()) {
+        Stage2_Click();
+        // After a refused transcription the program is ending, and without a scan the statistics
+        // window has taken over: neither goes on to the lining up.
+        if (TransChosen != quitMark && !ImgChosen.isEmpty()) {
+            Stage3_Click();
+            Stage4_Click();
+        }
+    } else {
+        stage_[2]->setEnabled(true);
+        stage_[2]->setFocus();
+    }
+}
+
+void StartForm::Stage2_Click() {
+    stage_[2]->setEnabled(false);
+    TransChosen = LoadFiles ? LoadFiles(QStringLiteral("S")) : quitMark;
+    if (TransChosen == quitMark) {
+        Quit_Click();
+    } else if (!ImgChosen.isEmpty()) {
+        stage_[3]->setEnabled(true);
+        stage_[3]->setFocus();
+    } else {
+        if (ShowStatisticsAlone)
+            ShowStatisticsAlone();
+        Quitting = true;
+        close();
+    }
+}
+
+void StartForm::Stage3_Click() {
+    stage_[3]->setEnabled(false);
+    if (InitialiseForm1)
+        InitialiseForm1();
+    stage_[4]->setEnabled(true);
+    Quitting = true;
+}
+
+void StartForm::Stage4_Click() {
+    stage_[4]->setEnabled(false);
+    if (FocusDummyBox)
+        FocusDummyBox();
+    Quitting = true;
+    close();
+}
+
+void StartForm::RestoreDefaults_Click() {
+    if (RestoreDefaultSettings)
+        RestoreDefaultSettings();
+    SettingSkip = true;
+    skipSteps_->setChecked(false);
+    SettingSkip = false;
+}
+
+void StartForm::Quit_Click() {
+    if (inQuit_)
+        return;
+    inQuit_ = true;
+    // Set first: closing the other windows may close this one too, which must not quit again.
+    Quitting = true;
+    if (QuitProgram)
+        QuitProgram();
+    close();
+    inQuit_ = false;
+}
+
+void StartForm::closeEvent(QCloseEvent *event) {
+    // Closed by the user: the same as Quit.
+    if (!Quitting)
+        Quit_Click();
+    event->accept();
+}

@@ -1,0 +1,183 @@
+#include "mainwindow/RecordBoxWidget.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+// One of the three text labels: reports presses, starts the box's drag and takes drops of it.
+class BoxLabelWidget : public QLabel {
+public:
+    BoxLabelWidget(RecordBoxWidget *box, int index) : QLabel(box), box_(box), index_(index) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setAutoFillBackground(true);
+        setAcceptDrops(true);
+        setContentsMargins(0, 0, 0, 0);
+        setMargin(0);
+        setIndent(0);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        pressPos_ = e->position().toPoint();
+        pressed_ = true;
+        if (box_->onGrab)
+            box_->onGrab(index_, pressPos_.x() * box_->tppX_, pressPos_.y() * box_->tppY_);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (!pressed_ || e->buttons() == Qt::NoButton)
+            return;
+        if ((e->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        pressed_ = false;
+        box_->startDrag(pos() + pressPos_);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { pressed_ = false; }
+    void dragEnterEvent(QDragEnterEvent *e) override {
+        if (e->mimeData()->hasFormat(RecordBoxWidget::MimeType))
+            e->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *e) override {
+        if (e->mimeData()->hasFormat(RecordBoxWidget::MimeType))
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *e) override {
+        if (!e->mimeData()->hasFormat(RecordBoxWidget::MimeType))
+            return;
+        e->acceptProposedAction();
+        const QPointF p = e->position();
+        if (box_->onDrop)
+            box_->onDrop(index_, p.x() * box_->tppX_, p.y() * box_->tppY_);
+    }
+
+private:
+    RecordBoxWidget *box_;
+    int index_;
+    QPoint pressPos_;
+    bool pressed_ = false;
+};
+
+// The strip along the right edge that widens or narrows the box. Qt sends the moves and the release
+// to the widget that took the press, wherever the pointer goes.
+class ResizeHandle : public QWidget {
+public:
+    explicit ResizeHandle(RecordBoxWidget *box) : QWidget(box), box_(box) {
+        setAutoFillBackground(true);
+        setCursor(Qt::SizeHorCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        held_ = true;
+        if (box_->onResizeDown)
+            box_->onResizeDown(e->position().x() * box_->tppX_);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (held_ && box_->onResizeMove)
+            box_->onResizeMove(e->position().x() * box_->tppX_);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        held_ = false;
+        if (box_->onResizeUp)
+            box_->onResizeUp(e->position().x() * box_->tppX_);
+    }
+
+private:
+    RecordBoxWidget *box_;
+    bool held_ = false;
+};
+
+RecordBoxWidget::RecordBoxWidget(QWidget *parent) : QFrame(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    for (int i = 0; i < 3; ++i)
+        labels_[i] = new BoxLabelWidget(this, i);
+    handle_ = new ResizeHandle(this);
+    labels_[NameBox]->setObjectName(QStringLiteral("NameBox"));
+    labels_[DistBox]->setObjectName(QStringLiteral("DistBox"));
+    labels_[NotesBox]->setObjectName(QStringLiteral("NotesBox"));
+    handle_->setObjectName(QStringLiteral("ResizeBox"));
+    setObjectName(QStringLiteral("Frame1"));
+    QFrame::hide();
+}
+
+void RecordBoxWidget::setTwipsPerPixel(double x, double y) {
+    tppX_ = x;
+    tppY_ = y;
+}
+
+QLabel *RecordBoxWidget::label(int index) const {
+    return labels_[qBound(0, index, 2)];
+}
+QWidget *RecordBoxWidget::resizeHandle() const {
+    return handle_;
+}
+
+static QRect toPixels(qint32 l, qint32 t, qint32 w, qint32 h, double tx, double ty) {
+    return QRect(qRound(l / tx), qRound(t / ty), qRound(w / tx), qRound(h / ty));
+}
+
+static void paintBackground(QWidget *w, const QColor &c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    w->setPalette(pal);
+}
+
+void RecordBoxWidget::show(const RecordBox &box) {
+    setGeometry(toPixels(box.Left, box.Top, box.Width, box.Height, tppX_, tppY_));
+    paintBackground(this, box.BackColor);
+    const BoxLabel *models[3] = {&box.NameBox, &box.DistBox, &box.NotesBox};
+    for (int i = 0; i < 3; ++i) {
+        const BoxLabel &m = *models[i];
+        QLabel *l = labels_[i];
+        QFont f;
+        if (i == NotesBox) {
+            f.setFamily(QStringLiteral("Sans Serif"));
+            f.setStyleHint(QFont::SansSerif);
+        } else {
+            f.setFamily(box.FontFace);
+        }
+        f.setPointSizeF(m.FontSize > 0 ? m.FontSize : 1);
+        f.setBold(true);
+        l->setFont(f);
+        paintBackground(l, box.BackColor);
+        QString text = m.Caption;
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        l->setText(text);
+        l->setGeometry(toPixels(m.Left, m.Top, m.Width, m.Height, tppX_, tppY_));
+        l->setVisible(m.Visible);
+    }
+    handle_->setGeometry(toPixels(box.ResizeBox.Left, box.ResizeBox.Top, box.ResizeBox.Width,
+                                  box.ResizeBox.Height, tppX_, tppY_));
+    paintBackground(handle_, box.BackColor);
+    handle_->setVisible(box.ResizeBox.Visible);
+    setVisible(box.Visible);
+    if (box.Visible)
+        raise();
+}
+
+void RecordBoxWidget::startDrag(const QPoint &hotSpot) {
+    // An outline of the box follows the pointer; the drop target reports where it landed.
+    QPixmap outline(size().expandedTo(QSize(2, 2)));
+    outline.fill(Qt::transparent);
+    {
+        QPainter p(&outline);
+        QPen pen(Qt::black, 1, Qt::DashLine);
+        p.setPen(pen);
+        p.drawRect(outline.rect().adjusted(0, 0, -1, -1));
+    }
+    auto *mime = new QMimeData;
+    mime->setData(MimeType, QByteArray());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(outline);
+    drag->setHotSpot(hotSpot);
+    drag->exec(Qt::MoveAction);
+}

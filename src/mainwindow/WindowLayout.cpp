@@ -1,0 +1,65 @@
+#include "mainwindow/WindowLayout.h"
+
+namespace WindowLayout {
+
+Place AdjColText(int index) {
+    return index == 0 ? Place{45, 300, 370, 255} : Place{1050, 300, 300, 255};
+}
+
+Place AdjCol(int index) {
+    static constexpr qint32 lefts[4] = {440, 695, 1320, 1560};
+    return Place{lefts[qBound(0, index, 3)], 240, 255, 255};
+}
+
+Place RotateLeft() {
+    return Place{120, 240, 255, 255};
+}
+Place RotateRight() {
+    return Place{360, 240, 255, 255};
+}
+Place ZoomIn() {
+    return Place{120, 240, 735, 250};
+}
+Place ZoomOut() {
+    return Place{960, 240, 855, 250};
+}
+Place TopCol(int index) {
+    return Place{120 + 240 * (qBound(1, index, 6) - 1), 240, 255, 255};
+}
+Place PrevRec() {
+    return Place{120, 240, 495, 255};
+}
+Place NextRec() {
+    return Place{600, 240, 495, 255};
+}
+
+Placement resize(qint32 windowWidth, qint32 windowHeight) {
+    Placement p;
+    p.view.Left = ViewLeft;
+    p.view.Top = ViewTop;
+    // The 900 and 150 leave room for the title bar, menu bar and borders of the outer size.
+    const qint32 h = windowHeight - FootFrameHeight - p.view.Top - 900;
+    p.view.Height = h > 0 ? h : 0;
+    const qint32 w = windowWidth - p.view.Left - 150;
+    p.view.Width = w > 0 ? w : 0;
+    p.RdFrameLeft = p.view.Left;
+    p.RdFrameTop = p.view.Top;
+    p.footFrame = Place{0, p.view.Height + p.view.Top + 10, windowWidth, FootFrameHeight};
+    return p;
+}
+
+static void shiftRight(FooterLayout &f, qint32 by) {
+    for (Place *c : {&f.RotateFrame, &f.Frame2, &f.Frame3, &f.Frame4, &f.ShowStats, &f.ExitButton})
+        c->Left += by;
+}
+
+void ArrangeFooter(FooterLayout &f, bool adjColsVisible) {
+    if (adjColsVisible && f.RotateFrame.Left == f.AdjCols.Left) {
+        shiftRight(f, f.FooterShift);
+    } else if (!adjColsVisible && f.RotateFrame.Left > f.AdjCols.Left) {
+        f.FooterShift = static_cast<qint16>(f.RotateFrame.Left - f.AdjCols.Left);
+        shiftRight(f, -f.FooterShift);
+    }
+}
+
+} // namespace WindowLayout

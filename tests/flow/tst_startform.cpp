@@ -1,0 +1,171 @@
+#include "flow/StartForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+// A start screen whose calls out are recorded; LoadFiles answers from the two paths given.
+struct Rig {
+    StartForm form;
+    QStringList calls;
+    QString image, transcription;
+    bool skipStored = false;
+
+    Rig() {
+        form.PrepareMainWindow = [this](bool first, const QString &v) {
+            calls << QStringLiteral("prepare %1 %2").arg(first ? "first" : "again", v);
+        };
+        form.LoadFiles = [this](const QString &kind) {
+            calls << "load " + kind;
+            return kind == "J" ? image : transcription;
+        };
+        form.InitialiseForm1 = [this] { calls << "initialise"; };
+        form.FocusDummyBox = [this] { calls << "focus"; };
+        form.ShowStatisticsAlone = [this] { calls << "statistics"; };
+        form.QuitProgram = [this] { calls << "quit"; };
+        form.ReadSkipSetting = [this] { return skipStored; };
+        form.SaveSkipSetting = [this](bool on) { calls << QStringLiteral("save %1").arg(on ? "Y" : "N"); };
+        form.RestoreDefaultSettings = [this] { calls << "restore"; };
+    }
+    QList<bool> enabled() const {
+        return {form.stage(1)->isEnabled(), form.stage(2)->isEnabled(), form.stage(3)->isEnabled(),
+                form.stage(4)->isEnabled()};
+    }
+};
+} // namespace
+
+class TestStartForm : public QObject {
+    Q_OBJECT
+private slots:
+    void loadedScreen();
+    void stepByStep();
+    void skipGoesStraightToChecking();
+    void skipWithoutImageOpensStatisticsAlone();
+    void refusedTranscriptionQuits();
+    void restoreDefaultsClearsTheBoxQuietly();
+    void closingBeforeTheStepsQuitsOnce();
+    void newScanPreparesAgain();
+};
+
+void TestStartForm::loadedScreen() {
+    Rig r;
+    r.form.Load();
+    QCOMPARE(r.form.windowTitle(), QString("Scanproof"));
+    QCOMPARE(r.form.size(), QSize(463, 392)); // 6945 x 5880 twips
+    QCOMPARE(r.form.stage(1)->text(), QString("Step 1 - specify the scanned image file"));
+    QCOMPARE(r.form.stage(4)->text(), QString("Step 4 - now ready to verify transcription"));
+    QCOMPARE(r.form.stage(3)->toolTip(),
+             QString("Follow the instructions that are shown when you click this button"));
+    QVERIFY(r.form.stage(4)->toolTip().isEmpty());
+    QCOMPARE(r.form.stage(2)->geometry(), QRect(64, 184, 337, 41));
+    QCOMPARE(r.enabled(), (QList<bool>{true, false, false, false}));
+    QVERIFY(!r.form.skipSteps()->isChecked());
+    QVERIFY(r.form.versionLabel()->text().startsWith("Version "));
+    QVERIFY(r.form.versionLabel()->text().contains(" / "));
+    QCOMPARE(r.form.findChild<QLabel *>("Picture1")->pixmap().size(), QSize(216, 128));
+    // Reading the setting at load never writes it back.
+    Rig ticked;
+    ticked.skipStored = true;
+    ticked.form.Load();
+    QVERIFY(ticked.form.skipSteps()->isChecked());
+    QVERIFY(ticked.calls.isEmpty());
+}
+
+void TestStartForm::stepByStep() {
+    Rig r;
+    r.image = "/scans/1901M1-0042.jpg";
+    r.transcription = "/t/1901M1-0042.sca";
+    r.form.Load();
+    r.form.show();
+    QTest::mouseClick(r.form.stage(1), Qt::LeftButton);
+    QCOMPARE(r.calls, (QStringList{"prepare first " + StartForm::versionText(), "load J"}));
+    QCOMPARE(r.enabled(), (QList<bool>{false, true, false, false}));
+    QVERIFY(r.form.restoreDefaults()->isHidden());
+    QVERIFY(r.form.skipSteps()->isHidden());
+    QTest::mouseClick(r.form.stage(2), Qt::LeftButton);
+    QCOMPARE(r.enabled(), (QList<bool>{false, false, true, false}));
+    QTest::mouseClick(r.form.stage(3), Qt::LeftButton);
+    QCOMPARE(r.enabled(), (QList<bool>{false, false, false, true}));
+    QVERIFY(r.form.isVisible());
+    QTest::mouseClick(r.form.stage(4), Qt::LeftButton);
+    QCOMPARE(r.calls.mid(2), (QStringList{"load S", "initialise", "focus"}));
+    QVERIFY(!r.form.isVisible());
+}
+
+void TestStartForm::skipGoesStraightToChecking() {
+    Rig r;
+    r.skipStored = true;
+    r.image = "a.jpg";
+    r.transcription = "a.sca";
+    r.form.Load();
+    r.form.show();
+    r.form.Stage1_Click();
+    QCOMPARE(r.calls.mid(1), (QStringList{"load J", "load S", "initialise", "focus"}));
+    QVERIFY(!r.form.isVisible());
+}
+
+void TestStartForm::skipWithoutImageOpensStatisticsAlone() {
+    Rig r;
+    r.skipStored = true;
+    r.transcription = "a.sca";
+    r.form.Load();
+    r.form.show();
+    r.form.Stage1_Click();
+    QCOMPARE(r.calls.mid(1), (QStringList{"load J", "load S", "statistics"}));
+    QVERIFY(!r.form.isVisible());
+}
+
+void TestStartForm::refusedTranscriptionQuits() {
+    Rig r;
+    r.skipStored = true;
+    r.image = "a.jpg";
+    r.transcription = "**QUIT**";
+    r.form.Load();
+    r.form.show();
+    r.form.Stage1_Click();
+    QCOMPARE(r.calls.mid(1), (QStringList{"load J", "load S", "quit"}));
+    QVERIFY(!r.form.isVisible());
+}
+
+void TestStartForm::restoreDefaultsClearsTheBoxQuietly() {
+    Rig r;
+    r.skipStored = true;
+    r.form.Load();
+    QTest::mouseClick(r.form.restoreDefaults(), Qt::LeftButton);
+    QVERIFY(!r.form.skipSteps()->isChecked());
+    QCOMPARE(r.calls, QStringList{"restore"});
+    // The user's own tick is saved.
+    r.form.show();
+    QTest::mouseClick(r.form.skipSteps(), Qt::LeftButton);
+    QCOMPARE(r.calls.last(), QString("save Y"));
+}
+
+void TestStartForm::closingBeforeTheStepsQuitsOnce() {
+    Rig r;
+    r.form.Load();
+    r.form.show();
+    r.form.close();
+    QCOMPARE(r.calls, QStringList{"quit"});
+    // Quit closes the screen itself without quitting twice.
+    Rig q;
+    q.form.Load();
+    q.form.show();
+    QTest::mouseClick(q.form.quitButton(), Qt::LeftButton);
+    QCOMPARE(q.calls, QStringList{"quit"});
+    QVERIFY(!q.form.isVisible());
+}
+
+void TestStartForm::newScanPreparesAgain() {
+    Rig r;
+    r.image = "a.jpg";
+    r.form.HideMainWindow = [&] { r.calls << "hide"; };
+    r.form.Load();
+    r.form.NewScan();
+    r.form.Stage1_Click();
+    QCOMPARE(r.calls.mid(0, 2), (QStringList{"hide", "prepare again " + StartForm::versionText()}));
+}
+
+QTEST_MAIN(TestStartForm)
+#include "tst_startform.moc"

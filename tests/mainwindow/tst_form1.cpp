@@ -1,0 +1,383 @@
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1State.h"
+#include "mainwindow/RecordBoxWidget.h"
+#include "platform/ScanView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QtTest>
+
+namespace {
+
+QRect pixels(int l, int t, int w, int h) {
+    return QRect(qRound(l / 15.0), qRound(t / 15.0), qRound(w / 15.0), qRound(h / 15.0));
+}
+
+// Captions of a menu's items in order, "-" for a separator, "Caption >" for a submenu, "[x]" for a
+// checked item and "(off)" for a disabled one.
+QStringList items(QMenu *menu) {
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        QString t = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (a->menu())
+            t += QStringLiteral(" >");
+        if (a->isChecked())
+            t += QStringLiteral(" [x]");
+        if (!a->isEnabled())
+            t += QStringLiteral(" (off)");
+        out << t;
+    }
+    return out;
+}
+
+QMenu *topMenu(Form1 &w, const QString &title) {
+    for (QAction *a : w.menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void menusAsDesigned();
+    void footerAsDesigned_data();
+    void footerAsDesigned();
+    void footerFollowsArrangedLayout();
+    void syncShowsTheBox();
+    void keyPressReachesHandlerOnce_data();
+    void keyPressReachesHandlerOnce();
+    void buttonClickCallsBackAndKeepsFocus_data();
+    void buttonClickCallsBackAndKeepsFocus();
+    void menuItemCallsBackAndKeepsFocus();
+    void resizePlacesViewAndFooter();
+    void boxMouseReportsTwips();
+};
+
+void TestForm1::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestForm1::menusAsDesigned() {
+    Form1State s;
+    Form1 w(s);
+    QStringList titles;
+    for (QAction *a : w.menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, (QStringList{"Options", "Image Options", "Help"}));
+
+    QMenu *options = topMenu(w, "Options");
+    QCOMPARE(items(options), (QStringList{"Load new scan", "-", "Re-calibrate (off)",
+                                          "Reload transcription file", "-", "Show repeated surnames (off)",
+                                          "Show statistics (off)", "-", "Text box colour >", "-", "Exit"}));
+    QMenu *colours = options->findChild<QMenu *>("MenuTextBoxColour");
+    QVERIFY(colours);
+    QCOMPARE(items(colours), (QStringList{"Orange [x]", "Grey", "Mauve", "Blue", "Green", "Brown"}));
+
+    QMenu *image = topMenu(w, "Image Options");
+    QCOMPARE(items(image), (QStringList{"Zoom >", "-", "Magnifier", "Negative", "Mirror image",
+                                        "Anti alias [x]", "Smoothing [x]"}));
+    QCOMPARE(items(image->findChild<QMenu *>("MenuZoom")), (QStringList{"Zoom in (F11)", "Zoom out (F12)"}));
+    QCOMPARE(w.findChild<QAction *>("MenuZoomIn")->shortcut(), QKeySequence(Qt::Key_F11));
+    QCOMPARE(w.findChild<QAction *>("MenuZoomOut")->shortcut(), QKeySequence(Qt::Key_F12));
+
+    QCOMPARE(items(topMenu(w, "Help")),
+             (QStringList{"Commands help ...", "Image properties ...", "About Scanproof ..."}));
+}
+
+void TestForm1::footerAsDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place"); // pixels inside its parent at 96 DPI
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("AdjCols") << "AdjCols"
+                             << "Adjust columns" << pixels(4040, 0, 1935, 615) << true;
+    QTest::newRow("RotateFrame") << "RotateFrame"
+                                 << "Rotate" << pixels(6080, 0, 735, 615) << true;
+    QTest::newRow("Frame2") << "Frame2"
+                            << "Zoom" << pixels(6920, 0, 1935, 615) << true;
+    QTest::newRow("Frame3") << "Frame3"
+                            << "Go to top of column" << pixels(8960, 0, 1695, 615) << true;
+    QTest::newRow("Frame4") << "Frame4"
+                            << "Record" << pixels(10760, 0, 1215, 615) << true;
+    QTest::newRow("ShowStats") << "ShowStats"
+                               << "Show statistics" << pixels(12080, 120, 855, 435) << false;
+    QTest::newRow("ExitButton") << "ExitButton"
+                                << "Exit" << pixels(13040, 120, 735, 435) << true;
+    QTest::newRow("AdjCol0") << "AdjCol0"
+                             << "<" << pixels(440, 240, 255, 255) << false;
+    QTest::newRow("AdjCol3") << "AdjCol3"
+                             << ">" << pixels(1560, 240, 255, 255) << false;
+    QTest::newRow("RotateRight") << "RotateRight"
+                                 << "R" << pixels(360, 240, 255, 255) << true;
+    QTest::newRow("ZoomIn") << "ZoomIn"
+                            << "In (F11)" << pixels(120, 240, 735, 250) << true;
+    QTest::newRow("ZoomOut") << "ZoomOut"
+                             << "Out (F12)" << pixels(960, 240, 855, 250) << true;
+    QTest::newRow("TopCol1") << "TopCol1"
+                             << "1" << pixels(120, 240, 255, 255) << false;
+    QTest::newRow("TopCol6") << "TopCol6"
+                             << "6" << pixels(1320, 240, 255, 255) << false;
+    QTest::newRow("PrevRec") << "PrevRec"
+                             << "Prev" << pixels(120, 240, 495, 255) << true;
+    QTest::newRow("NextRec") << "NextRec"
+                             << "Next" << pixels(600, 240, 495, 255) << true;
+}
+
+void TestForm1::footerAsDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+    QFETCH(bool, enabled);
+    Form1State s;
+    Form1 w(s);
+    QCOMPARE(s.TwipsPerPixelX, 15.0);
+    QWidget *c = w.findChild<QWidget *>(name);
+    QVERIFY(c);
+    if (auto *b = qobject_cast<QAbstractButton *>(c))
+        QCOMPARE(b->text(), caption);
+    else
+        QCOMPARE(c->property("title").toString(), caption);
+    QCOMPARE(c->geometry(), place);
+    QCOMPARE(c->isEnabled(), enabled);
+}
+
+void TestForm1::footerFollowsArrangedLayout() {
+    Form1State s;
+    Form1 w(s);
+    WindowLayout::ArrangeFooter(s.footer, false);
+    w.syncFromState();
+    QCOMPARE(w.findChild<QWidget *>("RotateFrame")->x(), qRound(4040 / 15.0));
+    QCOMPARE(w.findChild<QWidget *>("ExitButton")->x(), qRound(11000 / 15.0));
+    QVERIFY(w.findChild<QWidget *>("AdjCols")->isHidden());
+}
+
+void TestForm1::syncShowsTheBox() {
+    Form1State s;
+    Form1 w(s);
+    w.show();
+    s.box.Visible = true;
+    s.box.Left = 1500;
+    s.box.Top = 3000;
+    s.box.Width = 4500;
+    s.box.Height = 780;
+    s.box.BackColor = QColor(192, 158, 103);
+    s.box.NameBox = {0, 0, 2250, 300, "SMITH  John", 12, true};
+    s.box.DistBox = {2250, 0, 2150, 300, "Leeds 9b 123", 12, true};
+    s.box.NotesBox = {0, 300, 4400, 480, "first\rsecond", 8.25, true};
+    s.box.ResizeBox = {4400, 0, 100, 780, "", 8.25, true};
+    s.form.RdFrameVisible = true;
+    s.form.RdFrameLeft = 1500;
+    s.form.RdFrameTop = 3780;
+    w.syncFromState();
+
+    RecordBoxWidget *box = w.recordBox();
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->geometry(), pixels(1500, 3000, 4500, 780));
+    QCOMPARE(box->palette().color(QPalette::Window), QColor(192, 158, 103));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(box->label(i)->palette().color(QPalette::Window), QColor(192, 158, 103));
+    QCOMPARE(box->label(RecordBoxWidget::NameBox)->text(), QString("SMITH  John"));
+    QCOMPARE(box->label(RecordBoxWidget::NameBox)->font().pointSizeF(), 12.0);
+    QVERIFY(box->label(RecordBoxWidget::NameBox)->font().bold());
+    QCOMPARE(box->label(RecordBoxWidget::DistBox)->geometry(), pixels(2250, 0, 2150, 300));
+    QCOMPARE(box->label(RecordBoxWidget::NotesBox)->text(), QString("first\nsecond"));
+    QVERIFY(!box->label(RecordBoxWidget::NotesBox)->wordWrap());
+    QCOMPARE(box->resizeHandle()->geometry(), pixels(4400, 0, 100, 780));
+
+    auto *rd = w.findChild<QLabel *>("RdFrame");
+    QVERIFY(rd->isVisible());
+    QCOMPARE(rd->text(), QString("Press any key to resume"));
+    QCOMPARE(rd->geometry(), pixels(1500, 3780, 2760, 300));
+    QCOMPARE(rd->palette().color(QPalette::Window), QColor(255, 255, 0));
+
+    s.box.Visible = false;
+    s.form.RdFrameVisible = false;
+    w.syncFromState();
+    QVERIFY(box->isHidden());
+    QVERIFY(rd->isHidden());
+}
+
+void TestForm1::keyPressReachesHandlerOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<bool>("toDummyBox");
+    QTest::newRow("F11, a menu shortcut") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("R, a menu shortcut") << int(Qt::Key_R) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("ALT+Right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+    QTest::newRow("Tab stays") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter to the window") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
+}
+
+void TestForm1::keyPressReachesHandlerOnce() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(bool, toDummyBox);
+    Form1State s;
+    Form1 w(s);
+    QList<QPair<int, Qt::KeyboardModifiers>> keys;
+    int menuRuns = 0;
+    w.keyHandler = [&](int k, Qt::KeyboardModifiers m) { keys.append({k, m}); };
+    w.MenuZoomIn_Click = w.MenuReloadSCAFile_Click = w.ZoomIn_Click = [&] { ++menuRuns; };
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.focusDummyBox();
+    QTest::keyClick(toDummyBox ? static_cast<QWidget *>(w.dummyBox()) : &w, Qt::Key(key), mods);
+    // A modifier's own key press comes first, as a key of its own.
+    if (mods & Qt::AltModifier)
+        QCOMPARE(keys.takeFirst().first, int(Qt::Key_Alt));
+    QCOMPARE(keys.size(), 1);
+    QCOMPARE(keys.first().first, key);
+    QCOMPARE(keys.first().second, mods);
+    QCOMPARE(menuRuns, 0);
+    QCOMPARE(w.focusWidget(), w.dummyBox());
+    QVERIFY(w.dummyBox()->text().trimmed().isEmpty());
+}
+
+void TestForm1::buttonClickCallsBackAndKeepsFocus_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Next") << "NextRec"
+                          << "next";
+    QTest::newRow("Prev") << "PrevRec"
+                          << "prev";
+    QTest::newRow("TopCol 3") << "TopCol3"
+                              << "top 3";
+    QTest::newRow("AdjCol 2") << "AdjCol2"
+                              << "adj 2";
+    QTest::newRow("Rotate left") << "RotateLeft"
+                                 << "rotate L";
+    QTest::newRow("Zoom out") << "ZoomOut"
+                              << "zoom out";
+    QTest::newRow("Show statistics") << "ShowStats"
+                                     << "stats";
+    QTest::newRow("Exit") << "ExitButton"
+                          << "exit";
+}
+
+void TestForm1::buttonClickCallsBackAndKeepsFocus() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    Form1State s;
+    s.form.TopColEnabled.fill(true);
+    s.form.AdjColsVisible = true;
+    s.form.AdjColVisible.fill(true);
+    s.form.AdjColEnabled.fill(true);
+    s.form.ShowStatsEnabled = true;
+    Form1 w(s);
+    QStringList calls;
+    w.NextRec_Click = [&] { calls << "next"; };
+    w.PrevRec_Click = [&] { calls << "prev"; };
+    w.TopCol_Click = [&](int i) { calls << QString("top %1").arg(i); };
+    w.AdjCol_Click = [&](int i) { calls << QString("adj %1").arg(i); };
+    w.RotateLeft_Click = [&] { calls << "rotate L"; };
+    w.ZoomOut_Click = [&] { calls << "zoom out"; };
+    w.ShowStats_Click = [&] { calls << "stats"; };
+    w.ExitButton_Click = [&] { calls << "exit"; };
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *b = w.findChild<QAbstractButton *>(name);
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(calls, QStringList{expected});
+    QCOMPARE(w.focusWidget(), w.dummyBox());
+}
+
+void TestForm1::menuItemCallsBackAndKeepsFocus() {
+    Form1State s;
+    Form1 w(s);
+    QList<int> colours;
+    int negatives = 0;
+    w.MenuBoxColour_Click = [&](int i) {
+        colours << i;
+        s.form.BoxColourIndex = i;
+    };
+    w.MenuNegative_Click = [&] { ++negatives; }; // leaves the state's check alone
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.findChild<QAction *>("MenuBoxColour6")->trigger();
+    QCOMPARE(colours, QList<int>{6});
+    QVERIFY(w.findChild<QAction *>("MenuBoxColour6")->isChecked());
+    QVERIFY(!w.findChild<QAction *>("MenuBoxColour1")->isChecked());
+    // The check mark shows the state, not the click.
+    w.findChild<QAction *>("MenuNegative")->trigger();
+    QCOMPARE(negatives, 1);
+    QVERIFY(!w.findChild<QAction *>("MenuNegative")->isChecked());
+    QCOMPARE(w.focusWidget(), w.dummyBox());
+}
+
+void TestForm1::resizePlacesViewAndFooter() {
+    Form1State s;
+    Form1 w(s);
+    int resized = 0;
+    w.onResize = [&] { ++resized; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(900, 600);
+    QTRY_VERIFY(resized > 0);
+    const QSize outer = w.frameGeometry().size();
+    const int viewH = qRound(outer.height() * 15.0) - 615 - 10 - 900;
+    QCOMPARE(w.view()->geometry(), pixels(15, 10, qRound(outer.width() * 15.0) - 165, viewH));
+    QCOMPARE(w.findChild<QWidget *>("FootFrame")->y(), qRound((viewH + 20) / 15.0));
+    QCOMPARE(s.form.RdFrameLeft, 15);
+    QCOMPARE(s.form.RdFrameTop, 10);
+}
+
+void TestForm1::boxMouseReportsTwips() {
+    Form1State s;
+    s.box.Visible = true;
+    s.box.Width = 3000;
+    s.box.Height = 300;
+    s.box.NameBox = {0, 0, 1500, 300, "A", 10, true};
+    s.box.DistBox = {1500, 0, 1400, 300, "B", 10, true};
+    s.box.ResizeBox = {2900, 0, 100, 300, "", 8.25, true};
+    Form1 w(s);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QList<QVariantList> calls;
+    w.Box_MouseDown = [&](int l, double x, double y) { calls << QVariantList{"down", l, x, y}; };
+    w.Box_DragDrop = [&](int l, double x, double y) { calls << QVariantList{"drop", l, x, y}; };
+    w.ResizeBox_MouseDown = [&](double x) { calls << QVariantList{"rdown", x}; };
+    w.ResizeBox_MouseMove = [&](double x) { calls << QVariantList{"rmove", x}; };
+    w.ResizeBox_MouseUp = [&](double x) { calls << QVariantList{"rup", x}; };
+
+    QLabel *dist = w.recordBox()->label(RecordBoxWidget::DistBox);
+    QTest::mousePress(dist, Qt::LeftButton, {}, QPoint(10, 4));
+    QTest::mouseRelease(dist, Qt::LeftButton, {}, QPoint(10, 4));
+    QCOMPARE(calls.value(0), (QVariantList{"down", 1, 150.0, 60.0}));
+    QCOMPARE(w.focusWidget(), w.dummyBox());
+
+    QMimeData mime;
+    mime.setData(RecordBoxWidget::MimeType, QByteArray());
+    QDragEnterEvent enter(QPoint(20, 8), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(dist, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 8), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(dist, &drop);
+    QCOMPARE(calls.value(1), (QVariantList{"drop", 1, 300.0, 120.0}));
+    QMimeData other;
+    other.setText("not a box");
+    QDropEvent stranger(QPointF(20, 8), Qt::MoveAction, &other, Qt::LeftButton, {});
+    QApplication::sendEvent(dist, &stranger);
+    QCOMPARE(calls.size(), 2);
+
+    QWidget *handle = w.recordBox()->resizeHandle();
+    QTest::mouseMove(handle, QPoint(3, 3)); // not held: not reported
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 3));
+    QTest::mouseMove(handle, QPoint(40, 3));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(40, 3));
+    QCOMPARE(calls.mid(2), (QList<QVariantList>{{"rdown", 30.0}, {"rmove", 600.0}, {"rup", 600.0}}));
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
