@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -35,7 +36,7 @@ bool validScanType(int t) {
 
 float ValidateDefault(const QString &value, float minV, float maxV, float defV) {
     double d = 0;
-    if (!Numeric::parse(value.trimmed(), d))
+    if (!Numeric::parse(value.trimmed(), d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
         return defV;
     const float v = static_cast<float>(d);
     if (minV <= v && v <= maxV)

@@ -71,9 +71,14 @@ QByteArray escapedValue(QString text) {
 }
 
 QString userStorePath() {
-    // On Linux the native format is this very INI file.
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scanproof"),
-                     QStringLiteral("Scanproof"))
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Here the native format is an INI file ($XDG_CONFIG_HOME/Scanproof/Scanproof.conf).
+    const auto format = QSettings::NativeFormat;
+#else
+    // Elsewhere the native store is not a file; keep an INI file in the same user folder instead.
+    const auto format = QSettings::IniFormat;
+#endif
+    return QSettings(format, QSettings::UserScope, QStringLiteral("Scanproof"), QStringLiteral("Scanproof"))
         .fileName();
 }
 
