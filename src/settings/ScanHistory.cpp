@@ -1,0 +1,85 @@
+#include "settings/ScanHistory.h"
+
+namespace ScanHistory {
+
+QString fileNamePart(const QString &path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString folderPart(const QString &path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    const QString folder = path.left(slash + 1);
+    const bool driveRoot = folder.size() == 3 && folder[1] == QLatin1Char(':');
+    if (folder == QLatin1String("/") || driveRoot)
+        return QString();
+    return folder;
+}
+
+bool hasYearAndEvent(const QString &name) {
+    if (name.size() < 5)
+        return false;
+    const bool century = name.startsWith(QLatin1String("18")) || name.startsWith(QLatin1String("19"));
+    const QChar event = name[4].toUpper();
+    return century && name[2].isDigit() && name[3].isDigit() && name[2].unicode() < 128 &&
+           name[3].unicode() < 128 &&
+           (event == QLatin1Char('B') || event == QLatin1Char('M') || event == QLatin1Char('D'));
+}
+
+} // namespace ScanHistory
+
+void SetScanCurrent(History &history, const QString &scanFile) {
+    history.HistIndex = 0;
+    history.HistFallback = 0;
+    const QString name = ScanHistory::fileNamePart(scanFile);
+    if (name.isEmpty())
+        return;
+    for (int k = 1; k <= 10; ++k)
+        if (history.records[k].ImgFile == name) {
+            history.HistIndex = qint16(k);
+            return;
+        }
+    if (!ScanHistory::hasYearAndEvent(name))
+        return;
+    const QString prefix = name.left(5);
+    for (int k = 1; k <= 10; ++k)
+        if (history.records[k].ImgFile.left(5) == prefix) {
+            history.HistFallback = qint16(k);
+            return;
+        }
+}
+
+void RotateHistory(History &history, const ScanRecord &current) {
+    auto &r = history.records;
+    for (int k = 1; k <= 10; ++k)
+        if (r[k].ImgFile == current.ImgFile) {
+            for (int j = k; j <= 9; ++j)
+                r[j] = r[j + 1];
+            r[10].ImgFile.clear();
+            break;
+        }
+    for (int k = 10; k >= 2; --k)
+        r[k] = r[k - 1];
+    history.HistIndex = 1;
+    r[1] = current;
+}
+
+bool rememberedTranscriptionDiffers(const History &history, const QString &transFile) {
+    const int k = history.HistIndex;
+    const ScanRecord &rec = history.records[(k >= 0 && k <= 10) ? k : 0];
+    return rec.SCAFileDir + rec.SCAFile != transFile;
+}
+
+DialogStart dialogStart(const History &history, const QString &kind) {
+    const ScanRecord &first = history.records[1];
+    if (kind == QLatin1String("IMAGE"))
+        return {first.ImgFileDir, first.ImgFile};
+    if (kind == QLatin1String("SCA")) {
+        const int k = history.HistIndex;
+        if (k >= 1 && k <= 10)
+            return {history.records[k].SCAFileDir, history.records[k].SCAFile};
+        return {first.SCAFileDir, QString()};
+    }
+    return {};
+}

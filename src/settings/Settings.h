@@ -1,0 +1,62 @@
+#pragma once
+
+#include "settings/ScanRecord.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+class Prompt;
+class SettingsStore;
+struct Form1State;
+
+// The trimmed text as a number rounded to single precision when it is one and lies in
+// minV..maxV; defV otherwise.
+float ValidateDefault(const QString &value, float minV, float maxV, float defV);
+
+// A single as the store writes it: at most seven significant digits, a point, no blanks and no zero
+// before the point between -1 and 1 (".3", "-.5").
+QString FormatSingle(float value);
+
+// The "Global" values the main window holds from one save to the next. Window placement in twips.
+struct GlobalSettings {
+    qint16 TextBoxColour = 1; // 1..6
+    QString ShowRptSurnames = QStringLiteral("N");
+    QString Magnifier = QStringLiteral("N");
+    qint16 FormHeight = 12000;
+    qint16 FormWidth = 14200;
+    qint16 FormTop = 100;
+    qint16 FormLeft = 100;
+};
+
+// The message shown when the store was written with another layout: five lines joined by CR.
+QString layoutChangedMessage();
+
+// Reads the Global values and the ten remembered scans (records 1..10 of history). screenTwips is
+// the screen's size in twips now. A store of another layout is reported through prompt and emptied
+// first. Values that are missing, not numbers or out of range take their defaults silently.
+void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &globals,
+                 History &history);
+
+struct SaveResult {
+    bool wrote = false; // false when nothing was written (calibration incomplete)
+    QString error;      // the store could not be written (empty when it was, or nothing was due)
+};
+
+// Writes the Global values and, when scanFile names an image, makes record1 (the scan being checked,
+// see RecordFromState) the first of history and writes all ten records. Nothing at all is written
+// while calibIncomplete is set. versionText is the program's version without "Version ".
+SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const GlobalSettings &globals,
+                        const QString &versionText, const QString &scanFile, const ScanRecord &record1,
+                        History &history);
+
+// The Global values to save, from the main window: box colour, menu ticks and placement.
+GlobalSettings GlobalsFromState(const Form1State &s);
+
+// Record 1 for the scan of this run: files, layout, calibration, zoom, options and line count.
+ScanRecord RecordFromState(const Form1State &s, const QDateTime &now);
+
+// The main window's save: captures the Global values into globals (unless calibration is incomplete)
+// and saves them with the scan of s, whose history it rotates.
+SaveResult SaveDefaults(SettingsStore &store, Form1State &s, GlobalSettings &globals,
+                        const QString &versionText, const QDateTime &now);
