@@ -10,6 +10,8 @@
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 class ImageView;
@@ -40,6 +42,8 @@ struct Form1State {
     bool RotateHintShown = false; // the rotation hints were shown for this scan
     std::int16_t StatsView = 0;   // the statistics view shown, 0..4
     bool StatsClicked = false;    // "Show statistics" was just used
+    QDateTime TransFileTime;      // the transcription's last change when it was read
+    QString VersionText;          // "Version X.Y.Z / date", handed over by the start screen
 
     ImageView *im = nullptr;
     TextMeasurer *measure = nullptr;

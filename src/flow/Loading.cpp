@@ -1,0 +1,117 @@
+#include "flow/Loading.h"
+
+#include "mainwindow/Form1State.h"
+#include "platform/FileChooser.h"
+#include "platform/ImageView.h"
+#include "platform/Prompt.h"
+#include "presentation/PageTitle.h"
+#include "settings/ScanHistory.h"
+#include "transcription/TranscriptionReader.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace Loading {
+
+namespace {
+
+// Patterns in both letter cases, since not every dialog matches them without regard to case.
+QString filter(const QString &description, const QStringList &extensions) {
+    QStringList patterns;
+    for (const QString &e : extensions)
+        patterns << QStringLiteral("*.") + e;
+    for (const QString &e : extensions)
+        patterns << QStringLiteral("*.") + e.toLower();
+    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// The message for a file that went missing or cannot be read between the dialog and the reading.
+void runTimeError(Form1State &s, int number, const QString &description) {
+    s.prompt->tell(QStringLiteral("Error %1 opening or loading the file - %2").arg(number).arg(description));
+}
+
+// The view decodes off the user-interface thread; events keep running while it does.
+void waitForLoad(ImageView &im) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QEventLoop loop;
+    while (!im.LoadComplete()) {
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kind) {
+    FileChooser::Request request;
+    if (kind == QLatin1String("IMAGE")) {
+        request.title = QStringLiteral("Select the file containing the scanned image of the index page");
+        request.filters = {filter(QStringLiteral("Graphics Files"), {"JPG", "JPE", "JPEG", "GIF", "TIF", "TIFF"}),
+                           QStringLiteral("All Files (*)")};
+    } else if (kind == QLatin1String("SCA")) {
+        request.title = QStringLiteral("Select the file containing your transcription");
+        request.filters = {filter(QStringLiteral("VRX and SCA Files"), {"SCA", "VRX"}), QStringLiteral("All Files (*)")};
+    } else {
+        return QString();
+    }
+    const ScanHistory::DialogStart start = ScanHistory::dialogStart(s.history, kind);
+    request.folder = start.folder;
+    request.fileName = start.fileName;
+    return chooser.choose(request).trimmed();
+}
+
+QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS, const std::function<void()> &exitProgram,
+                  const std::function<void(const QString &)> &setCaption) {
+    Transcription &m = s.model;
+    if (JorS == QLatin1String("J")) {
+        m.ScanFile = ChooseFile(s, chooser, QStringLiteral("IMAGE"));
+        if (!m.ScanFile.isEmpty()) {
+            const QFileInfo info(m.ScanFile);
+            if (!info.exists() || !info.isFile()) {
+                runTimeError(s, 53, QStringLiteral("File not found: ") + m.ScanFile);
+                m.ScanFile.clear();
+                exitProgram();
+                return QString();
+            }
+            s.im->setFileName(m.ScanFile);
+            waitForLoad(*s.im);
+            if (s.im->ErrorCode() != 0) {
+                if (s.im->ErrorCode() == -2)
+                    s.prompt->tell(m.ScanFile + QStringLiteral(" is not a valid picture file"));
+                else
+                    s.prompt->tell(QStringLiteral("Error %1 opening %2\r%3")
+                                       .arg(s.im->ErrorCode())
+                                       .arg(m.ScanFile, s.im->errorText()));
+                m.ScanFile.clear();
+                exitProgram();
+                return QString();
+            }
+        }
+        SetScanCurrent(s.history, m.ScanFile);
+        return m.ScanFile;
+    }
+
+    m.TransFile = ChooseFile(s, chooser, QStringLiteral("SCA"));
+    if (s.history.HistIndex >= 1 && ScanHistory::rememberedTranscriptionDiffers(s.history, m.TransFile))
+        s.history.HistIndex = 0; // the remembered calibration belongs to another transcription
+    if (m.TransFile.isEmpty())
+        return Transcription::Quit();
+    const TranscriptionReader::ReadResult result =
+        TranscriptionReader::ReadTranscription(m, m.TransFile, *s.prompt, PageTitle);
+    if (result.status == TranscriptionReader::ReadResult::CannotOpen) {
+        runTimeError(s, 53, result.error);
+        m.TransFile = Transcription::Quit();
+        exitProgram();
+        return m.TransFile;
+    }
+    if (setCaption && !result.caption.isEmpty())
+        setCaption(result.caption);
+    if (m.TransFile != Transcription::Quit())
+        s.TransFileTime = QFileInfo(m.TransFile).lastModified();
+    return m.TransFile;
+}
+
+} // namespace Loading
