@@ -64,11 +64,11 @@ QImage toViewFormat(QImage img) {
     case QImage::Format_MonoLSB:
     case QImage::Format_Grayscale16:
         return img.convertToFormat(QImage::Format_Grayscale8);
-    case QImage::Format_Indexed8:
-        if (img.allGray() && !img.hasAlphaChannel())
-            return img.convertToFormat(QImage::Format_Grayscale8);
-        break;
     default:
+        // Grey pictures stored as colour (GIF frames come as RGB32) take a quarter of the memory as
+        // grey; allGray stops at the first coloured pixel, so true colour costs little to tell.
+        if (!img.hasAlphaChannel() && img.allGray())
+            return img.convertToFormat(QImage::Format_Grayscale8);
         break;
     }
     if (!img.hasAlphaChannel())
@@ -100,14 +100,16 @@ LoadedScan loadScan(const QString &path) {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        return failure(ScanError::Missing, QStringLiteral("The picture file \"%1\" cannot be found.").arg(shown));
+        return failure(ScanError::Missing,
+                       QStringLiteral("The picture file \"%1\" cannot be found.").arg(shown));
     if (info.isDir())
         return failure(ScanError::NotAPicture,
                        QStringLiteral("\"%1\" is a folder, not a picture file.").arg(shown));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(ScanError::Unreadable, QStringLiteral("The picture file \"%1\" cannot be opened (%2).")
-                                                  .arg(shown, file.errorString()));
+        return failure(
+            ScanError::Unreadable,
+            QStringLiteral("The picture file \"%1\" cannot be opened (%2).").arg(shown, file.errorString()));
     if (file.size() == 0)
         return failure(ScanError::NotAPicture,
                        QStringLiteral("The file \"%1\" is empty, so it holds no picture.").arg(shown));
@@ -150,19 +152,21 @@ LoadedScan loadScan(const QString &path) {
                                                           "its picture data cannot be read.")
                                                .arg(shown));
     if (format == "jpeg" && !jpegHasEnd(file))
-        return failure(ScanError::Damaged,
-                       QStringLiteral("The picture file \"%1\" is incomplete: its data ends before the end of "
-                                      "the picture.")
-                           .arg(shown));
+        return failure(
+            ScanError::Damaged,
+            QStringLiteral("The picture file \"%1\" is incomplete: its data ends before the end of "
+                           "the picture.")
+                .arg(shown));
 
     LoadedScan r;
     r.format = format;
-    r.sourceDepth = storedDepth(img);
+    r.sourceDepth = format == "gif" ? 8 : storedDepth(img); // GIF frames come decoded to RGB32
     r.fileSize = file.size();
     r.image = toViewFormat(std::move(img));
     if (r.image.isNull())
-        return failure(ScanError::NoMemory, QStringLiteral("There is not enough memory to show the picture in "
-                                                           "\"%1\".")
-                                                .arg(shown));
+        return failure(ScanError::NoMemory,
+                       QStringLiteral("There is not enough memory to show the picture in "
+                                      "\"%1\".")
+                           .arg(shown));
     return r;
 }

@@ -17,9 +17,9 @@ constexpr int Unreadable = -6;  // the file exists but cannot be opened
 
 // Limits of a picture the view accepts (checked from the header, before decoding).
 namespace ScanLimits {
-constexpr int MaxSide = 20000;                 // pixels a side
+constexpr int MaxSide = 20000;                    // pixels a side
 constexpr qint64 MaxPixels = 400LL * 1000 * 1000; // pixels in all
-constexpr int AllocationMB = 600;              // decoder allocation limit: a 10000 x 14000 page at 4 bytes
+constexpr int AllocationMB = 600;                 // decoder allocation limit: a 10000 x 14000 page at 4 bytes
 } // namespace ScanLimits
 
 // One picture file decoded for the view. image is Format_Grayscale8 for grey pictures (bilevel,
@@ -27,10 +27,10 @@ constexpr int AllocationMB = 600;              // decoder allocation limit: a 10
 struct LoadedScan {
     QImage image;
     int error = ScanError::None;
-    QString errorText;    // a sentence for the user when error is not 0
-    QByteArray format;    // "jpeg", "gif", "tiff", ... as detected from the content
-    int sourceDepth = 0;  // bits a pixel as stored: 1, 8, 16, 24, 32
-    qint64 fileSize = 0;  // bytes
+    QString errorText;   // a sentence for the user when error is not 0
+    QByteArray format;   // "jpeg", "gif", "tiff", ... as detected from the content
+    int sourceDepth = 0; // bits a pixel as stored: 1, 8, 16, 24, 32
+    qint64 fileSize = 0; // bytes
 };
 
 // Reads the first page or frame of the file; safe to call on any thread. The kind of picture is

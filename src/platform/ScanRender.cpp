@@ -24,7 +24,8 @@ template <typename Body> void forRows(int rows, qint64 pixelsPerRow, Body body) 
     std::vector<int> ids(bands);
     for (int i = 0; i < bands; ++i)
         ids[i] = i;
-    QtConcurrent::blockingMap(ids, [&](int i) { body(qint64(rows) * i / bands, qint64(rows) * (i + 1) / bands); });
+    QtConcurrent::blockingMap(ids,
+                              [&](int i) { body(qint64(rows) * i / bands, qint64(rows) * (i + 1) / bands); });
 }
 
 struct Row {
@@ -39,8 +40,7 @@ inline quint32 lerpPacked(quint32 a, quint32 b, int f) {
     return rb | ag;
 }
 
-template <bool Smooth>
-void rowGrey(const QImage &level, const Row &r, uchar *out, int n, uchar flip) {
+template <bool Smooth> void rowGrey(const QImage &level, const Row &r, uchar *out, int n, uchar flip) {
     const uchar *bits = level.constBits();
     const qsizetype bpl = level.bytesPerLine();
     const int wl = level.width(), hl = level.height();
@@ -68,8 +68,7 @@ void rowGrey(const QImage &level, const Row &r, uchar *out, int n, uchar flip) {
     }
 }
 
-template <bool Smooth>
-void rowRgb(const QImage &level, const Row &r, quint32 *out, int n, quint32 flip) {
+template <bool Smooth> void rowRgb(const QImage &level, const Row &r, quint32 *out, int n, quint32 flip) {
     const uchar *bits = level.constBits();
     const qsizetype bpl = level.bytesPerLine();
     const int wl = level.width(), hl = level.height();
@@ -97,7 +96,9 @@ void rowRgb(const QImage &level, const Row &r, quint32 *out, int n, quint32 flip
     }
 }
 
-inline qint64 fixed(double x) { return qint64(std::llround(x * double(One))); }
+inline qint64 fixed(double x) {
+    return qint64(std::llround(x * double(One)));
+}
 
 } // namespace
 
@@ -179,8 +180,8 @@ QImage boxDownscale(const QImage &picture, int shift) {
                     o[ox] = uchar((sum[ox] + n / 2) / n);
                 } else {
                     const quint32 *s = &sum[size_t(ox) * 3];
-                    reinterpret_cast<quint32 *>(o)[ox] =
-                        0xFF000000 | ((s[0] + n / 2) / n) << 16 | ((s[1] + n / 2) / n) << 8 | ((s[2] + n / 2) / n);
+                    reinterpret_cast<quint32 *>(o)[ox] = 0xFF000000 | ((s[0] + n / 2) / n) << 16 |
+                                                         ((s[1] + n / 2) / n) << 8 | ((s[2] + n / 2) / n);
                 }
             }
         }
@@ -201,7 +202,8 @@ QImage render(const QImage &level, int shift, const Look &look, const QRect &rec
     forRows(rect.height(), rect.width(), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const double X = rect.left(), Y = rect.top() + y;
-            const Row r{fixed(m.u0 + m.duX * X + m.duY * Y), fixed(m.v0 + m.dvX * X + m.dvY * Y), du, dv, limU, limV};
+            const Row r{
+                fixed(m.u0 + m.duX * X + m.duY * Y), fixed(m.v0 + m.dvX * X + m.dvY * Y), du, dv, limU, limV};
             uchar *o = out.scanLine(y);
             if (grey) {
                 const uchar flip = look.negate ? 0xFF : 0;

@@ -18,14 +18,14 @@ struct Look {
     double degrees = 0;  // positive turns anticlockwise
     bool mirror = false; // left to right, after turning
     bool negate = false;
-    bool smooth = true;  // bilinear rather than nearest sampling
+    bool smooth = true; // bilinear rather than nearest sampling
 };
 
 // Affine map from a display pixel (its centre) to level space, and level space's extent.
 struct SampleMap {
-    double u0 = 0, v0 = 0;     // level coordinates of display pixel (0, 0)'s centre
-    double duX = 1, dvX = 0;   // change for one display pixel to the right
-    double duY = 0, dvY = 1;   // change for one display pixel down
+    double u0 = 0, v0 = 0;        // level coordinates of display pixel (0, 0)'s centre
+    double duX = 1, dvX = 0;      // change for one display pixel to the right
+    double duY = 0, dvY = 1;      // change for one display pixel down
     double width = 0, height = 0; // the picture's extent in level space
 };
 

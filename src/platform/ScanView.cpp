@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,17 @@ struct LookKey {
 constexpr int LoupeSize = 220;
 constexpr double LoupePower = 2.0;
 const QColor Background(96, 96, 96);
+
+// Calls done(result) on owner's thread once the job ends, always from the event loop (never from
+// inside the call that started the job, however quickly the job ends).
+template <typename T, typename Done> void whenReady(QObject *owner, const QFuture<T> &job, Done done) {
+    auto *watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(job);
+}
 
 } // namespace
 
@@ -58,7 +70,7 @@ struct ScanView::Private {
     QRect pendingRect;
 
     int jobs = 0;
-    int scrollGuard = 0;   // offsets being written by the view itself: no Scrolled from the bars
+    int scrollGuard = 0;      // offsets being written by the view itself: no Scrolled from the bars
     bool provisional = false; // the last paint was drawn from a coarser source than wanted
     bool loupeOn = false;
     QPoint loupePos; // viewport space
@@ -96,7 +108,9 @@ ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private
         });
 }
 
-ScanView::~ScanView() { delete d; }
+ScanView::~ScanView() {
+    delete d;
+}
 
 void ScanView::setTwipsPerPixel(double x, double y) {
     if (x > 0)
@@ -104,13 +118,25 @@ void ScanView::setTwipsPerPixel(double x, double y) {
     if (y > 0)
         d->tppY = y;
 }
-double ScanView::twipsPerPixelX() const { return d->tppX; }
-double ScanView::twipsPerPixelY() const { return d->tppY; }
+double ScanView::twipsPerPixelX() const {
+    return d->tppX;
+}
+double ScanView::twipsPerPixelY() const {
+    return d->tppY;
+}
 
-qint32 ScanView::Left() const { return qRound(x() * d->tppX); }
-qint32 ScanView::Top() const { return qRound(y() * d->tppY); }
-qint32 ScanView::Width() const { return qRound(width() * d->tppX); }
-qint32 ScanView::Height() const { return qRound(height() * d->tppY); }
+qint32 ScanView::Left() const {
+    return qRound(x() * d->tppX);
+}
+qint32 ScanView::Top() const {
+    return qRound(y() * d->tppY);
+}
+qint32 ScanView::Width() const {
+    return qRound(width() * d->tppX);
+}
+qint32 ScanView::Height() const {
+    return qRound(height() * d->tppY);
+}
 void ScanView::Place(qint32 left, qint32 top, qint32 w, qint32 h) {
     setGeometry(qRound(left / d->tppX), qRound(top / d->tppY), qMax(0, qRound(w / d->tppX)),
                 qMax(0, qRound(h / d->tppY)));
@@ -122,7 +148,7 @@ void ScanView::setFileName(const QString &path) {
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
     ++d->jobs;
-    QtConcurrent::run(&loadScan, path).then(this, [this, generation](LoadedScan scan) {
+    whenReady(this, QtConcurrent::run(&loadScan, path), [this, generation](LoadedScan scan) {
         --d->jobs;
         if (generation != d->generation) {
             checkIdle();
@@ -143,14 +169,28 @@ void ScanView::setFileName(const QString &path) {
     });
 }
 
-QString ScanView::FileName() const { return d->fileName; }
-bool ScanView::LoadComplete() const { return d->loadComplete; }
-int ScanView::ErrorCode() const { return d->loadComplete ? d->scan.error : 0; }
-QString ScanView::errorText() const { return d->loadComplete ? d->scan.errorText : QString(); }
+QString ScanView::FileName() const {
+    return d->fileName;
+}
+bool ScanView::LoadComplete() const {
+    return d->loadComplete;
+}
+int ScanView::ErrorCode() const {
+    return d->loadComplete ? d->scan.error : 0;
+}
+QString ScanView::errorText() const {
+    return d->loadComplete ? d->scan.errorText : QString();
+}
 
-qint32 ScanView::ImageWidth() const { return qRound(d->scan.image.width() * d->tppX); }
-qint32 ScanView::ImageHeight() const { return qRound(d->scan.image.height() * d->tppY); }
-double ScanView::ZoomFactor() const { return d->zoom; }
+qint32 ScanView::ImageWidth() const {
+    return qRound(d->scan.image.width() * d->tppX);
+}
+qint32 ScanView::ImageHeight() const {
+    return qRound(d->scan.image.height() * d->tppY);
+}
+double ScanView::ZoomFactor() const {
+    return d->zoom;
+}
 
 void ScanView::SetZoom(double factor) {
     if (!(factor > 0) || factor == d->zoom)
@@ -160,8 +200,12 @@ void ScanView::SetZoom(double factor) {
     lookChanged();
 }
 
-int ScanView::ScrollX() const { return horizontalScrollBar()->value(); }
-int ScanView::ScrollY() const { return verticalScrollBar()->value(); }
+int ScanView::ScrollX() const {
+    return horizontalScrollBar()->value();
+}
+int ScanView::ScrollY() const {
+    return verticalScrollBar()->value();
+}
 
 void ScanView::SetScroll(int x, int y) {
     QScrollBar *h = horizontalScrollBar(), *v = verticalScrollBar();
@@ -176,7 +220,9 @@ void ScanView::SetScroll(int x, int y) {
     emit Scrolled();
 }
 
-double ScanView::Rotation() const { return d->degrees; }
+double ScanView::Rotation() const {
+    return d->degrees;
+}
 void ScanView::SetRotation(double degrees) {
     if (degrees == d->degrees)
         return;
@@ -211,17 +257,39 @@ void ScanView::SetMagnifier(bool on) {
     }
 }
 
-bool ScanView::isMirrored() const { return d->mirror; }
-bool ScanView::isNegated() const { return d->negate; }
-bool ScanView::antiAlias() const { return d->antiAlias; }
-bool ScanView::smoothing() const { return d->smooth; }
-bool ScanView::magnifier() const { return d->magnifier; }
-const QImage &ScanView::image() const { return d->scan.image; }
-QByteArray ScanView::imageFormat() const { return d->scan.format; }
-int ScanView::sourceDepth() const { return d->scan.sourceDepth; }
-qint64 ScanView::fileSize() const { return d->scan.fileSize; }
-QSize ScanView::displaySize() const { return ScanRender::displaySize(d->scan.image.size(), d->zoom); }
-bool ScanView::isBusy() const { return d->jobs > 0 || !d->loadComplete; }
+bool ScanView::isMirrored() const {
+    return d->mirror;
+}
+bool ScanView::isNegated() const {
+    return d->negate;
+}
+bool ScanView::antiAlias() const {
+    return d->antiAlias;
+}
+bool ScanView::smoothing() const {
+    return d->smooth;
+}
+bool ScanView::magnifier() const {
+    return d->magnifier;
+}
+const QImage &ScanView::image() const {
+    return d->scan.image;
+}
+QByteArray ScanView::imageFormat() const {
+    return d->scan.format;
+}
+int ScanView::sourceDepth() const {
+    return d->scan.sourceDepth;
+}
+qint64 ScanView::fileSize() const {
+    return d->scan.fileSize;
+}
+QSize ScanView::displaySize() const {
+    return ScanRender::displaySize(d->scan.image.size(), d->zoom);
+}
+bool ScanView::isBusy() const {
+    return d->jobs > 0 || !d->loadComplete;
+}
 
 void ScanView::lookChanged() {
     // The ready copy no longer matches; drop it now rather than hold two.
@@ -251,21 +319,21 @@ void ScanView::ensureLevel() {
     d->pendingShift = wanted;
     ++d->jobs;
     const quint64 generation = d->generation;
-    QtConcurrent::run(&ScanRender::boxDownscale, d->scan.image, wanted)
-        .then(this, [this, generation, wanted](QImage level) {
-            --d->jobs;
-            if (wanted == d->pendingShift)
-                d->pendingShift = -1;
-            if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
-                d->level = std::move(level);
-                d->levelShift = wanted;
-                if (d->provisional)
-                    viewport()->update();
-                else
-                    ensureCache();
-            }
-            checkIdle();
-        });
+    whenReady(this, QtConcurrent::run(&ScanRender::boxDownscale, d->scan.image, wanted),
+              [this, generation, wanted](QImage level) {
+                  --d->jobs;
+                  if (wanted == d->pendingShift)
+                      d->pendingShift = -1;
+                  if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
+                      d->level = std::move(level);
+                      d->levelShift = wanted;
+                      if (d->provisional)
+                          viewport()->update();
+                      else
+                          ensureCache();
+                  }
+                  checkIdle();
+              });
 }
 
 void ScanView::ensureCache() {
@@ -296,20 +364,20 @@ void ScanView::ensureCache() {
     d->pendingKey = key;
     d->pendingRect = target;
     ++d->jobs;
-    QtConcurrent::run(&ScanRender::render, source, shift, d->look(), target)
-        .then(this, [this, key, target](QImage copy) {
-            --d->jobs;
-            if (d->cachePending && d->pendingKey == key && d->pendingRect == target)
-                d->cachePending = false;
-            if (key == d->key(d->wantedShift()) && !copy.isNull()) {
-                d->cache = std::move(copy);
-                d->cacheRect = target;
-                d->cacheKey = key;
-            }
-            if (!d->cachePending)
-                ensureCache();
-            checkIdle();
-        });
+    whenReady(this, QtConcurrent::run(&ScanRender::render, source, shift, d->look(), target),
+              [this, key, target](QImage copy) {
+                  --d->jobs;
+                  if (d->cachePending && d->pendingKey == key && d->pendingRect == target)
+                      d->cachePending = false;
+                  if (key == d->key(d->wantedShift()) && !copy.isNull()) {
+                      d->cache = std::move(copy);
+                      d->cacheRect = target;
+                      d->cacheKey = key;
+                  }
+                  if (!d->cachePending)
+                      ensureCache();
+                  checkIdle();
+              });
 }
 
 void ScanView::checkIdle() {
