@@ -1,5 +1,6 @@
 #include "platform/ScanRender.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtMath>
 
@@ -14,7 +15,7 @@ constexpr qint64 One = qint64(1) << Frac;
 constexpr qint64 Half = One / 2;
 
 // Runs body(first, last) over row bands, on the pool when the job is big enough to pay for it.
-template <typename Body> void forRows(int rows, qint64 pixelsPerRow, Body body) {
+template <typename Body> void forRows(QThreadPool *pool, int rows, qint64 pixelsPerRow, Body body) {
     const qint64 total = qint64(rows) * pixelsPerRow;
     const int bands = total < 65536 ? 1 : qMin(rows, 64);
     if (bands <= 1) {
@@ -24,7 +25,7 @@ template <typename Body> void forRows(int rows, qint64 pixelsPerRow, Body body) 
     std::vector<int> ids(bands);
     for (int i = 0; i < bands; ++i)
         ids[i] = i;
-    QtConcurrent::blockingMap(ids,
+    QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), ids,
                               [&](int i) { body(qint64(rows) * i / bands, qint64(rows) * (i + 1) / bands); });
 }
 
@@ -141,7 +142,7 @@ int levelShift(double zoom, bool antiAlias) {
     return shift;
 }
 
-QImage boxDownscale(const QImage &picture, int shift) {
+QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
     if (shift <= 0 || picture.isNull())
         return picture;
     const int f = 1 << shift;
@@ -153,7 +154,7 @@ QImage boxDownscale(const QImage &picture, int shift) {
     out.setDotsPerMeterX(picture.dotsPerMeterX() / f);
     out.setDotsPerMeterY(picture.dotsPerMeterY() / f);
     const bool grey = picture.format() == QImage::Format_Grayscale8;
-    forRows(oh, qint64(w) * f, [&](int first, int last) {
+    forRows(pool, oh, qint64(w) * f, [&](int first, int last) {
         std::vector<quint32> sum(size_t(ow) * (grey ? 1 : 3));
         for (int oy = first; oy < last; ++oy) {
             std::fill(sum.begin(), sum.end(), 0u);
@@ -189,7 +190,7 @@ QImage boxDownscale(const QImage &picture, int shift) {
     return out;
 }
 
-QImage render(const QImage &level, int shift, const Look &look, const QRect &rect) {
+QImage render(const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool) {
     if (level.isNull() || rect.isEmpty())
         return QImage();
     QImage out(rect.size(), level.format());
@@ -199,7 +200,7 @@ QImage render(const QImage &level, int shift, const Look &look, const QRect &rec
     const bool grey = level.format() == QImage::Format_Grayscale8;
     const qint64 limU = fixed(m.width), limV = fixed(m.height);
     const qint64 du = fixed(m.duX), dv = fixed(m.dvX);
-    forRows(rect.height(), rect.width(), [&](int first, int last) {
+    forRows(pool, rect.height(), rect.width(), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const double X = rect.left(), Y = rect.top() + y;
             const Row r{

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+class QThreadPool;
+
 // Drawing the scan as shown. Three spaces:
 // - image space: pixels of the picture as loaded;
 // - level space: pixels of a copy downscaled by 2^shift (shift 0 is the picture itself);
@@ -33,10 +35,12 @@ QSize displaySize(const QSize &image, double zoom);
 SampleMap sampleMap(const Look &look, int shift);
 // Smallest copy that still has at least one level pixel per display pixel (0 when antiAlias is off).
 int levelShift(double zoom, bool antiAlias);
-// Each 2^shift square of pixels averaged into one.
-QImage boxDownscale(const QImage &picture, int shift);
+// Each 2^shift square of pixels averaged into one. Big jobs are shared out over pool (the global
+// pool when null).
+QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullptr);
 // The display pixels of rect drawn from the level copy; outside the turned picture is white
 // (inverted with the picture when negate is on).
-QImage render(const QImage &level, int shift, const Look &look, const QRect &rect);
+QImage render(const QImage &level, int shift, const Look &look, const QRect &rect,
+              QThreadPool *pool = nullptr);
 
 } // namespace ScanRender

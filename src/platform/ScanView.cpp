@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -47,6 +48,9 @@ template <typename T, typename Done> void whenReady(QObject *owner, const QFutur
 } // namespace
 
 struct ScanView::Private {
+    // Background work (decoding, downscaled and ready copies) gets half the cores, so that a paint
+    // on the user-interface thread, which shares its rows out over the global pool, is not starved.
+    QThreadPool background;
     double tppX = 15, tppY = 15;
     QString fileName;
     bool loadComplete = true;
@@ -70,6 +74,7 @@ struct ScanView::Private {
     QRect pendingRect;
 
     int jobs = 0;
+    bool workQueued = false;  // background work to be started from the event loop
     int scrollGuard = 0;      // offsets being written by the view itself: no Scrolled from the bars
     bool provisional = false; // the last paint was drawn from a coarser source than wanted
     bool loupeOn = false;
@@ -95,6 +100,7 @@ struct ScanView::Private {
 };
 
 ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private) {
+    d->background.setMaxThreadCount(qMax(1, QThread::idealThreadCount() / 2));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
@@ -148,7 +154,7 @@ void ScanView::setFileName(const QString &path) {
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
     ++d->jobs;
-    whenReady(this, QtConcurrent::run(&loadScan, path), [this, generation](LoadedScan scan) {
+    whenReady(this, QtConcurrent::run(&d->background, &loadScan, path), [this, generation](LoadedScan scan) {
         --d->jobs;
         if (generation != d->generation) {
             checkIdle();
@@ -319,21 +325,23 @@ void ScanView::ensureLevel() {
     d->pendingShift = wanted;
     ++d->jobs;
     const quint64 generation = d->generation;
-    whenReady(this, QtConcurrent::run(&ScanRender::boxDownscale, d->scan.image, wanted),
-              [this, generation, wanted](QImage level) {
-                  --d->jobs;
-                  if (wanted == d->pendingShift)
-                      d->pendingShift = -1;
-                  if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
-                      d->level = std::move(level);
-                      d->levelShift = wanted;
-                      if (d->provisional)
-                          viewport()->update();
-                      else
-                          ensureCache();
-                  }
-                  checkIdle();
-              });
+    whenReady(
+        this,
+        QtConcurrent::run(&d->background, &ScanRender::boxDownscale, d->scan.image, wanted, &d->background),
+        [this, generation, wanted](QImage level) {
+            --d->jobs;
+            if (wanted == d->pendingShift)
+                d->pendingShift = -1;
+            if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
+                d->level = std::move(level);
+                d->levelShift = wanted;
+                if (d->provisional)
+                    viewport()->update();
+                else
+                    ensureCache();
+            }
+            checkIdle();
+        });
 }
 
 void ScanView::ensureCache() {
@@ -351,8 +359,9 @@ void ScanView::ensureCache() {
     if (qint64(bounds.width()) * bounds.height() <= 3 * qint64(pw) * ph) {
         target = comfort = bounds;
     } else {
-        // Room for a box step or a page of scrolling in each direction before drawing afresh.
-        target = view.adjusted(-pw / 2, -ph, pw / 2, ph) & bounds;
+        // Room for the box's jump to the next page of lines (nearly a view's height) in either
+        // direction, and for half a view across, before drawing afresh.
+        target = view.adjusted(-pw / 2, -ph * 5 / 4, pw / 2, ph * 5 / 4) & bounds;
         comfort = view.adjusted(-pw / 4, -ph / 2, pw / 4, ph / 2) & bounds;
     }
     const LookKey key = d->key(shift);
@@ -364,7 +373,9 @@ void ScanView::ensureCache() {
     d->pendingKey = key;
     d->pendingRect = target;
     ++d->jobs;
-    whenReady(this, QtConcurrent::run(&ScanRender::render, source, shift, d->look(), target),
+    whenReady(this,
+              QtConcurrent::run(&d->background, &ScanRender::render, source, shift, d->look(), target,
+                                &d->background),
               [this, key, target](QImage copy) {
                   --d->jobs;
                   if (d->cachePending && d->pendingKey == key && d->pendingRect == target)
@@ -417,9 +428,21 @@ void ScanView::paintEvent(QPaintEvent *event) {
     if (d->loupeOn)
         paintLoupe(p);
     p.end();
+
     emit Painted();
-    ensureLevel();
-    ensureCache();
+    // Start background work once this frame is out, not while it is still being flushed.
+    if (!d->workQueued) {
+        d->workQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                d->workQueued = false;
+                ensureLevel();
+                ensureCache();
+                checkIdle();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QRect ScanView::loupeRect() const {
@@ -447,7 +470,7 @@ void ScanView::resizeEvent(QResizeEvent *event) {
 }
 
 void ScanView::scrollContentsBy(int dx, int dy) {
-    if (d->loupeOn)
+    if (d->loupeOn || qAbs(dx) >= viewport()->width() / 2 || qAbs(dy) >= viewport()->height() / 2)
         viewport()->update();
     else
         viewport()->scroll(dx, dy); // keeps what is still visible; only the uncovered strip is painted
