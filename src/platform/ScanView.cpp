@@ -1,61 +1,539 @@
 #include "platform/ScanView.h"
 
-#include <QImageReader>
-#include <QScrollBar>
-#include <QPainter>
+#include "platform/ScanLoader.h"
+#include "platform/ScanRender.h"
 
-// Placeholder until the real view lands: loads synchronously and paints unscaled.
-struct ScanView::Private {
-    QString fileName;
-    QImage image;
-    int error = 0;
-    double zoom = 1.0;
-    double tppX = 15, tppY = 15;
-    double rotation = 0;
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// What a ready copy of the shown picture was drawn for.
+struct LookKey {
+    quint64 generation = 0;
+    double zoom = 0, degrees = 0;
+    bool mirror = false, negate = false, smooth = false;
+    int shift = -1;
+    bool operator==(const LookKey &o) const {
+        return generation == o.generation && zoom == o.zoom && degrees == o.degrees && mirror == o.mirror &&
+               negate == o.negate && smooth == o.smooth && shift == o.shift;
+    }
+    bool operator!=(const LookKey &o) const { return !(*this == o); }
 };
 
-ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private) {}
-ScanView::~ScanView() { delete d; }
+constexpr int LoupeSize = 220;
+constexpr double LoupePower = 2.0;
+const QColor Background(96, 96, 96);
+
+// Calls done(result) on owner's thread once the job ends, always from the event loop (never from
+// inside the call that started the job, however quickly the job ends).
+template <typename T, typename Done> void whenReady(QObject *owner, const QFuture<T> &job, Done done) {
+    auto *watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(job);
+}
+
+} // namespace
+
+struct ScanView::Private {
+    // Background work (decoding, downscaled and ready copies) gets half the cores, so that a paint
+    // on the user-interface thread, which shares its rows out over the global pool, is not starved.
+    QThreadPool background;
+    double tppX = 15, tppY = 15;
+    QString fileName;
+    bool loadComplete = true;
+    LoadedScan scan;
+    quint64 generation = 0; // counts loads, so late results of an earlier load are dropped
+
+    double zoom = 1.0, degrees = 0;
+    bool mirror = false, negate = false, antiAlias = true, smooth = true, magnifier = false;
+
+    // Downscaled copy for zooms below 1 (shift 0 means the picture itself).
+    QImage level;
+    int levelShift = 0;
+    int pendingShift = -1;
+
+    // Ready copy of part (or all) of the shown picture, display space.
+    QImage cache;
+    QRect cacheRect;
+    LookKey cacheKey;
+    bool cachePending = false;
+    LookKey pendingKey;
+    QRect pendingRect;
+
+    int jobs = 0;
+    bool workQueued = false;  // background work to be started from the event loop
+    int scrollGuard = 0;      // offsets being written by the view itself: no Scrolled from the bars
+    bool provisional = false; // the last paint was drawn from a coarser source than wanted
+    bool loupeOn = false;
+    QPoint loupePos; // viewport space
+
+    ScanRender::Look look() const {
+        return ScanRender::Look{scan.image.size(), zoom, degrees, mirror, negate, smooth};
+    }
+    int wantedShift() const {
+        int s = ScanRender::levelShift(zoom, antiAlias);
+        // Never downscale below a few pixels.
+        while (s > 0 && ((scan.image.width() >> s) < 4 || (scan.image.height() >> s) < 4))
+            --s;
+        return s;
+    }
+    LookKey key(int shift) const { return LookKey{generation, zoom, degrees, mirror, negate, smooth, shift}; }
+    // The copy to draw from for a shift, or a null image when it is not ready.
+    QImage levelFor(int shift) const {
+        if (shift == 0)
+            return scan.image;
+        return shift == levelShift ? level : QImage();
+    }
+};
+
+ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private) {
+    d->background.setMaxThreadCount(qMax(1, QThread::idealThreadCount() / 2));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (d->scrollGuard == 0)
+                emit Scrolled();
+        });
+}
+
+ScanView::~ScanView() {
+    delete d;
+}
+
 void ScanView::setTwipsPerPixel(double x, double y) {
-    d->tppX = x;
-    d->tppY = y;
+    if (x > 0)
+        d->tppX = x;
+    if (y > 0)
+        d->tppY = y;
 }
-qint32 ScanView::Left() const { return qRound(x() * d->tppX); }
-qint32 ScanView::Top() const { return qRound(y() * d->tppY); }
-qint32 ScanView::Width() const { return qRound(width() * d->tppX); }
-qint32 ScanView::Height() const { return qRound(height() * d->tppY); }
+double ScanView::twipsPerPixelX() const {
+    return d->tppX;
+}
+double ScanView::twipsPerPixelY() const {
+    return d->tppY;
+}
+
+qint32 ScanView::Left() const {
+    return qRound(x() * d->tppX);
+}
+qint32 ScanView::Top() const {
+    return qRound(y() * d->tppY);
+}
+qint32 ScanView::Width() const {
+    return qRound(width() * d->tppX);
+}
+qint32 ScanView::Height() const {
+    return qRound(height() * d->tppY);
+}
 void ScanView::Place(qint32 left, qint32 top, qint32 w, qint32 h) {
-    setGeometry(qRound(left / d->tppX), qRound(top / d->tppY), qRound(w / d->tppX), qRound(h / d->tppY));
+    setGeometry(qRound(left / d->tppX), qRound(top / d->tppY), qMax(0, qRound(w / d->tppX)),
+                qMax(0, qRound(h / d->tppY)));
 }
+
 void ScanView::setFileName(const QString &path) {
     d->fileName = path;
-    QImageReader reader(path);
-    d->image = reader.read();
-    d->error = d->image.isNull() ? -2 : 0;
-    viewport()->update();
-    emit loadFinished();
+    d->loadComplete = false;
+    d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
+    const quint64 generation = ++d->generation;
+    ++d->jobs;
+    whenReady(this, QtConcurrent::run(&d->background, &loadScan, path), [this, generation](LoadedScan scan) {
+        --d->jobs;
+        if (generation != d->generation) {
+            checkIdle();
+            return;
+        }
+        d->scan = std::move(scan);
+        d->level = QImage();
+        d->levelShift = 0;
+        d->pendingShift = -1;
+        d->cache = QImage();
+        d->cacheRect = QRect();
+        d->cachePending = false;
+        d->loadComplete = true;
+        updateRanges();
+        viewport()->update();
+        emit loadFinished();
+        checkIdle();
+    });
 }
-QString ScanView::FileName() const { return d->fileName; }
-bool ScanView::LoadComplete() const { return true; }
-int ScanView::ErrorCode() const { return d->error; }
-QString ScanView::errorText() const { return d->error ? QStringLiteral("not a picture") : QString(); }
-qint32 ScanView::ImageWidth() const { return qRound(d->image.width() * d->tppX); }
-qint32 ScanView::ImageHeight() const { return qRound(d->image.height() * d->tppY); }
-double ScanView::ZoomFactor() const { return d->zoom; }
-void ScanView::SetZoom(double factor) { d->zoom = factor; }
-int ScanView::ScrollX() const { return horizontalScrollBar()->value(); }
-int ScanView::ScrollY() const { return verticalScrollBar()->value(); }
-void ScanView::SetScroll(int, int) {}
-double ScanView::Rotation() const { return d->rotation; }
-void ScanView::SetRotation(double degrees) { d->rotation = degrees; }
-void ScanView::Mirror() {}
-void ScanView::Negate() {}
-void ScanView::SetAntiAlias(bool) {}
-void ScanView::SetSmoothing(bool) {}
-void ScanView::SetMagnifier(bool) {}
-const QImage &ScanView::image() const { return d->image; }
-void ScanView::paintEvent(QPaintEvent *) {
+
+QString ScanView::FileName() const {
+    return d->fileName;
+}
+bool ScanView::LoadComplete() const {
+    return d->loadComplete;
+}
+int ScanView::ErrorCode() const {
+    return d->loadComplete ? d->scan.error : 0;
+}
+QString ScanView::errorText() const {
+    return d->loadComplete ? d->scan.errorText : QString();
+}
+
+qint32 ScanView::ImageWidth() const {
+    return qRound(d->scan.image.width() * d->tppX);
+}
+qint32 ScanView::ImageHeight() const {
+    return qRound(d->scan.image.height() * d->tppY);
+}
+double ScanView::ZoomFactor() const {
+    return d->zoom;
+}
+
+void ScanView::SetZoom(double factor) {
+    if (!(factor > 0) || factor == d->zoom)
+        return;
+    d->zoom = factor;
+    updateRanges();
+    lookChanged();
+}
+
+int ScanView::ScrollX() const {
+    return horizontalScrollBar()->value();
+}
+int ScanView::ScrollY() const {
+    return verticalScrollBar()->value();
+}
+
+void ScanView::SetScroll(int x, int y) {
+    QScrollBar *h = horizontalScrollBar(), *v = verticalScrollBar();
+    x = qBound(0, x, h->maximum());
+    y = qBound(0, y, v->maximum());
+    if (x == h->value() && y == v->value())
+        return;
+    ++d->scrollGuard;
+    h->setValue(x);
+    v->setValue(y);
+    --d->scrollGuard;
+    emit Scrolled();
+}
+
+double ScanView::Rotation() const {
+    return d->degrees;
+}
+void ScanView::SetRotation(double degrees) {
+    if (degrees == d->degrees)
+        return;
+    d->degrees = degrees;
+    lookChanged();
+}
+void ScanView::Mirror() {
+    d->mirror = !d->mirror;
+    lookChanged();
+}
+void ScanView::Negate() {
+    d->negate = !d->negate;
+    lookChanged();
+}
+void ScanView::SetAntiAlias(bool on) {
+    if (on == d->antiAlias)
+        return;
+    d->antiAlias = on;
+    lookChanged();
+}
+void ScanView::SetSmoothing(bool on) {
+    if (on == d->smooth)
+        return;
+    d->smooth = on;
+    lookChanged();
+}
+void ScanView::SetMagnifier(bool on) {
+    d->magnifier = on;
+    if (!on && d->loupeOn) {
+        d->loupeOn = false;
+        viewport()->update(loupeRect());
+    }
+}
+
+bool ScanView::isMirrored() const {
+    return d->mirror;
+}
+bool ScanView::isNegated() const {
+    return d->negate;
+}
+bool ScanView::antiAlias() const {
+    return d->antiAlias;
+}
+bool ScanView::smoothing() const {
+    return d->smooth;
+}
+bool ScanView::magnifier() const {
+    return d->magnifier;
+}
+const QImage &ScanView::image() const {
+    return d->scan.image;
+}
+QByteArray ScanView::imageFormat() const {
+    return d->scan.format;
+}
+int ScanView::sourceDepth() const {
+    return d->scan.sourceDepth;
+}
+qint64 ScanView::fileSize() const {
+    return d->scan.fileSize;
+}
+QSize ScanView::displaySize() const {
+    return ScanRender::displaySize(d->scan.image.size(), d->zoom);
+}
+bool ScanView::isBusy() const {
+    return d->jobs > 0 || !d->loadComplete;
+}
+
+void ScanView::lookChanged() {
+    // The ready copy no longer matches; drop it now rather than hold two.
+    d->cache = QImage();
+    d->cacheRect = QRect();
+    viewport()->update();
+}
+
+void ScanView::updateRanges() {
+    const QSize shown = displaySize();
+    const QSize port = viewport()->size();
+    ++d->scrollGuard;
+    QScrollBar *h = horizontalScrollBar(), *v = verticalScrollBar();
+    h->setRange(0, qMax(0, shown.width() - port.width()));
+    h->setPageStep(qMax(1, port.width()));
+    h->setSingleStep(qMax(1, port.width() / 20));
+    v->setRange(0, qMax(0, shown.height() - port.height()));
+    v->setPageStep(qMax(1, port.height()));
+    v->setSingleStep(qMax(1, port.height() / 20));
+    --d->scrollGuard;
+}
+
+void ScanView::ensureLevel() {
+    const int wanted = d->wantedShift();
+    if (wanted == 0 || wanted == d->levelShift || wanted == d->pendingShift || d->scan.image.isNull())
+        return;
+    d->pendingShift = wanted;
+    ++d->jobs;
+    const quint64 generation = d->generation;
+    whenReady(
+        this,
+        QtConcurrent::run(&d->background, &ScanRender::boxDownscale, d->scan.image, wanted, &d->background),
+        [this, generation, wanted](QImage level) {
+            --d->jobs;
+            if (wanted == d->pendingShift)
+                d->pendingShift = -1;
+            if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
+                d->level = std::move(level);
+                d->levelShift = wanted;
+                if (d->provisional)
+                    viewport()->update();
+                else
+                    ensureCache();
+            }
+            checkIdle();
+        });
+}
+
+void ScanView::ensureCache() {
+    const int shift = d->wantedShift();
+    const QImage source = d->levelFor(shift);
+    if (source.isNull() || !d->loadComplete)
+        return;
+    const QSize port = viewport()->size();
+    const QRect bounds(QPoint(0, 0), displaySize());
+    const QRect view = QRect(QPoint(ScrollX(), ScrollY()), port) & bounds;
+    if (view.isEmpty())
+        return;
+    const int pw = port.width(), ph = port.height();
+    QRect target, comfort;
+    if (qint64(bounds.width()) * bounds.height() <= 3 * qint64(pw) * ph) {
+        target = comfort = bounds;
+    } else {
+        // Room for the box's jump to the next page of lines (nearly a view's height) in either
+        // direction, and for half a view across, before drawing afresh.
+        target = view.adjusted(-pw / 2, -ph * 5 / 4, pw / 2, ph * 5 / 4) & bounds;
+        comfort = view.adjusted(-pw / 4, -ph / 2, pw / 4, ph / 2) & bounds;
+    }
+    const LookKey key = d->key(shift);
+    if (!d->cache.isNull() && d->cacheKey == key && d->cacheRect.contains(comfort))
+        return;
+    if (d->cachePending && d->pendingKey == key && d->pendingRect.contains(comfort))
+        return;
+    d->cachePending = true;
+    d->pendingKey = key;
+    d->pendingRect = target;
+    ++d->jobs;
+    whenReady(this,
+              QtConcurrent::run(&d->background, &ScanRender::render, source, shift, d->look(), target,
+                                &d->background),
+              [this, key, target](QImage copy) {
+                  --d->jobs;
+                  if (d->cachePending && d->pendingKey == key && d->pendingRect == target)
+                      d->cachePending = false;
+                  if (key == d->key(d->wantedShift()) && !copy.isNull()) {
+                      d->cache = std::move(copy);
+                      d->cacheRect = target;
+                      d->cacheKey = key;
+                  }
+                  if (!d->cachePending)
+                      ensureCache();
+                  checkIdle();
+              });
+}
+
+void ScanView::checkIdle() {
+    if (!isBusy())
+        emit idle();
+}
+
+void ScanView::paintEvent(QPaintEvent *event) {
     QPainter p(viewport());
-    p.drawImage(0, 0, d->image);
+    const QRect exposed = event->rect();
+    const QPoint scroll(ScrollX(), ScrollY());
+    const QRect shown = QRect(QPoint(0, 0), displaySize()).translated(-scroll) & exposed;
+    for (const QRect &r : QRegion(exposed).subtracted(shown))
+        p.fillRect(r, Background);
+    if (!shown.isEmpty()) {
+        const QRect need = shown.translated(scroll); // display space
+        const int wanted = d->wantedShift();
+        if (!d->cache.isNull() && d->cacheKey == d->key(wanted) && d->cacheRect.contains(need)) {
+            p.drawImage(shown.topLeft(), d->cache, need.translated(-d->cacheRect.topLeft()));
+            d->provisional = false;
+        } else {
+            // Until the ready copy exists, draw the exposed part straight from the best source at hand.
+            int shift = wanted;
+            QImage source = d->levelFor(wanted);
+            if (source.isNull() && d->levelShift > 0 && d->levelShift < wanted) {
+                shift = d->levelShift;
+                source = d->level;
+            }
+            if (source.isNull()) {
+                shift = 0;
+                source = d->scan.image;
+            }
+            d->provisional = shift != wanted;
+            p.drawImage(shown.topLeft(), ScanRender::render(source, shift, d->look(), need));
+        }
+    }
+    if (d->loupeOn)
+        paintLoupe(p);
+    p.end();
+
     emit Painted();
+    // Start background work once this frame is out, not while it is still being flushed.
+    if (!d->workQueued) {
+        d->workQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                d->workQueued = false;
+                ensureLevel();
+                ensureCache();
+                checkIdle();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QRect ScanView::loupeRect() const {
+    return QRect(d->loupePos - QPoint(LoupeSize / 2, LoupeSize / 2), QSize(LoupeSize, LoupeSize));
+}
+
+void ScanView::paintLoupe(QPainter &p) {
+    if (d->scan.image.isNull())
+        return;
+    ScanRender::Look look = d->look();
+    look.zoom = d->zoom * LoupePower;
+    const QRect area = loupeRect();
+    const QPoint centre = (d->loupePos + QPoint(ScrollX(), ScrollY())) * LoupePower;
+    const QRect source(centre - QPoint(LoupeSize / 2, LoupeSize / 2), area.size());
+    const int wanted = ScanRender::levelShift(look.zoom, d->antiAlias);
+    const int shift = wanted > 0 && wanted == d->levelShift ? wanted : 0;
+    p.drawImage(area.topLeft(), ScanRender::render(d->levelFor(shift), shift, look, source));
+    p.setPen(QPen(Qt::black, 2));
+    p.drawRect(area.adjusted(1, 1, -1, -1));
+}
+
+void ScanView::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateRanges();
+}
+
+void ScanView::scrollContentsBy(int dx, int dy) {
+    if (d->loupeOn || qAbs(dx) >= viewport()->width() / 2 || qAbs(dy) >= viewport()->height() / 2)
+        viewport()->update();
+    else
+        viewport()->scroll(dx, dy); // keeps what is still visible; only the uncovered strip is painted
+}
+
+void ScanView::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason)
+        emit FocusTaken();
+}
+
+void ScanView::mousePressEvent(QMouseEvent *event) {
+    if (d->magnifier && event->button() == Qt::LeftButton) {
+        d->loupeOn = true;
+        d->loupePos = event->position().toPoint();
+        viewport()->update(loupeRect());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ScanView::mouseMoveEvent(QMouseEvent *event) {
+    if (d->loupeOn) {
+        viewport()->update(loupeRect());
+        d->loupePos = event->position().toPoint();
+        viewport()->update(loupeRect());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ScanView::mouseReleaseEvent(QMouseEvent *event) {
+    if (d->loupeOn && event->button() == Qt::LeftButton) {
+        d->loupeOn = false;
+        viewport()->update(loupeRect());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ScanView::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasFormat(QLatin1String(BoxMimeType)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ScanView::dragMoveEvent(QDragMoveEvent *event) {
+    if (event->mimeData()->hasFormat(QLatin1String(BoxMimeType)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ScanView::dropEvent(QDropEvent *event) {
+    if (!event->mimeData()->hasFormat(QLatin1String(BoxMimeType))) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    emit DragDrop(QPoint(qRound(at.x() * d->tppX), qRound(at.y() * d->tppY)));
 }

@@ -7,16 +7,28 @@
 
 // The scan view: shows one picture (JPG, JPE, JPEG, GIF, TIF, TIFF; the first page or frame), zoomed,
 // turned, mirrored and inverted, scrolled in screen pixels of the zoomed picture. Image space is
-// picture pixels as loaded; view space is viewport pixels; ImageWidth/ImageHeight report image space
-// in twips at zoom 1.0 (pixels x TwipsPerPixel).
+// picture pixels as loaded; view space is viewport pixels; display space is pixels of the picture as
+// shown (see ScanRender.h), and a viewport pixel p shows display pixel p + (ScrollX, ScrollY).
+// ImageWidth/ImageHeight report image space in twips at zoom 1.0 (pixels x TwipsPerPixel).
+//
+// Loading decodes on a worker thread; LoadComplete is false until loadFinished. Painting draws only
+// the exposed part of the viewport, from a copy of the shown picture kept ready for the present zoom
+// and angle (built in the background) or, until that is ready, straight from the picture.
+// Scrolled is raised by SetScroll (once for both offsets) and by the user's scrolling (scroll bars,
+// wheel); a zoom, a load or a resize that brings the offsets back into range does not raise it.
 class ScanView : public QAbstractScrollArea, public ImageView {
     Q_OBJECT
 public:
+    // The mime type of the record box while it is dragged over the view.
+    static constexpr const char *BoxMimeType = "application/x-scanproof-box";
+
     explicit ScanView(QWidget *parent = nullptr);
     ~ScanView() override;
 
     // The screen's twips per pixel, used for every twips value of the interface (15 at 96 DPI).
     void setTwipsPerPixel(double x, double y);
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
 
     qint32 Left() const override;
     qint32 Top() const override;
@@ -45,20 +57,51 @@ public:
     void SetSmoothing(bool on) override;
     void SetMagnifier(bool on) override;
 
-    // The picture as loaded (for the image-properties dialog and tests).
+    bool isMirrored() const;
+    bool isNegated() const;
+    bool antiAlias() const;
+    bool smoothing() const;
+    bool magnifier() const;
+
+    // The picture as loaded (Grayscale8 or RGB32), and facts about its file for the properties dialog.
     const QImage &image() const;
+    QByteArray imageFormat() const; // "jpeg", "gif", "tiff"; empty when nothing is loaded
+    int sourceDepth() const;        // bits a pixel as stored in the file
+    qint64 fileSize() const;        // bytes
+    QSize displaySize() const;      // the zoomed picture's extent, display pixels
+
+    // True while background work for the present picture, zoom or angle is still running.
+    bool isBusy() const;
 
 signals:
-    void Scrolled();            // the scroll position changed
-    void Painted();             // after a repaint
-    void FocusTaken();          // a click gave the view the keyboard focus
-    void DragDrop(QPoint twips); // something dropped on the view, twips from its top-left
-    void loadFinished();        // LoadComplete turned true
+    void Scrolled();             // the scroll position changed
+    void Painted();              // after a repaint
+    void FocusTaken();           // a click gave the view the keyboard focus
+    void DragDrop(QPoint twips); // the record box dropped on the view, twips from its top-left
+    void loadFinished();         // LoadComplete turned true
+    void idle();                 // background work finished (see isBusy)
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct Private;
     Private *d;
+
+    void lookChanged();
+    void updateRanges();
+    void ensureLevel();
+    void ensureCache();
+    void checkIdle();
+    QRect loupeRect() const;
+    void paintLoupe(class QPainter &p);
 };

@@ -1,0 +1,172 @@
+#include "platform/ScanLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+void raiseAllocationLimit() {
+    // A static initialiser runs once even when several loads start together.
+    static const bool done = [] {
+        QImageReader::setAllocationLimit(ScanLimits::AllocationMB);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+LoadedScan failure(int code, const QString &text) {
+    LoadedScan r;
+    r.error = code;
+    r.errorText = text;
+    return r;
+}
+
+int bytesPerPixel(QImage::Format f) {
+    switch (f) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Alpha8:
+        return 1;
+    case QImage::Format_Grayscale16:
+        return 2;
+    case QImage::Format_Invalid:
+        return 4; // not known before decoding: assume the widest common case
+    default:
+        return qMax(1, QImage::toPixelFormat(f).bitsPerPixel() / 8);
+    }
+}
+
+int storedDepth(const QImage &img) {
+    switch (img.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return 1;
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+        return 24;
+    default:
+        return img.depth();
+    }
+}
+
+// The view works on two layouts only: 8-bit grey and 32-bit RGB.
+QImage toViewFormat(QImage img) {
+    switch (img.format()) {
+    case QImage::Format_Grayscale8:
+        return img;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Grayscale16:
+        return img.convertToFormat(QImage::Format_Grayscale8);
+    default:
+        // Grey pictures stored as colour (GIF frames come as RGB32) take a quarter of the memory as
+        // grey; allGray stops at the first coloured pixel, so true colour costs little to tell.
+        if (!img.hasAlphaChannel() && img.allGray())
+            return img.convertToFormat(QImage::Format_Grayscale8);
+        break;
+    }
+    if (!img.hasAlphaChannel())
+        return img.convertToFormat(QImage::Format_RGB32);
+    QImage flat(img.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return flat;
+    flat.setDotsPerMeterX(img.dotsPerMeterX());
+    flat.setDotsPerMeterY(img.dotsPerMeterY());
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, img);
+    return flat;
+}
+
+// libjpeg pads a cut-off file with grey and reports only a warning, so a JPEG whose end-of-image
+// marker is missing is taken as cut short.
+bool jpegHasEnd(QFile &file) {
+    const qint64 tail = qMin<qint64>(file.size(), 4096);
+    if (!file.seek(file.size() - tail))
+        return false;
+    return file.read(tail).contains("\xFF\xD9");
+}
+
+} // namespace
+
+LoadedScan loadScan(const QString &path) {
+    raiseAllocationLimit();
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return failure(ScanError::Missing,
+                       QStringLiteral("The picture file \"%1\" cannot be found.").arg(shown));
+    if (info.isDir())
+        return failure(ScanError::NotAPicture,
+                       QStringLiteral("\"%1\" is a folder, not a picture file.").arg(shown));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(
+            ScanError::Unreadable,
+            QStringLiteral("The picture file \"%1\" cannot be opened (%2).").arg(shown, file.errorString()));
+    if (file.size() == 0)
+        return failure(ScanError::NotAPicture,
+                       QStringLiteral("The file \"%1\" is empty, so it holds no picture.").arg(shown));
+
+    QImageReader reader(&file);
+    if (!reader.canRead())
+        return failure(ScanError::NotAPicture,
+                       QStringLiteral("The file \"%1\" is not a picture that Scanproof can show "
+                                      "(a JPEG, GIF or TIFF file).")
+                           .arg(shown));
+    const QByteArray format = reader.format();
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (size.width() > ScanLimits::MaxSide || size.height() > ScanLimits::MaxSide ||
+            pixels > ScanLimits::MaxPixels)
+            return failure(ScanError::TooLarge,
+                           QStringLiteral("The picture in \"%1\" is %2 x %3 pixels, larger than Scanproof "
+                                          "can show (at most %4 pixels a side and %5 million pixels in all).")
+                               .arg(shown)
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(ScanLimits::MaxSide)
+                               .arg(ScanLimits::MaxPixels / 1000000));
+        const qint64 mb = pixels * bytesPerPixel(reader.imageFormat()) / (1024 * 1024);
+        if (mb > ScanLimits::AllocationMB)
+            return failure(ScanError::TooLarge,
+                           QStringLiteral("The picture in \"%1\" (%2 x %3 pixels) needs %4 MB of memory, "
+                                          "more than the %5 MB Scanproof allows for a scan.")
+                               .arg(shown)
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(mb)
+                               .arg(ScanLimits::AllocationMB));
+    }
+
+    QImage img;
+    if (!reader.read(&img))
+        return failure(ScanError::Damaged, QStringLiteral("The picture file \"%1\" is damaged or incomplete: "
+                                                          "its picture data cannot be read.")
+                                               .arg(shown));
+    if (format == "jpeg" && !jpegHasEnd(file))
+        return failure(
+            ScanError::Damaged,
+            QStringLiteral("The picture file \"%1\" is incomplete: its data ends before the end of "
+                           "the picture.")
+                .arg(shown));
+
+    LoadedScan r;
+    r.format = format;
+    r.sourceDepth = format == "gif" ? 8 : storedDepth(img); // GIF frames come decoded to RGB32
+    r.fileSize = file.size();
+    r.image = toViewFormat(std::move(img));
+    if (r.image.isNull())
+        return failure(ScanError::NoMemory,
+                       QStringLiteral("There is not enough memory to show the picture in "
+                                      "\"%1\".")
+                           .arg(shown));
+    return r;
+}

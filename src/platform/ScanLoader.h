@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Error codes of the scan view (ErrorCode); 0 is success.
+namespace ScanError {
+constexpr int None = 0;
+constexpr int Missing = -1;     // no file at that path
+constexpr int NotAPicture = -2; // empty, text, or a kind of file no reader knows
+constexpr int Damaged = -3;     // a picture whose data is cut short or corrupt
+constexpr int TooLarge = -4;    // more pixels or memory than the view accepts
+constexpr int NoMemory = -5;    // the decoded picture could not be allocated
+constexpr int Unreadable = -6;  // the file exists but cannot be opened
+} // namespace ScanError
+
+// Limits of a picture the view accepts (checked from the header, before decoding).
+namespace ScanLimits {
+constexpr int MaxSide = 20000;                    // pixels a side
+constexpr qint64 MaxPixels = 400LL * 1000 * 1000; // pixels in all
+constexpr int AllocationMB = 600;                 // decoder allocation limit: a 10000 x 14000 page at 4 bytes
+} // namespace ScanLimits
+
+// One picture file decoded for the view. image is Format_Grayscale8 for grey pictures (bilevel,
+// grey palettes and 16-bit grey included) and Format_RGB32 otherwise (transparency laid on white).
+struct LoadedScan {
+    QImage image;
+    int error = ScanError::None;
+    QString errorText;   // a sentence for the user when error is not 0
+    QByteArray format;   // "jpeg", "gif", "tiff", ... as detected from the content
+    int sourceDepth = 0; // bits a pixel as stored: 1, 8, 16, 24, 32
+    qint64 fileSize = 0; // bytes
+};
+
+// Reads the first page or frame of the file; safe to call on any thread. The kind of picture is
+// told from the content, so the extension's letter case does not matter.
+LoadedScan loadScan(const QString &path);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class QThreadPool;
+
+// Drawing the scan as shown. Three spaces:
+// - image space: pixels of the picture as loaded;
+// - level space: pixels of a copy downscaled by 2^shift (shift 0 is the picture itself);
+// - display space: pixels of the picture as shown (zoomed, then turned about its centre within its
+//   own size, then mirrored), origin at its top-left, extent displaySize(). Scroll offsets are
+//   display pixels, so a viewport pixel p shows display pixel p + scroll.
+// Pictures are Format_Grayscale8 or Format_RGB32.
+namespace ScanRender {
+
+struct Look {
+    QSize imageSize;     // image space
+    double zoom = 1.0;   // display pixels per image pixel
+    double degrees = 0;  // positive turns anticlockwise
+    bool mirror = false; // left to right, after turning
+    bool negate = false;
+    bool smooth = true; // bilinear rather than nearest sampling
+};
+
+// Affine map from a display pixel (its centre) to level space, and level space's extent.
+struct SampleMap {
+    double u0 = 0, v0 = 0;        // level coordinates of display pixel (0, 0)'s centre
+    double duX = 1, dvX = 0;      // change for one display pixel to the right
+    double duY = 0, dvY = 1;      // change for one display pixel down
+    double width = 0, height = 0; // the picture's extent in level space
+};
+
+QSize displaySize(const QSize &image, double zoom);
+SampleMap sampleMap(const Look &look, int shift);
+// Smallest copy that still has at least one level pixel per display pixel (0 when antiAlias is off).
+int levelShift(double zoom, bool antiAlias);
+// Each 2^shift square of pixels averaged into one. Big jobs are shared out over pool (the global
+// pool when null).
+QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullptr);
+// The display pixels of rect drawn from the level copy; outside the turned picture is white
+// (inverted with the picture when negate is on).
+QImage render(const QImage &level, int shift, const Look &look, const QRect &rect,
+              QThreadPool *pool = nullptr);
+
+} // namespace ScanRender
