@@ -57,7 +57,7 @@ QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kin
     } else {
         return QString();
     }
-    const ScanHistory::DialogStart start = ScanHistory::dialogStart(s.history, kind);
+    const DialogStart start = dialogStart(s.history, kind);
     request.folder = start.folder;
     request.fileName = start.fileName;
     return chooser.choose(request).trimmed();
@@ -95,7 +95,7 @@ QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS, cons
     }
 
     m.TransFile = ChooseFile(s, chooser, QStringLiteral("SCA"));
-    if (s.history.HistIndex >= 1 && ScanHistory::rememberedTranscriptionDiffers(s.history, m.TransFile))
+    if (s.history.HistIndex >= 1 && rememberedTranscriptionDiffers(s.history, m.TransFile))
         s.history.HistIndex = 0; // the remembered calibration belongs to another transcription
     if (m.TransFile.isEmpty())
         return Transcription::Quit();
