@@ -1,8 +1,8 @@
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
+#include "flow/ScanproofApp.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTextStream>
 
 #include <cstdio>
@@ -36,8 +36,16 @@ int main(int argc, char *argv[]) {
     }
 
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Scanproof"));
-    placeholder.resize(400, 200);
-    placeholder.show();
+    QApplication::setOrganizationName(QStringLiteral("Scanproof"));
+    QApplication::setApplicationName(QStringLiteral("Scanproof"));
+    // The program ends when its main window closes, not when the start screen does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ScanproofApp scanproof;
+    if (cl.files.size() == 2)
+        scanproof.openFiles(cl.files[0], cl.files[1]);
+    else
+        scanproof.start();
+    if (scanproof.ended())
+        return 0;
     return app.exec();
 }

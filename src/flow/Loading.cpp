@@ -49,11 +49,13 @@ QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kin
     FileChooser::Request request;
     if (kind == QLatin1String("IMAGE")) {
         request.title = QStringLiteral("Select the file containing the scanned image of the index page");
-        request.filters = {filter(QStringLiteral("Graphics Files"), {"JPG", "JPE", "JPEG", "GIF", "TIF", "TIFF"}),
-                           QStringLiteral("All Files (*)")};
+        request.filters = {
+            filter(QStringLiteral("Graphics Files"), {"JPG", "JPE", "JPEG", "GIF", "TIF", "TIFF"}),
+            QStringLiteral("All Files (*)")};
     } else if (kind == QLatin1String("SCA")) {
         request.title = QStringLiteral("Select the file containing your transcription");
-        request.filters = {filter(QStringLiteral("VRX and SCA Files"), {"SCA", "VRX"}), QStringLiteral("All Files (*)")};
+        request.filters = {filter(QStringLiteral("VRX and SCA Files"), {"SCA", "VRX"}),
+                           QStringLiteral("All Files (*)")};
     } else {
         return QString();
     }
@@ -63,7 +65,8 @@ QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kin
     return chooser.choose(request).trimmed();
 }
 
-QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS, const std::function<void()> &exitProgram,
+QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS,
+                  const std::function<void()> &exitProgram,
                   const std::function<void(const QString &)> &setCaption) {
     Transcription &m = s.model;
     if (JorS == QLatin1String("J")) {

@@ -18,7 +18,8 @@ QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kin
 // it; returns its path, or "**QUIT**" when cancelled or given up. A file that cannot be loaded is
 // reported through s.prompt and exitProgram is called (the caller ends the run); the result is then
 // "" for the scan and "**QUIT**" for the transcription. setCaption receives the window caption.
-QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS, const std::function<void()> &exitProgram,
+QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS,
+                  const std::function<void()> &exitProgram,
                   const std::function<void(const QString &)> &setCaption = {});
 
 } // namespace Loading

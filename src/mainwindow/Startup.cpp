@@ -14,7 +14,9 @@
 namespace Startup {
 
 namespace {
-bool isDoublePage(int scanType) { return scanType == 40 || scanType == 41 || scanType == 42; }
+bool isDoublePage(int scanType) {
+    return scanType == 40 || scanType == 41 || scanType == 42;
+}
 } // namespace
 
 float boxPerCentFor(int scanType, int numColumns) {
@@ -82,7 +84,8 @@ void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenT
     const int sw = screenTwips.width();
     const int sh = screenTwips.height();
     s.form.Width = (globals.FormWidth > 100 && globals.FormWidth < sw - 200) ? globals.FormWidth : sw - 200;
-    s.form.Height = (globals.FormHeight > 100 && globals.FormHeight < sh - 600) ? globals.FormHeight : sh - 600;
+    s.form.Height =
+        (globals.FormHeight > 100 && globals.FormHeight < sh - 600) ? globals.FormHeight : sh - 600;
     s.form.Left = globals.FormLeft;
     s.form.Top = globals.FormTop;
     Form1State::call(s.hooks.PlaceWindow);
@@ -144,7 +147,8 @@ void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenT
     s.form.AdjColTextEnabled = {age, dist};
     if (age || dist) {
         s.form.AdjColsVisible = true;
-        s.form.AdjColText[0] = s.model.IndexEvent == QLatin1String("D") ? QStringLiteral("Age") : QStringLiteral("MdnN");
+        s.form.AdjColText[0] =
+            s.model.IndexEvent == QLatin1String("D") ? QStringLiteral("Age") : QStringLiteral("MdnN");
         s.form.AdjColText[1] = QStringLiteral("Dist");
         s.form.AdjColTextVisible = {true, true};
         s.form.AdjColVisible.fill(true);
