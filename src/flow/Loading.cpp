@@ -17,13 +17,11 @@ namespace Loading {
 
 namespace {
 
-// Patterns in both letter cases, since not every dialog matches them without regard to case.
+// "Description (*.A *.B)"; the dialog matches the patterns in any letter case.
 QString filter(const QString &description, const QStringList &extensions) {
     QStringList patterns;
     for (const QString &e : extensions)
         patterns << QStringLiteral("*.") + e;
-    for (const QString &e : extensions)
-        patterns << QStringLiteral("*.") + e.toLower();
     return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 

@@ -4,6 +4,7 @@
 #include "alignment/KeyCommands.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
+#include "alignment/Rotation.h"
 #include "flow/Loading.h"
 #include "flow/StartForm.h"
 #include "mainwindow/BoxColours.h"
@@ -214,6 +215,8 @@ void ScanproofApp::wireMainWindow() {
     w.ZoomOut_Click = w.MenuZoomOut_Click = [this] { Zoom::ZoomOut_Click(s); };
     w.ExitButton_Click = w.MenuExit_Click = [this] { form1_->close(); };
     w.MenuCalibrate_Click = [this] { RecordButtons::MenuCalibrate_Click(s); };
+    w.RotateLeft_Click = [this] { Rotation::RotateLeft_Click(s); };
+    w.RotateRight_Click = [this] { Rotation::RotateRight_Click(s); };
     w.MenuBoxColour_Click = [this](int i) { BoxColours::ApplyBoxColour(s, i); };
     w.MenuShowRptSurnames_Click = [this] {
         s.form.MenuShowRptSurnamesChecked = !s.form.MenuShowRptSurnamesChecked;
@@ -292,7 +295,8 @@ QString ScanproofApp::loadFiles(const QString &kind) {
 }
 
 void ScanproofApp::showScanTypes() {
-    ScanTypesDialog dialog(form1_);
+    // Over the main window once it shows; at start-up it is still hidden and the start screen is in front.
+    ScanTypesDialog dialog(form1_ && form1_->isVisible() ? static_cast<QWidget *>(form1_) : startForm_);
     dialog.fill(s.layout.ScanType, s.layout.NumColumns, s.layout.SurnameOwnLine);
     dialog.onClosed = [this](const ScanTypesDialog::Choice &c) {
         if (ScanTypes::SetScanTypes(s.layout, c.columns, c.page, c.surnameOwnLine))

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -235,6 +236,17 @@ void StartForm::Quit_Click() {
         QuitProgram();
     close();
     inQuit_ = false;
+}
+
+void StartForm::keyPressEvent(QKeyEvent *event) {
+    // ENTER presses the step that has the focus, as the space bar does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void StartForm::closeEvent(QCloseEvent *event) {

@@ -361,8 +361,6 @@ void Form1::syncFromState() {
     menuCalibrate_->setEnabled(m.MenuCalibrateEnabled);
     menuShowRptSurnames_->setEnabled(m.MenuShowRptSurnamesEnabled);
     menuShowRptSurnames_->setChecked(m.MenuShowRptSurnamesChecked);
-    menuShowStats_->setEnabled(m.MenuShowStatsEnabled);
-    showStats_->setEnabled(m.ShowStatsEnabled);
     zoomIn_->setEnabled(m.ZoomInEnabled);
     menuZoomIn_->setEnabled(m.ZoomInEnabled);
     zoomOut_->setEnabled(m.ZoomOutEnabled);
@@ -397,6 +395,24 @@ void Form1::syncFromState() {
     rdFrame_->setVisible(m.RdFrameVisible);
     if (m.RdFrameVisible)
         rdFrame_->raise();
+
+    // A control whose work nobody has connected stays disabled, whatever the state says.
+    const std::pair<const char *, bool> connected[] = {
+        {"MenuNewScan", bool(MenuNewScan_Click)},
+        {"MenuReloadSCAFile", bool(MenuReloadSCAFile_Click)},
+        {"MenuShowStats", m.MenuShowStatsEnabled && MenuShowStats_Click},
+        {"ShowStats", m.ShowStatsEnabled && ShowStats_Click},
+        {"MenuCommandsHelp", bool(MenuCommandsHelp_Click)},
+        {"MenuAbout", bool(MenuAbout_Click)},
+        {"RotateLeft", bool(RotateLeft_Click)},
+        {"RotateRight", bool(RotateRight_Click)},
+    };
+    for (const auto &[name, enabled] : connected) {
+        if (auto *a = findChild<QAction *>(QLatin1String(name)))
+            a->setEnabled(enabled);
+        if (auto *b = findChild<QAbstractButton *>(QLatin1String(name)))
+            b->setEnabled(enabled);
+    }
 }
 
 void Form1::layoutWindow() {

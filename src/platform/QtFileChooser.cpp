@@ -9,14 +9,22 @@ QString QtFileChooser::choose(const Request &request) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, true);
+    // Qt's own dialog matches the name filters without regard to letter case, which some platform
+    // dialogs do not; scans come named both ways.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(request.filters);
     if (!request.filters.isEmpty())
         dialog.selectNameFilter(request.filters.first());
-    if (!request.folder.isEmpty() && QFileInfo(request.folder).isDir())
-        dialog.setDirectory(request.folder);
+    // With no folder of its own to start in, the dialog goes back to where the last file was chosen
+    // (a transcription usually lies beside its scan).
+    const QString folder = !request.folder.isEmpty() ? request.folder : lastFolder_;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first().trimmed();
+    const QString chosen = dialog.selectedFiles().first().trimmed();
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }

@@ -13,4 +13,5 @@ public:
 
 private:
     QWidget *owner_;
+    QString lastFolder_;
 };

@@ -41,6 +41,7 @@ class TestStartForm : public QObject {
 private slots:
     void loadedScreen();
     void stepByStep();
+    void enterPressesTheFocusedStep();
     void skipGoesStraightToChecking();
     void skipWithoutImageOpensStatisticsAlone();
     void refusedTranscriptionQuits();
@@ -92,6 +93,21 @@ void TestStartForm::stepByStep() {
     QTest::mouseClick(r.form.stage(4), Qt::LeftButton);
     QCOMPARE(r.calls.mid(2), (QStringList{"load S", "initialise", "focus"}));
     QVERIFY(!r.form.isVisible());
+}
+
+void TestStartForm::enterPressesTheFocusedStep() {
+    Rig r;
+    r.image = "/scans/1901M1-0042.jpg";
+    r.form.Load();
+    r.form.show();
+    r.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.form));
+    r.form.stage(1)->setFocus();
+    QTest::keyClick(&r.form, Qt::Key_Return);
+    QCOMPARE(r.calls.last(), QString("load J"));
+    // Step 1 hands the focus to step 2, and ENTER goes on from there.
+    QTest::keyClick(&r.form, Qt::Key_Enter);
+    QCOMPARE(r.calls.last(), QString("load S"));
 }
 
 void TestStartForm::skipGoesStraightToChecking() {

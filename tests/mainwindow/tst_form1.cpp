@@ -34,6 +34,16 @@ QStringList items(QMenu *menu) {
     return out;
 }
 
+// The controls whose work the program connects later; without a handler they stay disabled.
+void connectAll(Form1 &w) {
+    for (auto *f :
+         {&w.MenuNewScan_Click, &w.MenuReloadSCAFile_Click, &w.MenuShowStats_Click, &w.ShowStats_Click,
+          &w.MenuCommandsHelp_Click, &w.MenuAbout_Click, &w.RotateLeft_Click, &w.RotateRight_Click})
+        if (!*f)
+            *f = [] {};
+    w.syncFromState();
+}
+
 QMenu *topMenu(Form1 &w, const QString &title) {
     for (QAction *a : w.menuBar()->actions())
         if (a->text() == title)
@@ -59,6 +69,7 @@ private slots:
     void menuItemCallsBackAndKeepsFocus();
     void resizePlacesViewAndFooter();
     void boxMouseReportsTwips();
+    void unconnectedControlsStayDisabled();
 };
 
 void TestForm1::initTestCase() {
@@ -68,6 +79,7 @@ void TestForm1::initTestCase() {
 void TestForm1::menusAsDesigned() {
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     QStringList titles;
     for (QAction *a : w.menuBar()->actions())
         titles << a->text();
@@ -138,6 +150,7 @@ void TestForm1::footerAsDesigned() {
     QFETCH(bool, enabled);
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     QCOMPARE(s.TwipsPerPixelX, 15.0);
     QWidget *c = w.findChild<QWidget *>(name);
     QVERIFY(c);
@@ -152,6 +165,7 @@ void TestForm1::footerAsDesigned() {
 void TestForm1::footerFollowsArrangedLayout() {
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     WindowLayout::ArrangeFooter(s.footer, false);
     w.syncFromState();
     QCOMPARE(w.findChild<QWidget *>("RotateFrame")->x(), qRound(4040 / 15.0));
@@ -162,6 +176,7 @@ void TestForm1::footerFollowsArrangedLayout() {
 void TestForm1::syncShowsTheBox() {
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     w.show();
     s.box.Visible = true;
     s.box.Left = 1500;
@@ -222,6 +237,7 @@ void TestForm1::keyPressReachesHandlerOnce() {
     QFETCH(bool, toDummyBox);
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     QList<QPair<int, Qt::KeyboardModifiers>> keys;
     int menuRuns = 0;
     w.keyHandler = [&](int k, Qt::KeyboardModifiers m) { keys.append({k, m}); };
@@ -273,6 +289,7 @@ void TestForm1::buttonClickCallsBackAndKeepsFocus() {
     s.form.AdjColEnabled.fill(true);
     s.form.ShowStatsEnabled = true;
     Form1 w(s);
+    connectAll(w);
     QStringList calls;
     w.NextRec_Click = [&] { calls << "next"; };
     w.PrevRec_Click = [&] { calls << "prev"; };
@@ -295,6 +312,7 @@ void TestForm1::buttonClickCallsBackAndKeepsFocus() {
 void TestForm1::menuItemCallsBackAndKeepsFocus() {
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     QList<int> colours;
     int negatives = 0;
     w.MenuBoxColour_Click = [&](int i) {
@@ -319,6 +337,7 @@ void TestForm1::menuItemCallsBackAndKeepsFocus() {
 void TestForm1::resizePlacesViewAndFooter() {
     Form1State s;
     Form1 w(s);
+    connectAll(w);
     int resized = 0;
     w.onResize = [&] { ++resized; };
     w.show();
@@ -342,6 +361,7 @@ void TestForm1::boxMouseReportsTwips() {
     s.box.DistBox = {1500, 0, 1400, 300, "B", 10, true};
     s.box.ResizeBox = {2900, 0, 100, 300, "", 8.25, true};
     Form1 w(s);
+    connectAll(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QList<QVariantList> calls;
@@ -377,6 +397,19 @@ void TestForm1::boxMouseReportsTwips() {
     QTest::mouseMove(handle, QPoint(40, 3));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(40, 3));
     QCOMPARE(calls.mid(2), (QList<QVariantList>{{"rdown", 30.0}, {"rmove", 600.0}, {"rup", 600.0}}));
+}
+
+void TestForm1::unconnectedControlsStayDisabled() {
+    Form1State s;
+    Form1 w(s);
+    w.RotateLeft_Click = [] {};
+    w.syncFromState();
+    QVERIFY(w.findChild<QAbstractButton *>("RotateLeft")->isEnabled());
+    QVERIFY(!w.findChild<QAbstractButton *>("RotateRight")->isEnabled());
+    QVERIFY(!w.findChild<QAction *>("MenuNewScan")->isEnabled());
+    s.form.ShowStatsEnabled = true; // enabled by the state, but nothing shows the statistics yet
+    w.syncFromState();
+    QVERIFY(!w.findChild<QAbstractButton *>("ShowStats")->isEnabled());
 }
 
 QTEST_MAIN(TestForm1)
