@@ -11,6 +11,7 @@
 #include "flow/StartForm.h"
 #include "mainwindow/BoxMouse.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/RecordBoxWidget.h"
 #include "mainwindow/ScanTypesDialog.h"
 #include "platform/ImageView.h"
 #include "platform/ScriptedFileChooser.h"
@@ -174,6 +175,30 @@ QString misplacement(const Form1State &s, const TruthRow &row) {
         .arg(pitchTop, 0, 'f', 1);
 }
 
+// Empty when the box is drawn where the state puts it, inside the view; else what is wrong.
+QString misdrawn(Run &r) {
+    const Form1State &s = r.s();
+    const double tx = s.TwipsPerPixelX, ty = s.TwipsPerPixelY;
+    const QRect drawn = r.app->mainWindow()->recordBox()->geometry();
+    const double top = s.im->Top() + s.calib.PosnTop - ty * s.im->ScrollY();
+    const double left = s.im->Left() + s.calib.PosnLeft - tx * s.im->ScrollX();
+    const bool placed = std::abs(drawn.y() * ty - top) <= ty && std::abs(drawn.x() * tx - left) <= tx;
+    const bool inView = top >= s.im->Top() && top + s.box.Height <= s.im->Top() + s.im->Height() &&
+                        left >= s.im->Left() && left < s.im->Left() + s.im->Width();
+    if (placed && inView && r.app->mainWindow()->recordBox()->isVisible())
+        return QString();
+    return QStringLiteral("box drawn at (%1, %2) px, state puts it at (%3, %4) twips in a view at (%5, %6) "
+                          "size %7 x %8 twips")
+        .arg(drawn.x())
+        .arg(drawn.y())
+        .arg(left)
+        .arg(top)
+        .arg(s.im->Left())
+        .arg(s.im->Top())
+        .arg(s.im->Width())
+        .arg(s.im->Height());
+}
+
 QList<TruthRow> columnRows(const QList<TruthRow> &rows, int column) {
     QList<TruthRow> out;
     for (const TruthRow &r : rows)
@@ -293,6 +318,8 @@ void TestEndToEnd::wholeRoad() {
                                     .arg(rows[i].line)));
             const QString wrong = misplacement(s, rows[i]);
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            const QString shown = misdrawn(r);
+            QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("entry %1: ").arg(rows[i].entry) + shown));
         }
         QVERIFY(!s.calib.AwaitResume);
         saved.top = s.calib.ColTop;
