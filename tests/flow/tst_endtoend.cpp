@@ -109,7 +109,7 @@ struct Run {
         };
         // The scan-type dialog is modal: answer it from the event loop it runs.
         dialogWatch.setInterval(5);
-        QObject::connect(&dialogWatch, &QTimer::timeout, [this, layout] {
+        QObject::connect(&dialogWatch, &QTimer::timeout, &dialogWatch, [this, layout] {
             auto *d = qobject_cast<ScanTypesDialog *>(QApplication::activeModalWidget());
             if (!d || !d->isVisible())
                 return;
@@ -132,7 +132,7 @@ struct Run {
     }
 };
 
-double tw(const Form1State &s, double px) {
+double twX(const Form1State &s, double px) {
     return px * s.im->ZoomFactor() * s.TwipsPerPixelX;
 }
 double twY(const Form1State &s, double px) {
@@ -143,7 +143,7 @@ double twY(const Form1State &s, double px) {
 void dropAt(Run &r, const TruthRow &row) {
     Form1State &s = r.s();
     BoxMouse::grab(s, BoxMouse::Label::Name, 0, 0);
-    const double x = tw(s, row.x) - s.im->ScrollX() * s.TwipsPerPixelX + s.calib.GrabX;
+    const double x = twX(s, row.x) - s.im->ScrollX() * s.TwipsPerPixelX + s.calib.GrabX;
     const double y = twY(s, row.y) - s.im->ScrollY() * s.TwipsPerPixelY + s.calib.GrabY;
     if (BoxMouse::dropOnView(s, x, y))
         KeepInView::EnsureFrameVisible(s);
@@ -159,8 +159,8 @@ bool selectLine(Run &r, int line) {
 
 // Empty when the box stands under the printed line of row, else what is wrong.
 QString misplacement(const Form1State &s, const TruthRow &row) {
-    const double top = twY(s, row.y), left = tw(s, row.x);
-    const double pitchTop = twY(s, row.pitch), pitchLeft = tw(s, row.pitch);
+    const double top = twY(s, row.y), left = twX(s, row.x);
+    const double pitchTop = twY(s, row.pitch), pitchLeft = twX(s, row.pitch);
     if (std::abs(s.calib.PosnTop - top) <= pitchTop / 4 && std::abs(s.calib.PosnLeft - left) <= 2 * pitchLeft)
         return QString();
     return QStringLiteral("entry %1 (line %2, column %3): box at top %4 left %5 twips, printed line at "
