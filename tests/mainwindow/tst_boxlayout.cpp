@@ -1,5 +1,5 @@
+#include "FakeImageView.h"
 #include "FakeTextMeasurer.h"
-#include "StubImageView.h"
 #include "mainwindow/BoxLayout.h"
 #include "mainwindow/BoxMouse.h"
 #include "mainwindow/Form1State.h"
@@ -10,9 +10,11 @@ namespace {
 struct Fixture {
     Form1State s;
     FakeTextMeasurer fm;
-    StubImageView view;
+    FakeImageView view{15000, 21000, 12000, 9000};
     int diag = 0;
     Fixture() {
+        view.left = 0;
+        view.top = 0;
         s.measure = &fm;
         s.im = &view;
         s.hooks.DiagBoxRefresh = [this] { ++diag; };
