@@ -34,36 +34,6 @@ using namespace SamplePages;
 
 namespace {
 
-struct TruthRow {
-    int entry = 0, line = 0, column = 0;
-    double x = 0, y = 0, pitch = 0;
-};
-
-QList<TruthRow> readTruth(const QString &path) {
-    QList<TruthRow> rows;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return rows;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
-        if (line.isEmpty() || !line.at(0).isDigit())
-            continue;
-        const QStringList p = line.split(QLatin1Char('\t'));
-        if (p.size() == 6)
-            rows << TruthRow{p[0].toInt(),    p[1].toInt(),    p[2].toInt(),
-                             p[3].toDouble(), p[4].toDouble(), p[5].toDouble()};
-    }
-    std::sort(rows.begin(), rows.end(), [](const TruthRow &a, const TruthRow &b) { return a.line < b.line; });
-    return rows;
-}
-
-Sample sampleNamed(const QString &base) {
-    for (const Sample &s : standardSamples())
-        if (s.base == base)
-            return s;
-    return Sample();
-}
-
 // The layout each sample needs: the scan-type dialog's page option, column option and check box.
 struct Layout {
     int page = 1;
@@ -237,7 +207,7 @@ void TestEndToEnd::wholeRoad() {
     Result made;
     QString error;
     QVERIFY2(makeSample(sampleNamed(base), options, dir.path(), &made, &error), qPrintable(error));
-    const QList<TruthRow> rows = readTruth(made.truthPath);
+    const QList<TruthRow> rows = readTruth(made.truthPath).rows;
     QVERIFY(!rows.isEmpty());
     const Layout layout = layoutOf(base);
     const QString storePath = dir.filePath(QStringLiteral("settings.ini"));

@@ -13,49 +13,6 @@
 
 using namespace SamplePages;
 
-namespace {
-
-struct TruthRow {
-    int entry = 0, line = 0, column = 0;
-    double x = 0, y = 0, pitch = 0;
-};
-
-struct Truth {
-    QHash<QString, QString> facts;
-    QList<TruthRow> rows;
-};
-
-Truth readTruth(const QString &path) {
-    Truth t;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return t;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList p = line.split(QLatin1Char('\t'));
-        if (!p[0].at(0).isDigit()) {
-            t.facts.insert(p[0], p.value(1));
-            continue;
-        }
-        if (p.size() != 6)
-            return Truth();
-        t.rows << TruthRow{p[0].toInt(),    p[1].toInt(),    p[2].toInt(),
-                           p[3].toDouble(), p[4].toDouble(), p[5].toDouble()};
-    }
-    return t;
-}
-
-Sample sampleNamed(const QString &base) {
-    for (const Sample &s : standardSamples())
-        if (s.base == base)
-            return s;
-    return Sample();
-}
-
-} // namespace
-
 class TestSamplePages : public QObject {
     Q_OBJECT
 private slots:

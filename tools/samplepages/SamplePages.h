@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -64,6 +65,24 @@ QString extensionOf(Format format);
 // Writes the scan, the transcription (.SCA) and the .truth file of one sample into outDir.
 bool makeSample(const Sample &sample, const Options &options, const QString &outDir, Result *result,
                 QString *error);
+
+// The sample of standardSamples() with this base name (an empty Sample when none).
+Sample sampleNamed(const QString &base);
+
+// One entry of a .truth side file: where its printed line stands on the scan, in image pixels.
+struct TruthRow {
+    int entry = 0, line = 0, column = 0;
+    double x = 0, y = 0, pitch = 0;
+};
+
+// A .truth file read back: its key lines (image_width, dpi ...) and its entry rows in file order.
+struct Truth {
+    QHash<QString, QString> facts;
+    QList<TruthRow> rows;
+};
+
+// Reads a .truth file; an empty Truth when it cannot be read or a row is malformed.
+Truth readTruth(const QString &path);
 
 // An 8-bit grey image as a GIF (Qt reads GIF but cannot write it).
 bool writeGreyGif(const QImage &image, QIODevice *device);
