@@ -20,7 +20,8 @@ QMessageBox::StandardButton toButton(Prompt::Answer a) {
 } // namespace
 
 Prompt::Answer QtPrompt::ask(const QString &text, Buttons buttons, Answer defaultAnswer, const QString &title) {
-    QMessageBox box(parent_);
+    // Over the window the user is looking at: the owner may not be showing yet (at start-up).
+    QMessageBox box(parent_ && parent_->isVisible() ? parent_ : QApplication::activeWindow());
     box.setWindowTitle(title);
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
