@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 
@@ -95,7 +96,11 @@ void ScanproofApp::start() {
 }
 
 void ScanproofApp::openFiles(const QString &scan, const QString &transcription) {
-    presetChooser_ = std::make_unique<PresetChooser>(QStringList{scan, transcription}, *chooser_);
+    // Full paths, as a dialog gives them: the history keeps the folders for the next run.
+    const auto full = [](const QString &path) {
+        return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    };
+    presetChooser_ = std::make_unique<PresetChooser>(QStringList{full(scan), full(transcription)}, *chooser_);
     startForm_->Load();
     startForm_->show();
     startForm_->SettingSkip = true; // ticked for this run only, not remembered
