@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <cerrno>
 
 namespace Loading {
 
@@ -25,9 +26,20 @@ QString filter(const QString &description, const QStringList &extensions) {
     return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// The system's error number for a file that cannot be read: missing, a folder, or refused.
+int errorNumber(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return ENOENT;
+    if (info.isDir())
+        return EISDIR;
+    return info.isReadable() ? EIO : EACCES;
+}
+
 // The message for a file that went missing or cannot be read between the dialog and the reading.
-void runTimeError(Form1State &s, int number, const QString &description) {
-    s.prompt->tell(QStringLiteral("Error %1 opening or loading the file - %2").arg(number).arg(description));
+void runTimeError(Form1State &s, const QString &path, const QString &description) {
+    s.prompt->tell(
+        QStringLiteral("Error %1 opening or loading the file - %2").arg(errorNumber(path)).arg(description));
 }
 
 // The view decodes off the user-interface thread; events keep running while it does.
@@ -72,7 +84,10 @@ QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS,
         if (!m.ScanFile.isEmpty()) {
             const QFileInfo info(m.ScanFile);
             if (!info.exists() || !info.isFile()) {
-                runTimeError(s, 53, QStringLiteral("File not found: ") + m.ScanFile);
+                runTimeError(s, m.ScanFile,
+                             info.exists() ? m.ScanFile + QStringLiteral(" is a folder, not a picture file")
+                                           : QStringLiteral("the file ") + m.ScanFile +
+                                                 QStringLiteral(" does not exist"));
                 m.ScanFile.clear();
                 exitProgram();
                 return QString();
@@ -103,7 +118,7 @@ QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS,
     const TranscriptionReader::ReadResult result =
         TranscriptionReader::ReadTranscription(m, m.TransFile, *s.prompt, PageTitle);
     if (result.status == TranscriptionReader::ReadResult::CannotOpen) {
-        runTimeError(s, 53, result.error);
+        runTimeError(s, m.TransFile, result.error);
         m.TransFile = Transcription::Quit();
         exitProgram();
         return m.TransFile;
