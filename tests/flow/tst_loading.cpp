@@ -120,6 +120,7 @@ private slots:
     void readerCancelQuits();
     void readerCarryOnKeepsTheFile();
     void transcriptionGoneBeforeReading();
+    void scanThenTranscription();
 };
 
 void TestLoading::dialogRequest_data() {
@@ -390,6 +391,27 @@ void TestLoading::transcriptionGoneBeforeReading() {
     QCOMPARE(r.s.TransFileTime, before);
     QVERIFY(r.captions.isEmpty());
     QCOMPARE(r.exits, 1);
+}
+
+// The scan's own record points the transcription dialog at its transcription; taking one from
+// another folder detaches the scan from that record's calibration.
+void TestLoading::scanThenTranscription() {
+    Rig r;
+    const QString scan = r.writeScan(QStringLiteral("1900D1-0012.jpg"));
+    const QString transcription = r.copyData(QStringLiteral("1900D1-0012.SCA"));
+    r.s.history.records[1] = remembered("/s/", "1880B0123.jpg", "/t/", "1880B0123.SCA");
+    r.s.history.records[4] = remembered("/s/", "1900D1-0012.jpg", "/elsewhere/", "1900D1-0012.SCA");
+
+    QCOMPARE(r.load("J", scan), scan);
+    QCOMPARE(r.s.history.HistIndex, qint16(4));
+    QCOMPARE(r.load("S", transcription), transcription);
+    const FileChooser::Request &asked = r.chooser.requests.last();
+    QCOMPARE(asked.folder, QString("/elsewhere/"));
+    QCOMPARE(asked.fileName, QString("1900D1-0012.SCA"));
+    QCOMPARE(r.s.history.HistIndex, qint16(0));
+    // The scan's name agrees with the header: nothing to say.
+    QVERIFY(r.prompt.asked.isEmpty());
+    QCOMPARE(r.exits, 0);
 }
 
 QTEST_MAIN(TestLoading)
