@@ -11,6 +11,8 @@
 #include "transcription/Numeric.h"
 #include "transcription/PeriodLayouts.h"
 
+#include <algorithm>
+
 namespace Startup {
 
 namespace {
@@ -117,7 +119,8 @@ void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenT
     const int recordIndex = s.history.current();
     const ScanRecord &record = s.history.currentRecord();
     if (recordIndex > 0 && record.Scale >= s.zoom.MinScale && record.Scale <= s.zoom.FitScale * 4.1f)
-        Zoom::ApplyZoom(s, record.Scale * 100.0 / s.zoom.FitScale);
+        // At MinScale the percent may round to just under 10, which ApplyZoom would not take as one.
+        Zoom::ApplyZoom(s, std::max(10.0, record.Scale * 100.0 / s.zoom.FitScale));
     else
         Zoom::ApplyZoom(s, defaultZoomPercent(s.layout.ScanType, s.layout.NumColumns));
 
