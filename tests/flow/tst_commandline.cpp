@@ -1,0 +1,46 @@
+#include "flow/CommandLine.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CommandLine::Mode)
+
+// What each command line asks for, and the refusals.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+};
+
+void TestCommandLine::parse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Mode>("mode");
+    QTest::addColumn<QStringList>("files");
+    using M = CommandLine::Mode;
+    QTest::newRow("no arguments: the window") << QStringList{} << M::Window << QStringList{};
+    QTest::newRow("scan and transcription")
+        << QStringList{"a.jpg", "a.SCA"} << M::Window << QStringList{"a.jpg", "a.SCA"};
+    QTest::newRow("one file only") << QStringList{"a.jpg"} << M::Error << QStringList{"a.jpg"};
+    QTest::newRow("check") << QStringList{"--check", "a.SCA", "b.VRX"} << M::Check
+                           << QStringList{"a.SCA", "b.VRX"};
+    QTest::newRow("check without files") << QStringList{"--check"} << M::Error << QStringList{};
+    QTest::newRow("help wins") << QStringList{"--check", "a.SCA", "--help"} << M::Help
+                               << QStringList{"a.SCA"};
+    QTest::newRow("version") << QStringList{"--version"} << M::Version << QStringList{};
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << M::Error << QStringList{};
+    QTest::newRow("a file that looks like an option")
+        << QStringList{"--check", "--", "-odd.SCA"} << M::Check << QStringList{"-odd.SCA"};
+}
+
+void TestCommandLine::parse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Mode, mode);
+    QFETCH(QStringList, files);
+    const CommandLine c = CommandLine::parse(QStringList{"scanproof"} + arguments);
+    QCOMPARE(c.mode, mode);
+    QCOMPARE(c.files, files);
+    QCOMPARE(c.error.isEmpty(), mode != CommandLine::Mode::Error);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
