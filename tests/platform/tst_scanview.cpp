@@ -305,6 +305,30 @@ private slots:
         QCOMPARE(view.ScrollX(), 200 - view.viewport()->width());
     }
 
+    void magnifierWhileTheButtonIsHeld_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("magnifier on") << true;
+        QTest::newRow("magnifier off") << false;
+    }
+
+    // Black left of x = 200, white right of it. Held at x = 180, the loupe shows twice the size, so
+    // the pixel 35 to the right of the pointer shows the picture 17 to the right of it: still black.
+    void magnifierWhileTheButtonIsHeld() {
+        QFETCH(bool, on);
+        QImage split = solid(400, 300, Qt::white);
+        for (int y = 0; y < 300; ++y)
+            memset(split.scanLine(y), 0, 200);
+        ScanView view;
+        showWith(view, write("split.tif", split, "tiff"), QSize(420, 320));
+        view.SetMagnifier(on);
+        QVERIFY(settle(view));
+        QCOMPARE(at(shown(view), 215, 150), QColor(Qt::white));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(180, 150));
+        QCOMPARE(at(shown(view), 215, 150), on ? QColor(Qt::black) : QColor(Qt::white));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(180, 150));
+        QCOMPARE(at(shown(view), 215, 150), QColor(Qt::white));
+    }
+
     void smallScanSitsTopLeft() {
         ScanView view;
         showWith(view, write("small.tif", solid(40, 30, Qt::black), "tiff"), QSize(200, 200));
