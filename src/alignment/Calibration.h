@@ -11,18 +11,18 @@ struct Calibration {
     std::array<std::int32_t, 7> ColTop{};   // 1..6: box top under the first entry of column c
     std::array<std::int32_t, 7> ColLeft{};  // 1..6
     std::array<std::int32_t, 7> ColFirst{}; // 1..6: line number of that entry
-    float LineIncrTop = -1;  // twips down per printed line; -1 not measured
-    float LineIncrLeft = 0;  // twips right per printed line
+    float LineIncrTop = -1;                 // twips down per printed line; -1 not measured
+    float LineIncrLeft = 0;                 // twips right per printed line
     std::int16_t LinesTo10th = 0;
     std::int32_t PosnTop = 0;
     std::int32_t PosnLeft = 0;
-    float BoxPerCent = 0.3f;       // box width / zoomed image width
+    float BoxPerCent = 0.3f;         // box width / zoomed image width
     std::int16_t FrameFontSize = 10; // points of NameBox and DistBox
 
-    std::int16_t CalibStage = 0;  // 0 not calibrating, 1.., NumColumns + 1
-    bool CalibIncomplete = true;  // asked for and not finished: settings are not saved
-    bool OwnScroll = false;       // the next Scrolled event is the program's own
-    bool AwaitResume = false;     // the user scrolled; the box is parked until a key
+    std::int16_t CalibStage = 0; // 0 not calibrating, 1.., NumColumns + 1
+    bool CalibIncomplete = true; // asked for and not finished: settings are not saved
+    bool OwnScroll = false;      // the next Scrolled event is the program's own
+    bool AwaitResume = false;    // the user scrolled; the box is parked until a key
 
     // Mouse on the record box: where inside the box a move was grabbed (twips from the box's
     // top-left corner), and whether the resize handle is held down.

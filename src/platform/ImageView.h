@@ -20,8 +20,8 @@ public:
     virtual void setFileName(const QString &path) = 0;
     virtual QString FileName() const = 0;
     virtual bool LoadComplete() const = 0;
-    virtual int ErrorCode() const = 0;       // 0 success, -2 not a picture, other codes: see errorText
-    virtual QString errorText() const = 0;   // a sentence for the user when ErrorCode is not 0
+    virtual int ErrorCode() const = 0;     // 0 success, -2 not a picture, other codes: see errorText
+    virtual QString errorText() const = 0; // a sentence for the user when ErrorCode is not 0
 
     virtual qint32 ImageWidth() const = 0;
     virtual qint32 ImageHeight() const = 0;
@@ -40,8 +40,8 @@ public:
     // within its own size (corners turned out are cut, corners turned in are white). Positive turns
     // anticlockwise. The file is not read again.
     virtual void SetRotation(double degrees) = 0;
-    virtual void Mirror() = 0;               // toggles
-    virtual void Negate() = 0;               // toggles
+    virtual void Mirror() = 0; // toggles
+    virtual void Negate() = 0; // toggles
     virtual void SetAntiAlias(bool on) = 0;
     virtual void SetSmoothing(bool on) = 0;
     virtual void SetMagnifier(bool on) = 0;

@@ -19,7 +19,8 @@ QMessageBox::StandardButton toButton(Prompt::Answer a) {
 }
 } // namespace
 
-Prompt::Answer QtPrompt::ask(const QString &text, Buttons buttons, Answer defaultAnswer, const QString &title) {
+Prompt::Answer QtPrompt::ask(const QString &text, Buttons buttons, Answer defaultAnswer,
+                             const QString &title) {
     // Over the window the user is looking at: the owner may not be showing yet (at start-up).
     QMessageBox box(parent_ && parent_->isVisible() ? parent_ : QApplication::activeWindow());
     box.setWindowTitle(title);
@@ -61,6 +62,7 @@ Prompt::Answer QtPrompt::ask(const QString &text, Buttons buttons, Answer defaul
         return Answer::Ok;
     default:
         // Escape or the close box: the safest answer the buttons offer.
-        return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+        return buttons == Buttons::Ok ? Answer::Ok
+                                      : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
     }
 }

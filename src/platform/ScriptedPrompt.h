@@ -25,7 +25,7 @@ public:
         return fallback ? fallback(asked.last()) : defaultAnswer;
     }
 
-    QList<Answer> answers;                        // answers to give, in order
+    QList<Answer> answers;                         // answers to give, in order
     std::function<Answer(const Asked &)> fallback; // answer when the list is empty (else the default)
     std::function<void(const Asked &)> onAsk;      // sees every question as it is asked
     QList<Asked> asked;

@@ -25,7 +25,7 @@ struct RecordBox {
     bool Visible = false;
     QColor BackColor = QColor(255, 192, 128);
 
-    BoxLabel NameBox;   // Times New Roman 9.75 pt bold as designed
+    BoxLabel NameBox; // Times New Roman 9.75 pt bold as designed
     BoxLabel DistBox;
     BoxLabel NotesBox{0, 0, 0, 0, QString(), 8.25, true}; // 8.25 pt bold as designed
     BoxLabel ResizeBox{0, 0, 100, 0, QString(), 8.25, true};

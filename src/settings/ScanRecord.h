@@ -12,9 +12,9 @@ struct ScanRecord {
     QString SCAFileDir;
     qint16 NumColumns = 0;
     qint16 ScanType = 0;
-    qint16 RecNo = 0; // line count of the transcription when saved
-    QString LastChecked; // "dd MMM yyyy hh:mm"
-    std::array<qint32, 7> Top{};   // 1..6
+    qint16 RecNo = 0;            // line count of the transcription when saved
+    QString LastChecked;         // "dd MMM yyyy hh:mm"
+    std::array<qint32, 7> Top{}; // 1..6
     std::array<qint32, 7> Left{};
     std::array<qint32, 7> First{};
     float LineIncrTop = 0;

@@ -4,8 +4,8 @@
 
 // How the printed index of one period is set out, and which part of the page the scan shows.
 struct PeriodLayout {
-    qint16 NumColumns = 3;  // index columns on the scan, both pages together for a double scan
-    qint16 ScanType = 1;    // 1, 21, 22, 31, 32, 33, 40, 41, 42
+    qint16 NumColumns = 3; // index columns on the scan, both pages together for a double scan
+    qint16 ScanType = 1;   // 1, 21, 22, 31, 32, 33, 40, 41, 42
     bool AskScanType = true;
     QString FontCode = QStringLiteral("T"); // "T" Times New Roman, "C" Courier New
     qint16 tabFname = 0;
@@ -19,6 +19,7 @@ struct PeriodLayout {
     qint16 ThirdColWrapLen = 99;
 
     QString fontFace() const {
-        return FontCode == QLatin1String("C") ? QStringLiteral("Courier New") : QStringLiteral("Times New Roman");
+        return FontCode == QLatin1String("C") ? QStringLiteral("Courier New")
+                                              : QStringLiteral("Times New Roman");
     }
 };

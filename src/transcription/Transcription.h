@@ -5,14 +5,14 @@
 
 // One row of the line table. Texts are already in the display code page (see platform/CodePage.h).
 struct TransLine {
-    QString Surname;   // entry: the surname or "(blank)"; header: its tag; very long line: empty
+    QString Surname; // entry: the surname or "(blank)"; header: its tag; very long line: empty
     QString Forenames;
-    QString ThirdCol;  // age at death, mother's maiden name or spouse's surname; empty when none
+    QString ThirdCol; // age at death, mother's maiden name or spouse's surname; empty when none
     QString District;
     QString Volume;
     QString PageRef;
-    QString ExtraCols; // annual-index extra field or the fixed-width block of the late layouts
-    QString LineText;  // the line as shown; over 100 characters: its first 100 and " ... ..."
+    QString ExtraCols;   // annual-index extra field or the fixed-width block of the late layouts
+    QString LineText;    // the line as shown; over 100 characters: its first 100 and " ... ..."
     qint16 EntryNo = -1; // 1-based entry number; -1 for a line that is not an entry
     qint16 LineJump = 0; // printed lines from the previous entry (1..3); 0 for other lines
     bool Flagged = false;
