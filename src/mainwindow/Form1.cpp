@@ -80,6 +80,19 @@ Form1::Form1(Form1State &state, QWidget *parent) : QMainWindow(parent), s(state)
 
     buildFooter();
     buildMenus();
+    const std::pair<const char *, const std::function<void()> *> later[] = {
+        {"MenuNewScan", &MenuNewScan_Click},
+        {"MenuReloadSCAFile", &MenuReloadSCAFile_Click},
+        {"MenuShowStats", &MenuShowStats_Click},
+        {"ShowStats", &ShowStats_Click},
+        {"MenuCommandsHelp", &MenuCommandsHelp_Click},
+        {"MenuAbout", &MenuAbout_Click},
+        {"RotateLeft", &RotateLeft_Click},
+        {"RotateRight", &RotateRight_Click},
+    };
+    for (const auto &[name, handler] : later)
+        if (QObject *control = findChild<QObject *>(QLatin1String(name)))
+            connectedLater_.emplace_back(control, handler);
 
     // The view's own events.
     connect(im_, &ScanView::FocusTaken, this, [this] {
@@ -397,21 +410,16 @@ void Form1::syncFromState() {
         rdFrame_->raise();
 
     // A control whose work nobody has connected stays disabled, whatever the state says.
-    const std::pair<const char *, bool> connected[] = {
-        {"MenuNewScan", bool(MenuNewScan_Click)},
-        {"MenuReloadSCAFile", bool(MenuReloadSCAFile_Click)},
-        {"MenuShowStats", m.MenuShowStatsEnabled && MenuShowStats_Click},
-        {"ShowStats", m.ShowStatsEnabled && ShowStats_Click},
-        {"MenuCommandsHelp", bool(MenuCommandsHelp_Click)},
-        {"MenuAbout", bool(MenuAbout_Click)},
-        {"RotateLeft", bool(RotateLeft_Click)},
-        {"RotateRight", bool(RotateRight_Click)},
-    };
-    for (const auto &[name, enabled] : connected) {
-        if (auto *a = findChild<QAction *>(QLatin1String(name)))
+    for (const auto &[control, handler] : connectedLater_) {
+        bool enabled = bool(*handler);
+        if (control == menuShowStats_)
+            enabled = enabled && m.MenuShowStatsEnabled;
+        else if (control == showStats_)
+            enabled = enabled && m.ShowStatsEnabled;
+        if (auto *a = qobject_cast<QAction *>(control))
             a->setEnabled(enabled);
-        if (auto *b = findChild<QAbstractButton *>(QLatin1String(name)))
-            b->setEnabled(enabled);
+        else if (auto *w = qobject_cast<QWidget *>(control))
+            w->setEnabled(enabled);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
 
 struct Form1State;
 class ScanView;
@@ -105,4 +106,6 @@ private:
     QAction *menuMagnifier_, *menuNegative_, *menuMirror_, *menuAntiAlias_, *menuSmoothing_;
     QAction *menuZoomIn_, *menuZoomOut_;
     std::array<QAction *, 7> menuBoxColour_{}; // 1..6
+    // Controls whose work is connected later, found once; each stays disabled until it is.
+    std::vector<std::pair<QObject *, const std::function<void()> *>> connectedLater_;
 };
