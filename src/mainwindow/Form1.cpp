@@ -127,7 +127,11 @@ Form1::Form1(Form1State &state, QWidget *parent) : QMainWindow(parent), s(state)
     };
 
     s.hooks.FocusDummyBox = [this] { focusDummyBox(); };
-    s.hooks.BoxChanged = [this] { syncFromState(); };
+    // Inside a handler the procedures may change the box many times; the screen follows once, at its end.
+    s.hooks.BoxChanged = [this] {
+        if (handling_ == 0)
+            syncFromState();
+    };
 
     qApp->installEventFilter(this);
     syncFromState();
@@ -157,7 +161,9 @@ void Form1::focusDummyBox() {
 }
 
 void Form1::run(const std::function<void()> &f) {
+    ++handling_;
     Form1State::call(f);
+    --handling_;
     syncFromState();
     focusDummyBox();
 }
@@ -446,7 +452,10 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
             event->accept();
             if (type == QEvent::KeyPress && keyHandler) {
                 auto *k = static_cast<QKeyEvent *>(event);
+                ++handling_;
                 keyHandler(k->key(), k->modifiers());
+                --handling_;
+                syncFromState();
             }
             return true;
         }

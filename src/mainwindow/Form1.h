@@ -108,4 +108,5 @@ private:
     std::array<QAction *, 7> menuBoxColour_{}; // 1..6
     // Controls whose work is connected later, found once; each stays disabled until it is.
     std::vector<std::pair<QObject *, const std::function<void()> *>> connectedLater_;
+    int handling_ = 0; // inside a key, button or menu handler: the screen is brought up to date at its end
 };
