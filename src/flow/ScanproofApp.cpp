@@ -207,7 +207,6 @@ void ScanproofApp::wireMainWindow() {
     w.keyHandler = [this](int key, Qt::KeyboardModifiers mods) {
         KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
                                   mods & Qt::KeypadModifier);
-        sync();
     };
     w.onResize = [this] { formResize(); };
     w.onClose = [this] { formUnload(); };
