@@ -135,7 +135,8 @@ int main(int argc, char **argv) {
         const bool isJpeg = path == jpeg;
         bareReadMs(path); // warm the file cache
         std::vector<double> bare, viewed, bytes;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 7;
+             ++round) { // the median of several: page faults make single reads vary by a third
             bare.push_back(bareReadMs(path));
             ScanView view;
             view.resize(ViewSize);
