@@ -1,5 +1,7 @@
 #include "mainwindow/RecordBoxWidget.h"
 
+#include "platform/QtTextMeasurer.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -137,20 +139,25 @@ void RecordBoxWidget::show(const RecordBox &box) {
     for (int i = 0; i < 3; ++i) {
         const BoxLabel &m = *models[i];
         QLabel *l = labels_[i];
+        const double points = m.FontSize > 0 ? m.FontSize : 1;
         QFont f;
         if (i == NotesBox) {
             f.setFamily(QStringLiteral("Sans Serif"));
             f.setStyleHint(QFont::SansSerif);
+            f.setPointSizeF(points);
+            f.setBold(true);
         } else {
-            f.setFamily(box.FontFace);
+            // Exactly the font the record text was fitted with.
+            f = QtTextMeasurer::boxFont(box.FontFace, points);
         }
-        f.setPointSizeF(m.FontSize > 0 ? m.FontSize : 1);
-        f.setBold(true);
         l->setFont(f);
         paintBackground(l, box.BackColor);
         QString text = m.Caption;
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         l->setText(text);
+        // A long instruction may run past a narrow box; the pointer can still read all of it.
+        if (i == NotesBox)
+            l->setToolTip(text.trimmed());
         l->setGeometry(toPixels(m.Left, m.Top, m.Width, m.Height, tppX_, tppY_));
         l->setVisible(m.Visible);
     }
