@@ -8,7 +8,6 @@
 #include "settings/ScanHistory.h"
 #include "transcription/TranscriptionReader.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -44,13 +43,11 @@ void runTimeError(Form1State &s, const QString &path, const QString &description
 
 // The view decodes off the user-interface thread; events keep running while it does.
 void waitForLoad(ImageView &im) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
     while (!im.LoadComplete()) {
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace

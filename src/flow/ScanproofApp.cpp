@@ -31,6 +31,10 @@
 
 namespace {
 
+void flip(bool &checked) {
+    checked = !checked;
+}
+
 const QString Global = QStringLiteral("Global");
 
 // Answers the first requests with the files given on the command line, then opens the dialogs.
@@ -227,23 +231,23 @@ void ScanproofApp::wireMainWindow() {
         Stepping::ShowRecord(s, 0);
     };
     w.MenuMagnifier_Click = [this] {
-        toggleOption(s.form.MenuMagnifierChecked);
+        flip(s.form.MenuMagnifierChecked);
         s.im->SetMagnifier(s.form.MenuMagnifierChecked);
     };
     w.MenuNegative_Click = [this] {
-        toggleOption(s.form.MenuNegativeChecked);
+        flip(s.form.MenuNegativeChecked);
         s.im->Negate();
     };
     w.menuMirror_Click = [this] {
-        toggleOption(s.form.MenuMirrorChecked);
+        flip(s.form.MenuMirrorChecked);
         s.im->Mirror();
     };
     w.MenuAntiAlias_Click = [this] {
-        toggleOption(s.form.MenuAntiAliasChecked);
+        flip(s.form.MenuAntiAliasChecked);
         s.im->SetAntiAlias(s.form.MenuAntiAliasChecked);
     };
     w.MenuSmoothing_Click = [this] {
-        toggleOption(s.form.MenuSmoothingChecked);
+        flip(s.form.MenuSmoothingChecked);
         s.im->SetSmoothing(s.form.MenuSmoothingChecked);
     };
     w.MenuAboutImage_Click = [this] {
@@ -274,10 +278,6 @@ void ScanproofApp::wireMainWindow() {
             sync();
         }
     });
-}
-
-void ScanproofApp::toggleOption(bool &checked) {
-    checked = !checked;
 }
 
 void ScanproofApp::sync() {

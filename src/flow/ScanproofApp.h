@@ -59,7 +59,6 @@ private:
     void formResize();
     void formUnload();
     void exitProgram();
-    void toggleOption(bool &checked);
     void sync();
 
     Form1State s;
