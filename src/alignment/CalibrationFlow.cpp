@@ -2,10 +2,10 @@
 
 #include "alignment/KeepInView.h"
 #include "alignment/PageGeometry.h"
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
+#include "presentation/BoxLayout.h"
 #include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
+#include "state/RunState.h"
 
 namespace CalibrationFlow {
 
@@ -13,18 +13,18 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString MoveBox = QStringLiteral("Move this box using the mouse or the arrow keys until it ");
 
-void setNotes(Form1State &s, int request, const QString &text, bool refresh) {
+void setNotes(RunState &s, int request, const QString &text, bool refresh) {
     s.notes.set(request, text);
     if (refresh)
         RecordText::refreshNotes(s);
 }
 
-void instruct(Form1State &s, const QString &text) {
+void instruct(RunState &s, const QString &text) {
     setNotes(s, Notes::Clear, QString(), false);
     setNotes(s, Notes::AddComment, text, true);
 }
 
-void start(Form1State &s) {
+void start(RunState &s) {
     Calibration &c = s.calib;
     c.CalibStage = 1;
     for (int k = 1; k <= 6; ++k)
@@ -32,9 +32,9 @@ void start(Form1State &s) {
     s.form.MenuCalibrateEnabled = false;
     s.form.MenuShowRptSurnamesEnabled = false;
     if (s.layout.AskScanType) {
-        Form1State::call(s.hooks.ShowScanTypes);
+        RunState::call(s.hooks.ShowScanTypes);
         s.layout.AskScanType = false;
-        Form1State::call(s.hooks.FocusDummyBox);
+        RunState::call(s.hooks.FocusDummyBox);
     }
     PageGeometry::CalcFramePosn(s, 1);
     Stepping::ShowRecord(s, 0);
@@ -42,11 +42,11 @@ void start(Form1State &s) {
     instruct(s, firstEntryInstruction(s));
     KeepInView::EnsureFrameVisible(s);
     s.box.Visible = true;
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.BoxChanged);
     c.CalibStage = 1;
 }
 
-void confirmFirstEntry(Form1State &s) {
+void confirmFirstEntry(RunState &s) {
     Calibration &c = s.calib;
     PageGeometry::GetFramePosn(s);
     c.ColTop[1] = c.PosnTop;
@@ -59,7 +59,7 @@ void confirmFirstEntry(Form1State &s) {
     c.CalibStage = 2;
 }
 
-void complete(Form1State &s) {
+void complete(RunState &s) {
     Calibration &c = s.calib;
     FormModel &f = s.form;
     c.OwnScroll = false;
@@ -71,7 +71,7 @@ void complete(Form1State &s) {
     }
     f.MenuCalibrateEnabled = true;
     BoxLayout::ResizeFrame(s);
-    Form1State::call(s.hooks.UpdateStats);
+    RunState::call(s.hooks.UpdateStats);
     f.ShowStatsEnabled = true;
     f.MenuShowStatsEnabled = true;
     f.MenuShowRptSurnamesEnabled = true;
@@ -83,10 +83,10 @@ void complete(Form1State &s) {
     for (int k = 1; k <= s.layout.NumColumns && k <= 6; ++k)
         f.TopColEnabled[k] = true;
     KeepInView::EnsureFrameVisible(s);
-    Form1State::call(s.hooks.StartStage4Focus);
+    RunState::call(s.hooks.StartStage4Focus);
 }
 
-void confirmLaterStage(Form1State &s) {
+void confirmLaterStage(RunState &s) {
     Calibration &c = s.calib;
     const int stage = c.CalibStage;
     if (stage > s.layout.NumColumns + 1)
@@ -119,7 +119,7 @@ void confirmLaterStage(Form1State &s) {
 }
 } // namespace
 
-QString firstEntryInstruction(const Form1State &s) {
+QString firstEntryInstruction(const RunState &s) {
     const int t = s.layout.ScanType;
     const int n = (t == 40 || t == 41 || t == 42) ? 6 : s.layout.NumColumns;
     return MoveBox + QStringLiteral("is just below the 1st record in column 1, then press the ENTER key. ") +
@@ -139,7 +139,7 @@ QString columnInstruction(int column) {
            QStringLiteral("VRX entry, then press the ENTER key.");
 }
 
-void CalibrateTextbox(Form1State &s) {
+void CalibrateTextbox(RunState &s) {
     switch (s.calib.CalibStage) {
     case 0:
         start(s);

@@ -2,18 +2,18 @@
 
 #include <QString>
 
-struct Form1State;
+struct RunState;
 
 // The calibration dialogue: the user places the box under the first and the tenth entry of column 1,
 // then under the first entry of each further column, confirming each with ENTER.
 namespace CalibrationFlow {
 
 // With CalibStage 0 starts a calibration (stage 1); otherwise confirms the current stage.
-void CalibrateTextbox(Form1State &s);
+void CalibrateTextbox(RunState &s);
 
 // The instructions shown under the record at each stage.
-QString firstEntryInstruction(const Form1State &s); // stage 1
-QString tenthEntryInstruction();                    // stage 2
-QString columnInstruction(int column);              // the first entry of column 2..6
+QString firstEntryInstruction(const RunState &s); // stage 1
+QString tenthEntryInstruction();                  // stage 2
+QString columnInstruction(int column);            // the first entry of column 2..6
 
 } // namespace CalibrationFlow

@@ -1,7 +1,7 @@
 #include "alignment/KeepInView.h"
 
-#include "mainwindow/Form1State.h"
 #include "platform/ImageView.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 
 using Numeric::round32;
@@ -19,7 +19,7 @@ constexpr double NearEdge = 900;     // a scrolled-to box stands this far from t
 constexpr double TopRoom = 1800;     // ... or this far below the top, to show the lines above
 } // namespace
 
-void EnsureFrameVisible(Form1State &s) {
+void EnsureFrameVisible(RunState &s) {
     Calibration &c = s.calib;
     RecordBox &box = s.box;
     ImageView *im = s.im;
@@ -86,11 +86,11 @@ void EnsureFrameVisible(Form1State &s) {
         s.form.RdFrameVisible = false;
         c.AwaitResume = false;
     }
-    Form1State::call(s.hooks.BoxChanged);
-    Form1State::call(s.hooks.DiagBoxRefresh);
+    RunState::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.DiagBoxRefresh);
 }
 
-void OnScrolled(Form1State &s) {
+void OnScrolled(RunState &s) {
     Calibration &c = s.calib;
     if (c.OwnScroll) {
         c.OwnScroll = false;
@@ -104,8 +104,8 @@ void OnScrolled(Form1State &s) {
     s.form.RdFrameTop = s.box.Top + s.box.Height;
     s.form.RdFrameVisible = true;
     c.AwaitResume = true;
-    Form1State::call(s.hooks.FocusDummyBox);
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.FocusDummyBox);
+    RunState::call(s.hooks.BoxChanged);
 }
 
 } // namespace KeepInView

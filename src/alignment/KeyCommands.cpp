@@ -4,13 +4,13 @@
 #include "alignment/KeepInView.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
-#include "mainwindow/BoxColours.h"
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
-#include "mainwindow/Zoom.h"
+#include "alignment/Zoom.h"
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
+#include "presentation/BoxColours.h"
+#include "presentation/BoxLayout.h"
 #include "presentation/Stepping.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 
 #include <Qt>
@@ -54,7 +54,7 @@ Move arrowOf(int key, bool keypad) {
 
 // One 750th of the zoomed scan's height; half while calibrating; SHIFT: eight times that, or
 // one printed line outside calibration.
-qint16 stepOf(const Form1State &s, bool shift) {
+qint16 stepOf(const RunState &s, bool shift) {
     const bool calibrating = s.calib.CalibStage > 0;
     qint16 step = round16(s.im->ZoomFactor() * s.im->ImageHeight() * 0.8 / 600);
     if (calibrating)
@@ -66,7 +66,7 @@ qint16 stepOf(const Form1State &s, bool shift) {
     return step;
 }
 
-void resizeBy(Form1State &s, int delta) {
+void resizeBy(RunState &s, int delta) {
     s.box.Width += delta;
     BoxLayout::ResizeFrame(s);
     KeepInView::EnsureFrameVisible(s);
@@ -75,7 +75,7 @@ void resizeBy(Form1State &s, int delta) {
         s.calib.BoxPerCent = static_cast<float>(s.box.Width / W);
 }
 
-void moveBox(Form1State &s, Move move, qint16 step, bool alt) {
+void moveBox(RunState &s, Move move, qint16 step, bool alt) {
     Calibration &c = s.calib;
     const double viewWidth = s.im->Width();
     switch (move) {
@@ -113,7 +113,7 @@ void moveBox(Form1State &s, Move move, qint16 step, bool alt) {
 }
 
 // Columns c with CurrentLine at or past ColFirst(c) (strictly past when strict), counted from the last.
-int lastColumnReached(const Form1State &s, bool strict) {
+int lastColumnReached(const RunState &s, bool strict) {
     const int line = s.model.CurrentLine;
     int c = s.layout.NumColumns;
     while (c >= 1 && (strict ? line <= s.calib.ColFirst[c] : line < s.calib.ColFirst[c]))
@@ -121,19 +121,19 @@ int lastColumnReached(const Form1State &s, bool strict) {
     return c;
 }
 
-void restartCalibration(Form1State &s) {
+void restartCalibration(RunState &s) {
     s.calib.CalibStage = 0;
     s.layout.AskScanType = true;
     CalibrationFlow::CalibrateTextbox(s);
 }
 
-void toggleFlag(Form1State &s) {
+void toggleFlag(RunState &s) {
     TransLine *line = s.model.row(s.model.CurrentLine);
     if (!line)
         return; // before the first line, or past the table's last row
     line->Flagged = !line->Flagged;
     Stepping::ShowRecord(s, 0);
-    Form1State::call(s.hooks.UpdateStats);
+    RunState::call(s.hooks.UpdateStats);
 }
 
 } // namespace
@@ -144,8 +144,8 @@ QString recalibrateQuestion() {
            QStringLiteral("Do you want ") + QStringLiteral("to recalibrate now ?");
 }
 
-void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
-    Form1State::call(s.hooks.FocusDummyBox);
+void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
+    RunState::call(s.hooks.FocusDummyBox);
     if (!s.im)
         return;
     const qint16 step = stepOf(s, shift);
@@ -186,7 +186,7 @@ void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
         break;
     }
     case Qt::Key_R:
-        Form1State::call(s.hooks.ReloadTranscription);
+        RunState::call(s.hooks.ReloadTranscription);
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -210,7 +210,7 @@ void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
             if (col >= 1)
                 RecordButtons::GoToColumnTop(s, col);
         }
-        Form1State::call(s.hooks.FocusDummyBox);
+        RunState::call(s.hooks.FocusDummyBox);
         break;
     case Qt::Key_PageDown:
         if (!calibrating) {
@@ -218,7 +218,7 @@ void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
             if (col < s.layout.NumColumns)
                 RecordButtons::GoToColumnTop(s, col + 1);
         }
-        Form1State::call(s.hooks.FocusDummyBox);
+        RunState::call(s.hooks.FocusDummyBox);
         break;
     case Qt::Key_C:
         if (c.CalibStage == 1) {
@@ -237,7 +237,7 @@ void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
         break;
     }
     case Qt::Key_F1:
-        Form1State::call(s.hooks.CommandsHelp);
+        RunState::call(s.hooks.CommandsHelp);
         break;
     case Qt::Key_F11:
         Zoom::ZoomIn_Click(s);
@@ -253,8 +253,8 @@ void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad) {
         break;
     case Qt::Key_D:
         if (alt) {
-            Form1State::call(s.hooks.ToggleDiagFrame);
-            Form1State::call(s.hooks.DiagBoxRefresh);
+            RunState::call(s.hooks.ToggleDiagFrame);
+            RunState::call(s.hooks.DiagBoxRefresh);
         }
         break;
     default:

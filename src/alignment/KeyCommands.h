@@ -2,14 +2,14 @@
 
 #include <QString>
 
-struct Form1State;
+struct RunState;
 
 // Every key pressed while the main window is active comes here first.
 namespace KeyCommands {
 
 // key is a Qt::Key value; keypad is true for a key of the numeric keypad (Qt::KeypadModifier).
 // While the box is parked after a scroll by the user a key only brings it back.
-void Form_KeyDown(Form1State &s, int key, bool shift, bool alt, bool keypad = false);
+void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad = false);
 
 // The question the C key asks outside calibration.
 QString recalibrateQuestion();

@@ -1,10 +1,10 @@
 #include "alignment/PageGeometry.h"
 
 #include "alignment/KeepInView.h"
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
 #include "platform/ImageView.h"
+#include "presentation/BoxLayout.h"
 #include "presentation/Stepping.h"
+#include "state/RunState.h"
 #include "transcription/EntrySearch.h"
 #include "transcription/Numeric.h"
 #include "transcription/ScanTypes.h"
@@ -21,7 +21,7 @@ namespace PageGeometry {
 namespace {
 
 // The number of the last entry on the page.
-int lastEntryOfPage(const Form1State &s) {
+int lastEntryOfPage(const RunState &s) {
     const int expected = ScanTypes::ExpectedEntries(s.layout);
     return 0.95 * expected <= s.model.EntryCount ? s.model.EntryCount : expected;
 }
@@ -31,13 +31,13 @@ bool isEntryLine(const Transcription &m, int line) {
 }
 
 // Entry number at the top of column 1; 0 when column 1 was fixed on a line that is not an entry.
-int firstEntryOfColumn1(const Form1State &s) {
+int firstEntryOfColumn1(const RunState &s) {
     const int line = s.calib.ColFirst[1];
     return isEntryLine(s.model, line) ? s.model.at(line).EntryNo : 0;
 }
 
 // The page number in the scan file's name, -1 when none.
-int scanPageNumber(const Form1State &s) {
+int scanPageNumber(const RunState &s) {
     return TextFolding::ParseFileName(s.model.ScanFile).page;
 }
 
@@ -45,16 +45,16 @@ bool wraps(const TransLine &l, const PeriodLayout &layout) {
     return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
 }
 
-int columns(const Form1State &s) {
+int columns(const RunState &s) {
     return std::max<int>(1, s.layout.NumColumns);
 }
 
 // Converts a remembered position (twips at the record's zoom) to the present zoom.
-double rescaleFromRecord(const Form1State &s, double value, const ScanRecord &rec) {
+double rescaleFromRecord(const RunState &s, double value, const ScanRecord &rec) {
     return rec.Scale > 0 ? s.zoom.Scale * value / rec.Scale : value;
 }
 
-void firstOfColumn1(Form1State &s, int L, const ScanRecord &rec, int N) {
+void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     Transcription &m = s.model;
     Calibration &c = s.calib;
     const double W = s.W();
@@ -125,7 +125,7 @@ void firstOfColumn1(Form1State &s, int L, const ScanRecord &rec, int N) {
     }
 }
 
-void firstOfColumn(Form1State &s, int col, int L, const ScanRecord &rec, int N) {
+void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     Transcription &m = s.model;
     Calibration &c = s.calib;
     const double W = s.W();
@@ -219,7 +219,7 @@ void firstOfColumn(Form1State &s, int col, int L, const ScanRecord &rec, int N) 
     }
 }
 
-void tenthOfColumn1(Form1State &s, int L, const ScanRecord &rec, int N) {
+void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     Transcription &m = s.model;
     Calibration &c = s.calib;
     const int scanType = s.layout.ScanType;
@@ -258,7 +258,7 @@ void tenthOfColumn1(Form1State &s, int L, const ScanRecord &rec, int N) {
 
 } // namespace
 
-void CalcLineJump(Form1State &s) {
+void CalcLineJump(RunState &s) {
     Transcription &m = s.model;
     const PeriodLayout &layout = s.layout;
     QString kept;
@@ -302,18 +302,18 @@ void CalcLineJump(Form1State &s) {
     }
 }
 
-qint16 LineOfEntry(const Form1State &s, int entry) {
+qint16 LineOfEntry(const RunState &s, int entry) {
     return static_cast<qint16>(::LineOfEntry(s.model, entry));
 }
 
-void GetFramePosn(Form1State &s) {
+void GetFramePosn(RunState &s) {
     if (!s.im)
         return;
     s.calib.PosnLeft = round32(s.TwipsPerPixelX * s.im->ScrollX() + s.box.Left - s.im->Left());
     s.calib.PosnTop = round32(s.TwipsPerPixelY * s.im->ScrollY() + s.box.Top - s.im->Top());
 }
 
-void CalcFramePosn(Form1State &s, int target) {
+void CalcFramePosn(RunState &s, int target) {
     const bool column = target >= 1 && target <= 6;
     if (!column && target != 10)
         return;
@@ -329,7 +329,7 @@ void CalcFramePosn(Form1State &s, int target) {
         tenthOfColumn1(s, usable, rec, N);
 }
 
-void LineStep(Form1State &s, int direction) {
+void LineStep(RunState &s, int direction) {
     const int j = Stepping::ShowRecord(s, direction);
     if (j < 1)
         return;

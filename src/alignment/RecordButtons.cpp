@@ -3,19 +3,19 @@
 #include "alignment/CalibrationFlow.h"
 #include "alignment/KeepInView.h"
 #include "alignment/PageGeometry.h"
-#include "mainwindow/Form1State.h"
 #include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
+#include "state/RunState.h"
 
 namespace RecordButtons {
 
 namespace {
-void focusBack(Form1State &s) {
-    Form1State::call(s.hooks.FocusDummyBox);
+void focusBack(RunState &s) {
+    RunState::call(s.hooks.FocusDummyBox);
 }
 } // namespace
 
-void NextRec_Click(Form1State &s) {
+void NextRec_Click(RunState &s) {
     if (s.calib.CalibStage > 0)
         CalibrationFlow::CalibrateTextbox(s);
     else
@@ -23,13 +23,13 @@ void NextRec_Click(Form1State &s) {
     focusBack(s);
 }
 
-void PrevRec_Click(Form1State &s) {
+void PrevRec_Click(RunState &s) {
     if (s.calib.CalibStage == 0)
         PageGeometry::LineStep(s, -1);
     focusBack(s);
 }
 
-void GoToColumnTop(Form1State &s, int column) {
+void GoToColumnTop(RunState &s, int column) {
     if (column < 1 || column > 6)
         return;
     Calibration &c = s.calib;
@@ -42,12 +42,12 @@ void GoToColumnTop(Form1State &s, int column) {
     KeepInView::EnsureFrameVisible(s);
 }
 
-void TopCol_Click(Form1State &s, int index) {
+void TopCol_Click(RunState &s, int index) {
     GoToColumnTop(s, index);
     focusBack(s);
 }
 
-void AdjCol_Click(Form1State &s, int index) {
+void AdjCol_Click(RunState &s, int index) {
     if (index >= 0 && index <= 3 && s.form.AdjColEnabled[index]) {
         PeriodLayout &p = s.layout;
         if (index == 0 && p.tabAge > 12)
@@ -64,7 +64,7 @@ void AdjCol_Click(Form1State &s, int index) {
     focusBack(s);
 }
 
-void MenuCalibrate_Click(Form1State &s) {
+void MenuCalibrate_Click(RunState &s) {
     if (s.calib.CalibStage == 0) {
         s.calib.CalibIncomplete = true;
         CalibrationFlow::CalibrateTextbox(s);

@@ -1,18 +1,18 @@
 #include "alignment/Rotation.h"
 
 #include "alignment/KeepInView.h"
-#include "mainwindow/Form1State.h"
 #include "platform/ImageView.h"
 #include "presentation/RecordText.h"
+#include "state/RunState.h"
 
 namespace Rotation {
 
-void RotateScan(Form1State &s, float step) {
+void RotateScan(RunState &s, float step) {
     s.RotationAngle += step;
     // The view turns the picture as loaded by the total; an angle of exactly 0 shows it untouched.
     s.im->SetRotation(s.RotationAngle);
     KeepInView::EnsureFrameVisible(s);
-    Form1State::call(s.hooks.FocusDummyBox);
+    RunState::call(s.hooks.FocusDummyBox);
     if (s.RotateHintShown)
         return;
     s.notes.set(Notes::AddNote,

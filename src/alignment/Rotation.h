@@ -1,6 +1,6 @@
 #pragma once
 
-struct Form1State;
+struct RunState;
 
 // Turning the scan in small steps until its lines run level.
 namespace Rotation {
@@ -10,12 +10,12 @@ constexpr float Step = 0.4f; // degrees per click; positive turns anticlockwise
 // Adds step to the total angle and shows the scan turned by the total from the picture as loaded
 // (never by repeated small turns), puts the box back where it stood and, once per scan, tells the
 // user to repeat the turn and then recalibrate.
-void RotateScan(Form1State &s, float step);
+void RotateScan(RunState &s, float step);
 
-inline void RotateLeft_Click(Form1State &s) {
+inline void RotateLeft_Click(RunState &s) {
     RotateScan(s, Step);
 }
-inline void RotateRight_Click(Form1State &s) {
+inline void RotateRight_Click(RunState &s) {
     RotateScan(s, -Step);
 }
 

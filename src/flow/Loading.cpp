@@ -1,11 +1,11 @@
 #include "flow/Loading.h"
 
-#include "mainwindow/Form1State.h"
 #include "platform/FileChooser.h"
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "presentation/PageTitle.h"
 #include "settings/ScanHistory.h"
+#include "state/RunState.h"
 #include "transcription/TranscriptionReader.h"
 
 #include <QEventLoop>
@@ -36,7 +36,7 @@ int errorNumber(const QString &path) {
 }
 
 // The message for a file that went missing or cannot be read between the dialog and the reading.
-void runTimeError(Form1State &s, const QString &path, const QString &description) {
+void runTimeError(RunState &s, const QString &path, const QString &description) {
     s.prompt->tell(
         QStringLiteral("Error %1 opening or loading the file - %2").arg(errorNumber(path)).arg(description));
 }
@@ -52,7 +52,7 @@ void waitForLoad(ImageView &im) {
 
 } // namespace
 
-QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kind) {
+QString ChooseFile(const RunState &s, FileChooser &chooser, const QString &kind) {
     FileChooser::Request request;
     if (kind == QLatin1String("IMAGE")) {
         request.title = QStringLiteral("Select the file containing the scanned image of the index page");
@@ -72,7 +72,7 @@ QString ChooseFile(const Form1State &s, FileChooser &chooser, const QString &kin
     return chooser.choose(request).trimmed();
 }
 
-QString LoadFiles(Form1State &s, FileChooser &chooser, const QString &JorS,
+QString LoadFiles(RunState &s, FileChooser &chooser, const QString &JorS,
                   const std::function<void()> &exitProgram,
                   const std::function<void(const QString &)> &setCaption) {
     Transcription &m = s.model;

@@ -1,24 +1,25 @@
 #include "flow/ScanproofApp.h"
 
+#include "alignment/BoxMouse.h"
 #include "alignment/KeepInView.h"
 #include "alignment/KeyCommands.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
 #include "alignment/Rotation.h"
+#include "alignment/Zoom.h"
 #include "flow/Loading.h"
+#include "flow/SaveRun.h"
 #include "flow/StartForm.h"
-#include "mainwindow/BoxColours.h"
-#include "mainwindow/BoxMouse.h"
+#include "flow/Startup.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ScanTypesDialog.h"
-#include "mainwindow/Startup.h"
-#include "mainwindow/Zoom.h"
 #include "platform/ImageErrorText.h"
 #include "platform/ImageInfoDialog.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtTextMeasurer.h"
 #include "platform/ScanView.h"
+#include "presentation/BoxColours.h"
 #include "presentation/Stepping.h"
 #include "settings/SettingsStore.h"
 #include "transcription/ScanTypes.h"
@@ -318,7 +319,7 @@ void ScanproofApp::formResize() {
         KeepInView::EnsureFrameVisible(s);
     if (s.zoom.FitScale != 0)
         Zoom::ApplyZoom(s, 0);
-    Form1State::call(s.hooks.DiagBoxRefresh);
+    RunState::call(s.hooks.DiagBoxRefresh);
 }
 
 void ScanproofApp::formUnload() {
@@ -333,7 +334,7 @@ void ScanproofApp::formUnload() {
     s.form.Width = qRound(size.width() * s.TwipsPerPixelX);
     s.form.Height = qRound(size.height() * s.TwipsPerPixelY);
     const SaveResult saved =
-        SaveDefaults(*store_, s, globals_, storedVersion(s.VersionText), services_.now());
+        SaveRun::SaveDefaults(*store_, s, globals_, storedVersion(s.VersionText), services_.now());
     if (!saved.error.isEmpty())
         prompt_->tell(saved.error);
     startForm_->Quitting = true;

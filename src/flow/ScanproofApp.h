@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/Form1State.h"
 #include "settings/Settings.h"
+#include "state/RunState.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -40,7 +40,7 @@ public:
     // ticked: the files are checked and reported exactly as the dialogs' choice would be.
     void openFiles(const QString &scan, const QString &transcription);
 
-    Form1State &state() { return s; }
+    RunState &state() { return s; }
     Form1 *mainWindow() const { return form1_; }
     StartForm *startForm() const { return startForm_; }
     const GlobalSettings &globals() const { return globals_; }
@@ -61,7 +61,7 @@ private:
     void exitProgram();
     void sync();
 
-    Form1State s;
+    RunState s;
     Services services_;
     std::unique_ptr<Prompt> ownPrompt_;
     std::unique_ptr<FileChooser> ownChooser_;

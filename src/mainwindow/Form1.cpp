@@ -1,9 +1,9 @@
 #include "mainwindow/Form1.h"
 
-#include "mainwindow/Form1State.h"
 #include "mainwindow/RecordBoxWidget.h"
-#include "mainwindow/WindowLayout.h"
 #include "platform/ScanView.h"
+#include "presentation/WindowLayout.h"
+#include "state/RunState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +48,7 @@ QFont arial(double points) {
 
 } // namespace
 
-Form1::Form1(Form1State &state, QWidget *parent) : QMainWindow(parent), s(state) {
+Form1::Form1(RunState &state, QWidget *parent) : QMainWindow(parent), s(state) {
     setWindowTitle(s.form.Caption);
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen) {
@@ -99,7 +99,7 @@ Form1::Form1(Form1State &state, QWidget *parent) : QMainWindow(parent), s(state)
         if (!s.ScanTypesOpen)
             focusDummyBox();
     });
-    connect(im_, &ScanView::Painted, this, [this] { Form1State::call(Form_Paint); });
+    connect(im_, &ScanView::Painted, this, [this] { RunState::call(Form_Paint); });
     connect(im_, &ScanView::DragDrop, this, [this](QPoint twips) {
         if (im_DragDrop)
             run([&] { im_DragDrop(twips.x(), twips.y()); });
@@ -162,7 +162,7 @@ void Form1::focusDummyBox() {
 
 void Form1::run(const std::function<void()> &f) {
     ++handling_;
-    Form1State::call(f);
+    RunState::call(f);
     --handling_;
     syncFromState();
     focusDummyBox();
@@ -188,21 +188,21 @@ void Form1::buildMenus() {
     QMenu *edit = bar->addMenu(QStringLiteral("Options"));
     edit->setObjectName(QStringLiteral("MenuEdit"));
     addItem(edit, QStringLiteral("MenuNewScan"), QStringLiteral("Load new scan"),
-            [this] { Form1State::call(MenuNewScan_Click); });
+            [this] { RunState::call(MenuNewScan_Click); });
     edit->addSeparator()->setObjectName(QStringLiteral("MenuGap1"));
     menuCalibrate_ = addItem(edit, QStringLiteral("MenuCalibrate"), QStringLiteral("Re-calibrate"),
-                             [this] { Form1State::call(MenuCalibrate_Click); });
+                             [this] { RunState::call(MenuCalibrate_Click); });
     QAction *reload =
         addItem(edit, QStringLiteral("MenuReloadSCAFile"), QStringLiteral("Reload transcription file"),
-                [this] { Form1State::call(MenuReloadSCAFile_Click); });
+                [this] { RunState::call(MenuReloadSCAFile_Click); });
     showKey(reload, QKeySequence(Qt::Key_R));
     edit->addSeparator()->setObjectName(QStringLiteral("MenuGap2"));
     menuShowRptSurnames_ =
         addItem(edit, QStringLiteral("MenuShowRptSurnames"), QStringLiteral("Show repeated surnames"),
-                [this] { Form1State::call(MenuShowRptSurnames_Click); });
+                [this] { RunState::call(MenuShowRptSurnames_Click); });
     menuShowRptSurnames_->setCheckable(true);
     menuShowStats_ = addItem(edit, QStringLiteral("MenuShowStats"), QStringLiteral("Show statistics"),
-                             [this] { Form1State::call(MenuShowStats_Click); });
+                             [this] { RunState::call(MenuShowStats_Click); });
     edit->addSeparator()->setObjectName(QStringLiteral("MenuGap3"));
     QMenu *colours = edit->addMenu(QStringLiteral("Text box colour"));
     colours->setObjectName(QStringLiteral("MenuTextBoxColour"));
@@ -217,41 +217,41 @@ void Form1::buildMenus() {
     }
     edit->addSeparator()->setObjectName(QStringLiteral("MenuGap4"));
     addItem(edit, QStringLiteral("MenuExit"), QStringLiteral("Exit"),
-            [this] { Form1State::call(MenuExit_Click); });
+            [this] { RunState::call(MenuExit_Click); });
 
     QMenu *image = bar->addMenu(QStringLiteral("Image Options"));
     image->setObjectName(QStringLiteral("MenuImageOptions"));
     QMenu *zoom = image->addMenu(QStringLiteral("Zoom"));
     zoom->setObjectName(QStringLiteral("MenuZoom"));
     menuZoomIn_ = addItem(zoom, QStringLiteral("MenuZoomIn"), QStringLiteral("Zoom in (F11)"),
-                          [this] { Form1State::call(MenuZoomIn_Click); });
+                          [this] { RunState::call(MenuZoomIn_Click); });
     showKey(menuZoomIn_, QKeySequence(Qt::Key_F11));
     menuZoomOut_ = addItem(zoom, QStringLiteral("MenuZoomOut"), QStringLiteral("Zoom out (F12)"),
-                           [this] { Form1State::call(MenuZoomOut_Click); });
+                           [this] { RunState::call(MenuZoomOut_Click); });
     showKey(menuZoomOut_, QKeySequence(Qt::Key_F12));
     image->addSeparator()->setObjectName(QStringLiteral("MenuGap6"));
     menuMagnifier_ = addItem(image, QStringLiteral("MenuMagnifier"), QStringLiteral("Magnifier"),
-                             [this] { Form1State::call(MenuMagnifier_Click); });
+                             [this] { RunState::call(MenuMagnifier_Click); });
     menuNegative_ = addItem(image, QStringLiteral("MenuNegative"), QStringLiteral("Negative"),
-                            [this] { Form1State::call(MenuNegative_Click); });
+                            [this] { RunState::call(MenuNegative_Click); });
     menuMirror_ = addItem(image, QStringLiteral("menuMirror"), QStringLiteral("Mirror image"),
-                          [this] { Form1State::call(menuMirror_Click); });
+                          [this] { RunState::call(menuMirror_Click); });
     menuAntiAlias_ = addItem(image, QStringLiteral("MenuAntiAlias"), QStringLiteral("Anti alias"),
-                             [this] { Form1State::call(MenuAntiAlias_Click); });
+                             [this] { RunState::call(MenuAntiAlias_Click); });
     menuSmoothing_ = addItem(image, QStringLiteral("MenuSmoothing"), QStringLiteral("Smoothing"),
-                             [this] { Form1State::call(MenuSmoothing_Click); });
+                             [this] { RunState::call(MenuSmoothing_Click); });
     for (QAction *a : {menuMagnifier_, menuNegative_, menuMirror_, menuAntiAlias_, menuSmoothing_})
         a->setCheckable(true);
 
     QMenu *help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("MenuHelp"));
     QAction *commands = addItem(help, QStringLiteral("MenuCommandsHelp"), QStringLiteral("Commands help ..."),
-                                [this] { Form1State::call(MenuCommandsHelp_Click); });
+                                [this] { RunState::call(MenuCommandsHelp_Click); });
     showKey(commands, QKeySequence(Qt::Key_F1));
     addItem(help, QStringLiteral("MenuAboutImage"), QStringLiteral("Image properties ..."),
-            [this] { Form1State::call(MenuAboutImage_Click); });
+            [this] { RunState::call(MenuAboutImage_Click); });
     addItem(help, QStringLiteral("MenuAbout"), QStringLiteral("About Scanproof ..."),
-            [this] { Form1State::call(MenuAbout_Click); });
+            [this] { RunState::call(MenuAbout_Click); });
 }
 
 void Form1::buildFooter() {
@@ -319,15 +319,15 @@ void Form1::buildFooter() {
 
     rotateFrame_ = frame(QStringLiteral("RotateFrame"), QStringLiteral("Rotate"));
     button(rotateFrame_, QStringLiteral("RotateLeft"), QStringLiteral("L"), WindowLayout::RotateLeft(),
-           [this] { Form1State::call(RotateLeft_Click); });
+           [this] { RunState::call(RotateLeft_Click); });
     button(rotateFrame_, QStringLiteral("RotateRight"), QStringLiteral("R"), WindowLayout::RotateRight(),
-           [this] { Form1State::call(RotateRight_Click); });
+           [this] { RunState::call(RotateRight_Click); });
 
     frame2_ = frame(QStringLiteral("Frame2"), QStringLiteral("Zoom"));
     zoomIn_ = button(frame2_, QStringLiteral("ZoomIn"), QStringLiteral("In (F11)"), WindowLayout::ZoomIn(),
-                     [this] { Form1State::call(ZoomIn_Click); });
+                     [this] { RunState::call(ZoomIn_Click); });
     zoomOut_ = button(frame2_, QStringLiteral("ZoomOut"), QStringLiteral("Out (F12)"),
-                      WindowLayout::ZoomOut(), [this] { Form1State::call(ZoomOut_Click); });
+                      WindowLayout::ZoomOut(), [this] { RunState::call(ZoomOut_Click); });
 
     frame3_ = frame(QStringLiteral("Frame3"), QStringLiteral("Go to top of column"));
     for (int i = 1; i <= 6; ++i)
@@ -339,14 +339,14 @@ void Form1::buildFooter() {
 
     frame4_ = frame(QStringLiteral("Frame4"), QStringLiteral("Record"));
     button(frame4_, QStringLiteral("PrevRec"), QStringLiteral("Prev"), WindowLayout::PrevRec(),
-           [this] { Form1State::call(PrevRec_Click); });
+           [this] { RunState::call(PrevRec_Click); });
     button(frame4_, QStringLiteral("NextRec"), QStringLiteral("Next"), WindowLayout::NextRec(),
-           [this] { Form1State::call(NextRec_Click); });
+           [this] { RunState::call(NextRec_Click); });
 
     showStats_ = button(footFrame_, QStringLiteral("ShowStats"), QStringLiteral("Show statistics"), Place{},
-                        [this] { Form1State::call(ShowStats_Click); });
+                        [this] { RunState::call(ShowStats_Click); });
     exitButton_ = button(footFrame_, QStringLiteral("ExitButton"), QStringLiteral("Exit"), Place{},
-                         [this] { Form1State::call(ExitButton_Click); });
+                         [this] { RunState::call(ExitButton_Click); });
 
     dummyBox_->lower(); // FootLabel covers it
 }
@@ -440,7 +440,7 @@ void Form1::layoutWindow() {
         qRound(p.footFrame.Left / s.TwipsPerPixelX), qRound(p.footFrame.Top / s.TwipsPerPixelY),
         qRound(p.footFrame.Width / s.TwipsPerPixelX), qRound(p.footFrame.Height / s.TwipsPerPixelY));
     syncFromState();
-    Form1State::call(onResize);
+    RunState::call(onResize);
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
@@ -473,18 +473,18 @@ void Form1::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         if (isMinimized())
-            Form1State::call(onMinimised);
+            RunState::call(onMinimised);
         else
             layoutWindow();
     }
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-    Form1State::call(onClose);
+    RunState::call(onClose);
     event->accept();
 }
 
 void Form1::paintEvent(QPaintEvent *event) {
     QMainWindow::paintEvent(event);
-    Form1State::call(Form_Paint);
+    RunState::call(Form_Paint);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-struct Form1State;
+struct RunState;
 class ScanView;
 class RecordBoxWidget;
 class QAbstractButton;
@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 
 // The main window: the scan view, the floating record box and pause notice, the footer and the
-// menu bar. It only shows Form1State (syncFromState) and reports what the user does through the
+// menu bar. It only shows RunState (syncFromState) and reports what the user does through the
 // std::function members below, which the caller connects to the procedures. After every button,
 // menu and mouse handler the keyboard focus goes back to the hidden DummyBox.
 //
@@ -27,7 +27,7 @@ class QLineEdit;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(Form1State &s, QWidget *parent = nullptr);
+    explicit Form1(RunState &s, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Copies s.form, s.footer and s.box to the widgets: enabled flags, checks, captions, places,
@@ -89,7 +89,7 @@ private:
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const std::function<void()> &handler);
 
-    Form1State &s;
+    RunState &s;
     QWidget *client_;
     ScanView *im_;
     RecordBoxWidget *box_;

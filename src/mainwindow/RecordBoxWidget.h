@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/RecordBox.h"
+#include "state/RecordBox.h"
 
 #include <QFrame>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "presentation/RecordText.h"
 
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
 #include "platform/TextMeasurer.h"
+#include "presentation/BoxLayout.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace {
 const QString kFlagNote = QStringLiteral("  **FLAGGED**  Press M to clear flag");
 const QString kFollowing = QStringLiteral("  Following line: ");
 
-bool courier(const Form1State &s) {
+bool courier(const RunState &s) {
     return s.layout.FontCode == QLatin1String("C");
 }
 
@@ -60,7 +60,7 @@ void trimSpaces(QString &text) {
     text = text.mid(b, e - b);
 }
 
-bool firstEntryOfAColumn(const Form1State &s, int line) {
+bool firstEntryOfAColumn(const RunState &s, int line) {
     const int columns = std::clamp<int>(s.layout.NumColumns, 0, 6);
     for (int k = 1; k <= columns; ++k)
         if (s.calib.ColFirst[k] == line)
@@ -70,7 +70,7 @@ bool firstEntryOfAColumn(const Form1State &s, int line) {
 
 // The district part that the name line left over (District when it stands in the second part,
 // empty when the name line took it).
-QString districtLead(const Form1State &s) {
+QString districtLead(const RunState &s) {
     const TransLine &l = s.model.at(s.model.CurrentLine);
     return s.layout.tabDist == 99 ? l.District : QString();
 }
@@ -85,7 +85,7 @@ bool squeezeDoubleSpace(QString &text, int from) {
     return true;
 }
 
-double widthOf(const Form1State &s, const QString &text) {
+double widthOf(const RunState &s, const QString &text) {
     // Without a measurer (no window yet) a character is taken as one unit.
     return s.measure ? s.measure->width(text) : text.length();
 }
@@ -93,7 +93,7 @@ double widthOf(const Form1State &s, const QString &text) {
 // Shortens the two texts until they fit across the box, in three stages: double spaces of the
 // district and of the name's end, then any double space of the name, then characters of the
 // name's end and the district's start.
-void fitToBox(const Form1State &s, QString &name, QString &dist) {
+void fitToBox(const RunState &s, QString &name, QString &dist) {
     const double factor = courier(s) ? 0.97 : 0.9;
     const double room = s.box.Width * factor;
     const double gap = widthOf(s, QStringLiteral("  "));
@@ -126,7 +126,7 @@ void fitToBox(const Form1State &s, QString &name, QString &dist) {
     }
 }
 
-void addEntryNotes(Form1State &s) {
+void addEntryNotes(RunState &s) {
     const Transcription &m = s.model;
     const int current = m.CurrentLine;
     if (m.at(current).Flagged)
@@ -153,7 +153,7 @@ QString footer(const Transcription &m) {
 
 } // namespace
 
-QString nameText(const Form1State &s, int previousEntryLine) {
+QString nameText(const RunState &s, int previousEntryLine) {
     const Transcription &m = s.model;
     const PeriodLayout &p = s.layout;
     const TransLine &l = m.at(m.CurrentLine);
@@ -178,7 +178,7 @@ QString nameText(const Form1State &s, int previousEntryLine) {
     return text;
 }
 
-QString districtText(const Form1State &s) {
+QString districtText(const RunState &s) {
     const Transcription &m = s.model;
     const PeriodLayout &p = s.layout;
     const TransLine &l = m.at(m.CurrentLine);
@@ -221,7 +221,7 @@ QString districtText(const Form1State &s) {
     return text;
 }
 
-void showEntry(Form1State &s, int previousEntryLine) {
+void showEntry(RunState &s, int previousEntryLine) {
     QString name = nameText(s, previousEntryLine);
     QString dist = districtText(s);
     fitToBox(s, name, dist);
@@ -242,10 +242,10 @@ void showEntry(Form1State &s, int previousEntryLine) {
         refreshNotes(s);
     }
     b.FootLabel = footer(s.model);
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.BoxChanged);
 }
 
-void showLimit(Form1State &s, bool atStart) {
+void showLimit(RunState &s, bool atStart) {
     RecordBox &b = s.box;
     const bool calibrating = s.calib.CalibStage != 0;
     QString note;
@@ -261,10 +261,10 @@ void showLimit(Form1State &s, bool atStart) {
     b.DistBox.Caption.clear();
     b.FootLabel.clear();
     refreshNotes(s);
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.BoxChanged);
 }
 
-void refreshNotes(Form1State &s) {
+void refreshNotes(RunState &s) {
     s.box.NotesBox.Caption = s.notes.caption();
     BoxLayout::PlaceBoxLabels(s);
 }

@@ -1,18 +1,18 @@
 #include "presentation/Stepping.h"
 
-#include "mainwindow/Form1State.h"
 #include "presentation/RecordText.h"
+#include "state/RunState.h"
 
 namespace Stepping {
 
 namespace {
-void clearNotes(Form1State &s) {
+void clearNotes(RunState &s) {
     s.notes.set(Notes::Clear, QString());
     RecordText::refreshNotes(s);
 }
 } // namespace
 
-void NextEntry(Form1State &s) {
+void NextEntry(RunState &s) {
     Transcription &m = s.model;
     int n = m.CurrentLine < 0 ? 0 : m.CurrentLine;
     do {
@@ -22,7 +22,7 @@ void NextEntry(Form1State &s) {
     clearNotes(s);
 }
 
-void StepBackEntry(Form1State &s) {
+void StepBackEntry(RunState &s) {
     Transcription &m = s.model;
     int n = m.CurrentLine > m.LineCount + 1 ? m.LineCount + 1 : m.CurrentLine;
     do {
@@ -31,12 +31,12 @@ void StepBackEntry(Form1State &s) {
     m.CurrentLine = static_cast<qint16>(n < 1 ? 0 : n);
 }
 
-void PrevEntry(Form1State &s) {
+void PrevEntry(RunState &s) {
     StepBackEntry(s);
     clearNotes(s);
 }
 
-int ShowRecord(Form1State &s, int direction) {
+int ShowRecord(RunState &s, int direction) {
     Transcription &m = s.model;
     int jump = 1;
     if (direction < 0) {

@@ -83,3 +83,11 @@ DialogStart dialogStart(const History &history, const QString &kind) {
     }
     return {};
 }
+
+std::optional<PeriodLayouts::RememberedLayout> rememberedLayout(const History &history) {
+    const int record = history.current();
+    if (record <= 0 || record >= static_cast<int>(history.records.size()))
+        return std::nullopt;
+    const ScanRecord &r = history.records[record];
+    return PeriodLayouts::RememberedLayout{r.NumColumns, r.ScanType};
+}

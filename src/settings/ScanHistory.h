@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ScanRecord.h"
+#include "transcription/PeriodLayouts.h"
 
 #include <QString>
 
@@ -31,6 +32,9 @@ void RotateHistory(History &history, const ScanRecord &current);
 // Whether the transcription remembered in record HistIndex (folder and name) is not transFile; the
 // remembered calibration then belongs to another transcription and the caller sets HistIndex 0.
 bool rememberedTranscriptionDiffers(const History &history, const QString &transFile);
+
+// The layout the record of the scan being checked remembers; none when there is no record.
+std::optional<PeriodLayouts::RememberedLayout> rememberedLayout(const History &history);
 
 // Where a file dialog opens: kind "IMAGE" takes the scan of record 1, kind "SCA" the transcription
 // of record HistIndex (folder of record 1 and no name when HistIndex is 0). Other kinds: empty.

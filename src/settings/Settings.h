@@ -8,7 +8,6 @@
 
 class Prompt;
 class SettingsStore;
-struct Form1State;
 
 // The trimmed text as a number rounded to single precision when it is one and lies in
 // minV..maxV; defV otherwise.
@@ -49,14 +48,3 @@ struct SaveResult {
 SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const GlobalSettings &globals,
                         const QString &versionText, const QString &scanFile, const ScanRecord &record1,
                         History &history);
-
-// The Global values to save, from the main window: box colour, menu ticks and placement.
-GlobalSettings GlobalsFromState(const Form1State &s);
-
-// Record 1 for the scan of this run: files, layout, calibration, zoom, options and line count.
-ScanRecord RecordFromState(const Form1State &s, const QDateTime &now);
-
-// The main window's save: captures the Global values into globals (unless calibration is incomplete)
-// and saves them with the scan of s, whose history it rotates.
-SaveResult SaveDefaults(SettingsStore &store, Form1State &s, GlobalSettings &globals,
-                        const QString &versionText, const QDateTime &now);

@@ -1,6 +1,5 @@
 #include "transcription/PeriodLayouts.h"
 
-#include "mainwindow/Form1State.h"
 #include "transcription/TextFolding.h"
 #include "transcription/Transcription.h"
 
@@ -175,48 +174,48 @@ const QStringList &doublePageMarriages() {
     return keys;
 }
 
-void SetupIndexLayout(Form1State &s) {
-    const Transcription &m = s.model;
-    PeriodLayout &layout = s.layout;
+QString BoxFontFace(const PeriodLayout &layout, const QString &current) {
+    if (layout.FontCode == QLatin1String("T"))
+        return QStringLiteral("Times New Roman");
+    if (layout.FontCode == QLatin1String("C"))
+        return QStringLiteral("Courier New");
+    return current;
+}
+
+bool SetupIndexLayout(const Transcription &m, PeriodLayout &layout,
+                      const std::optional<RememberedLayout> &remembered) {
     LookupPeriodLayout(m, layout);
 
-    if (layout.FontCode == QLatin1String("T"))
-        s.box.FontFace = QStringLiteral("Times New Roman");
-    else if (layout.FontCode == QLatin1String("C"))
-        s.box.FontFace = QStringLiteral("Courier New");
-
     const int filePage = TextFolding::ParseFileName(m.ScanFile).page;
-    const int record = s.history.current();
-    if (record > 0 && record < static_cast<int>(s.history.records.size())) {
-        const ScanRecord &r = s.history.records[record];
-        layout.NumColumns = r.NumColumns;
-        layout.ScanType = r.ScanType;
+    if (remembered) {
+        layout.NumColumns = remembered->NumColumns;
+        layout.ScanType = remembered->ScanType;
         if (layout.ScanType == 41 && twoPages(m, filePage)) {
             // The scan was remembered as the left page only; it now covers both pages.
             layout.ScanType = 40;
             layout.NumColumns = static_cast<qint16>(2 * layout.NumColumns);
-            s.history.HistIndex = 0;
-            s.history.HistFallback = 0;
+            return true;
         }
-        return;
+        return false;
     }
 
     const QString key = QString::number(m.IndexYear) + m.IndexEvent;
     if (doublePageBirths().contains(key)) {
         if (!settleDoublePage(m, filePage, 3, layout))
             layout.AskScanType = true;
-        return;
+        return false;
     }
     if (doublePageMarriages().contains(key)) {
         if (!settleDoublePage(m, filePage, 1, layout))
             layout.AskScanType = true;
-        return;
+        return false;
     }
     if (m.EntryCount > 400) {
         layout.NumColumns = 6;
         layout.ScanType = 40;
         layout.AskScanType = true;
     }
+    return false;
 }
 
 } // namespace PeriodLayouts

@@ -4,8 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
-struct Form1State;
 struct Transcription;
 
 // How the printed index looked in each period, and which part of the page a scan shows.
@@ -29,11 +29,22 @@ void LookupPeriodLayout(const Transcription &m, PeriodLayout &layout);
 const QStringList &doublePageBirths();
 const QStringList &doublePageMarriages();
 
-// LookupPeriodLayout on s.model into s.layout, the box's font face from FontCode, then NumColumns,
-// ScanType and AskScanType from the scan's history record or the double-page years and the page
-// number in the scan's file name. A left-hand page record of a two-page transcription is detached
-// from the history (HistIndex and HistFallback become 0). The caller runs CalcLineJump afterwards
-// and shows the scan-type dialog when AskScanType is set.
-void SetupIndexLayout(Form1State &s);
+// What a remembered scan says of its layout.
+struct RememberedLayout {
+    qint16 NumColumns = 0;
+    qint16 ScanType = 0;
+};
+
+// LookupPeriodLayout on m into layout, then NumColumns, ScanType and AskScanType from the remembered
+// scan or the double-page years and the page number in the scan's file name. Returns true when the
+// remembered scan no longer applies (a left-hand page record of a two-page transcription): the
+// caller then detaches it from the history. The caller runs CalcLineJump afterwards and shows the
+// scan-type dialog when AskScanType is set.
+bool SetupIndexLayout(const Transcription &m, PeriodLayout &layout,
+                      const std::optional<RememberedLayout> &remembered);
+
+// The face of the box's name and district labels for layout's FontCode; current when the code names
+// no face.
+QString BoxFontFace(const PeriodLayout &layout, const QString &current);
 
 } // namespace PeriodLayouts

@@ -3,7 +3,7 @@
 #include "alignment/CalibrationFlow.h"
 #include "alignment/KeyCommands.h"
 #include "alignment/RecordButtons.h"
-#include "mainwindow/BoxColours.h"
+#include "presentation/BoxColours.h"
 
 #include <QtTest>
 

@@ -5,11 +5,11 @@
 
 #include "SamplePages.h"
 
+#include "alignment/BoxMouse.h"
 #include "alignment/KeepInView.h"
 #include "alignment/KeyCommands.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"
-#include "mainwindow/BoxMouse.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "mainwindow/ScanTypesDialog.h"
@@ -95,23 +95,23 @@ struct Run {
         dialogWatch.stop();
         app.reset();
     }
-    Form1State &s() { return app->state(); }
+    RunState &s() { return app->state(); }
     void key(int k) {
         KeyCommands::Form_KeyDown(s(), k, false, false, false);
         app->mainWindow()->syncFromState();
     }
 };
 
-double twX(const Form1State &s, double px) {
+double twX(const RunState &s, double px) {
     return px * s.im->ZoomFactor() * s.TwipsPerPixelX;
 }
-double twY(const Form1State &s, double px) {
+double twY(const RunState &s, double px) {
     return px * s.im->ZoomFactor() * s.TwipsPerPixelY;
 }
 
 // Drops the box by its name label so that its top-left corner lands on the true place of row.
 void dropAt(Run &r, const TruthRow &row) {
-    Form1State &s = r.s();
+    RunState &s = r.s();
     BoxMouse::grab(s, BoxMouse::Label::Name, 0, 0);
     const double x = twX(s, row.x) - s.im->ScrollX() * s.TwipsPerPixelX + s.calib.GrabX;
     const double y = twY(s, row.y) - s.im->ScrollY() * s.TwipsPerPixelY + s.calib.GrabY;
@@ -128,7 +128,7 @@ bool selectLine(Run &r, int line) {
 }
 
 // Empty when the box stands under the printed line of row, else what is wrong.
-QString misplacement(const Form1State &s, const TruthRow &row) {
+QString misplacement(const RunState &s, const TruthRow &row) {
     const double top = twY(s, row.y), left = twX(s, row.x);
     const double pitchTop = twY(s, row.pitch), pitchLeft = twX(s, row.pitch);
     if (std::abs(s.calib.PosnTop - top) <= pitchTop / 4 && std::abs(s.calib.PosnLeft - left) <= 2 * pitchLeft)
@@ -147,7 +147,7 @@ QString misplacement(const Form1State &s, const TruthRow &row) {
 
 // Empty when the box is drawn where the state puts it, inside the view; else what is wrong.
 QString misdrawn(Run &r) {
-    const Form1State &s = r.s();
+    const RunState &s = r.s();
     const double tx = s.TwipsPerPixelX, ty = s.TwipsPerPixelY;
     const QRect drawn = r.app->mainWindow()->recordBox()->geometry();
     const double top = s.im->Top() + s.calib.PosnTop - ty * s.im->ScrollY();
@@ -235,7 +235,7 @@ void TestEndToEnd::wholeRoad() {
         } else {
             r.app->openFiles(made.scanPath, made.transcriptionPath);
         }
-        Form1State &s = r.s();
+        RunState &s = r.s();
         QTRY_VERIFY(r.app->mainWindow() && r.app->mainWindow()->isVisible());
         QTRY_COMPARE(s.calib.CalibStage, qint16(1));
         QVERIFY(!r.quit);
@@ -307,7 +307,7 @@ void TestEndToEnd::wholeRoad() {
     {
         Run r(storePath, layout);
         r.app->openFiles(made.scanPath, made.transcriptionPath);
-        Form1State &s = r.s();
+        RunState &s = r.s();
         QTRY_COMPARE(s.calib.CalibStage, qint16(1));
         QCOMPARE(s.layout.NumColumns, qint16(layout.numColumns));
         QCOMPARE(s.layout.ScanType, qint16(layout.scanType));

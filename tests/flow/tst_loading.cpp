@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 
 #include "flow/Loading.h"
-#include "mainwindow/Form1State.h"
 #include "platform/ScanView.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "presentation/PageTitle.h"
+#include "state/RunState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +70,7 @@ struct Rig {
 
     QTemporaryDir dir;
     ScanView view;
-    Form1State s;
+    RunState s;
     ScriptedPrompt prompt;
     ScriptedFileChooser chooser;
     int exits = 0;
@@ -161,7 +161,7 @@ void TestLoading::dialogRequest() {
     QFETCH(QString, folder);
     QFETCH(QString, fileName);
 
-    Form1State s;
+    RunState s;
     if (withHistory) {
         s.history.records[1] = remembered("/scans/1880/", "1880B0123.jpg", "/work/1880/", "1880B0123.SCA");
         s.history.records[4] =
@@ -181,7 +181,7 @@ void TestLoading::dialogRequest() {
 }
 
 void TestLoading::otherKindsAskNothing() {
-    Form1State s;
+    RunState s;
     ScriptedFileChooser chooser;
     chooser.answers = {QStringLiteral("/chosen/file")};
     QCOMPARE(ChooseFile(s, chooser, QStringLiteral("image")), QString());
@@ -190,7 +190,7 @@ void TestLoading::otherKindsAskNothing() {
 }
 
 void TestLoading::chosenPathIsTrimmed() {
-    Form1State s;
+    RunState s;
     ScriptedFileChooser chooser;
     chooser.answers = {QStringLiteral("  /scans/1880B0123.jpg \t")};
     QCOMPARE(ChooseFile(s, chooser, QStringLiteral("IMAGE")), QString("/scans/1880B0123.jpg"));

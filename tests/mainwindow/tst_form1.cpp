@@ -1,7 +1,8 @@
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1State.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"
+#include "presentation/WindowLayout.h"
+#include "state/RunState.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -77,7 +78,7 @@ void TestForm1::initTestCase() {
 }
 
 void TestForm1::menusAsDesigned() {
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     QStringList titles;
@@ -148,7 +149,7 @@ void TestForm1::footerAsDesigned() {
     QFETCH(QString, caption);
     QFETCH(QRect, place);
     QFETCH(bool, enabled);
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     QCOMPARE(s.TwipsPerPixelX, 15.0);
@@ -163,7 +164,7 @@ void TestForm1::footerAsDesigned() {
 }
 
 void TestForm1::footerFollowsArrangedLayout() {
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     WindowLayout::ArrangeFooter(s.footer, false);
@@ -174,7 +175,7 @@ void TestForm1::footerFollowsArrangedLayout() {
 }
 
 void TestForm1::syncShowsTheBox() {
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     w.show();
@@ -235,7 +236,7 @@ void TestForm1::keyPressReachesHandlerOnce() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, mods);
     QFETCH(bool, toDummyBox);
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     QList<QPair<int, Qt::KeyboardModifiers>> keys;
@@ -282,7 +283,7 @@ void TestForm1::buttonClickCallsBackAndKeepsFocus_data() {
 void TestForm1::buttonClickCallsBackAndKeepsFocus() {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    Form1State s;
+    RunState s;
     s.form.TopColEnabled.fill(true);
     s.form.AdjColsVisible = true;
     s.form.AdjColVisible.fill(true);
@@ -310,7 +311,7 @@ void TestForm1::buttonClickCallsBackAndKeepsFocus() {
 }
 
 void TestForm1::menuItemCallsBackAndKeepsFocus() {
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     QList<int> colours;
@@ -335,7 +336,7 @@ void TestForm1::menuItemCallsBackAndKeepsFocus() {
 }
 
 void TestForm1::resizePlacesViewAndFooter() {
-    Form1State s;
+    RunState s;
     Form1 w(s);
     connectAll(w);
     int resized = 0;
@@ -353,7 +354,7 @@ void TestForm1::resizePlacesViewAndFooter() {
 }
 
 void TestForm1::boxMouseReportsTwips() {
-    Form1State s;
+    RunState s;
     s.box.Visible = true;
     s.box.Width = 3000;
     s.box.Height = 300;
@@ -400,7 +401,7 @@ void TestForm1::boxMouseReportsTwips() {
 }
 
 void TestForm1::unconnectedControlsStayDisabled() {
-    Form1State s;
+    RunState s;
     Form1 w(s);
     w.RotateLeft_Click = [] {};
     w.syncFromState();

@@ -1,7 +1,7 @@
 #include "FakeTextMeasurer.h"
-#include "mainwindow/Form1State.h"
 #include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
+#include "state/RunState.h"
 
 #include <QtTest>
 
@@ -44,7 +44,7 @@ struct Lines {
 
 // A roomy box so that nothing is shortened unless a test asks for it.
 struct Fixture {
-    Form1State s;
+    RunState s;
     FakeTextMeasurer fm;
     Lines add{s.model};
     int boxChanged = 0;

@@ -1,8 +1,9 @@
-#include "mainwindow/Form1State.h"
+#include "flow/SaveRun.h"
 #include "platform/ScriptedPrompt.h"
 #include "settings/ScanHistory.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "state/RunState.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -647,11 +648,11 @@ void TestSettings::calibIncompleteWritesNothing() {
         QCOMPARE(h.records[1].ImgFile, sampleRecord(1).ImgFile);
         QCOMPARE(h.HistIndex, qint16(0));
 
-        Form1State s; // a run whose calibration never finished (or never began: no image)
+        RunState s; // a run whose calibration never finished (or never began: no image)
         s.model.ScanFile = "/s/1880B0123.jpg";
         s.form.Top = 900;
         GlobalSettings g;
-        QVERIFY(!SaveDefaults(store, s, g, "0.1.0", QDateTime::currentDateTime()).wrote);
+        QVERIFY(!SaveRun::SaveDefaults(store, s, g, "0.1.0", QDateTime::currentDateTime()).wrote);
         QCOMPARE(g.FormTop, qint16(100)); // not even captured
         QVERIFY(!store.pending());
     }
@@ -784,7 +785,7 @@ void TestSettings::unusedSectionsAreDeleted() {
 }
 
 void TestSettings::recordFromState() {
-    Form1State s;
+    RunState s;
     s.model.ScanFile = "/home/u/scans/1880B0123.jpg";
     s.model.TransFile = "/1880B0123.SCA"; // in the root folder: no folder kept
     s.model.LineCount = 250;
@@ -808,8 +809,8 @@ void TestSettings::recordFromState() {
     s.form.MenuSmoothingChecked = true;
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const ScanRecord r = RecordFromState(s, QDateTime(QDate(2022, 3, 5), QTime(14, 7, 59)));
-    const ScanRecord sep = RecordFromState(s, QDateTime(QDate(2023, 9, 30), QTime(0, 0)));
+    const ScanRecord r = SaveRun::RecordFromState(s, QDateTime(QDate(2022, 3, 5), QTime(14, 7, 59)));
+    const ScanRecord sep = SaveRun::RecordFromState(s, QDateTime(QDate(2023, 9, 30), QTime(0, 0)));
     QLocale::setDefault(saved);
     QCOMPARE(r.LastChecked, QString("05 Mar 2022 14:07"));
     QCOMPARE(sep.LastChecked, QString("30 Sep 2023 00:00"));
@@ -836,7 +837,7 @@ void TestSettings::recordFromState() {
 }
 
 void TestSettings::saveFromState() {
-    Form1State s;
+    RunState s;
     s.calib.CalibIncomplete = false;
     s.model.ScanFile = "/s/1880B0123.jpg";
     s.model.TransFile = "/t/1880B0123.SCA";
@@ -851,7 +852,7 @@ void TestSettings::saveFromState() {
     GlobalSettings g;
     SettingsStore store(storePath());
     const SaveResult r =
-        SaveDefaults(store, s, g, "0.1.0 / 18-Dec-2026", QDateTime(QDate(2022, 3, 5), QTime(9, 5)));
+        SaveRun::SaveDefaults(store, s, g, "0.1.0 / 18-Dec-2026", QDateTime(QDate(2022, 3, 5), QTime(9, 5)));
     QVERIFY(r.wrote);
     QVERIFY(r.error.isEmpty());
     QCOMPARE(g.TextBoxColour, qint16(4));

@@ -3,8 +3,8 @@
 #include "FakeImageView.h"
 
 #include "alignment/KeepInView.h"
-#include "mainwindow/Form1State.h"
 #include "platform/ScriptedPrompt.h"
+#include "state/RunState.h"
 
 #include <QStringList>
 
@@ -73,7 +73,7 @@ struct GeometryFixture {
     }
 
     FakeImageView view;
-    Form1State s;
+    RunState s;
     ScriptedPrompt prompt;
     int focusCalls = 0;
     int statsCalls = 0;

@@ -1,4 +1,5 @@
-#include "mainwindow/Form1State.h"
+#include "settings/ScanHistory.h"
+#include "state/RunState.h"
 #include "transcription/PeriodLayouts.h"
 
 #include <QtTest>
@@ -111,9 +112,9 @@ PeriodLayout marked() {
     return l;
 }
 
-Form1State state(const QString &event, int year, int quarter, const QString &scan, QList<int> pages,
-                 int entries = 20) {
-    Form1State s;
+RunState state(const QString &event, int year, int quarter, const QString &scan, QList<int> pages,
+               int entries = 20) {
+    RunState s;
     s.model = period(event, year, quarter);
     s.model.ScanFile = scan;
     s.model.PageCount = static_cast<qint16>(pages.size());
@@ -121,6 +122,15 @@ Form1State state(const QString &event, int year, int quarter, const QString &sca
         s.model.PageNo[k + 1] = static_cast<qint16>(pages[k]);
     s.model.EntryCount = static_cast<qint16>(entries);
     return s;
+}
+
+// The layout and the box's face, as the main window's start-up settles them.
+void setup(RunState &s) {
+    if (SetupIndexLayout(s.model, s.layout, rememberedLayout(s.history))) {
+        s.history.HistIndex = 0;
+        s.history.HistFallback = 0;
+    }
+    s.box.FontFace = BoxFontFace(s.layout, s.box.FontFace);
 }
 
 } // namespace
@@ -268,9 +278,9 @@ void TestPeriodLayouts::fonts() {
     QFETCH(QString, event);
     QFETCH(int, year);
     QFETCH(QString, face);
-    Form1State s = state(event, year, 1, "", {});
+    RunState s = state(event, year, 1, "", {});
     s.box.FontFace = "Arial";
-    SetupIndexLayout(s);
+    setup(s);
     QCOMPARE(s.box.FontFace, face);
 }
 
@@ -324,8 +334,8 @@ void TestPeriodLayouts::doublePageYears() {
     QFETCH(int, columns);
     QFETCH(int, scanType);
     QFETCH(bool, ask);
-    Form1State s = state(event, year, 1, scan, pages, entries);
-    SetupIndexLayout(s);
+    RunState s = state(event, year, 1, scan, pages, entries);
+    setup(s);
     QCOMPARE(int(s.layout.NumColumns), columns);
     QCOMPARE(int(s.layout.ScanType), scanType);
     QCOMPARE(s.layout.AskScanType, ask);
@@ -333,44 +343,44 @@ void TestPeriodLayouts::doublePageYears() {
 
 void TestPeriodLayouts::historyRecord() {
     for (const bool own : {true, false}) {
-        Form1State s = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5, 6}, 500);
+        RunState s = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5, 6}, 500);
         s.history.records[3].ImgFile = "1870B1-0005.jpg";
         s.history.records[3].NumColumns = 2;
         s.history.records[3].ScanType = 22;
         (own ? s.history.HistIndex : s.history.HistFallback) = 3;
-        SetupIndexLayout(s);
+        setup(s);
         QCOMPARE(s.layout.NumColumns, qint16(2));
         QCOMPARE(s.layout.ScanType, qint16(22));
         QCOMPARE(s.layout.AskScanType, false); // from the table
         QCOMPARE(s.history.current(), 3);
     }
     // No record: an index of 0 or less means none.
-    Form1State s = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5, 6});
+    RunState s = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5, 6});
     s.history.HistIndex = -2;
     s.history.records[0].NumColumns = 1;
-    SetupIndexLayout(s);
+    setup(s);
     QCOMPARE(s.layout.NumColumns, qint16(6)); // the double-page rule, not the empty record
     QCOMPARE(s.layout.ScanType, qint16(40));
 }
 
 void TestPeriodLayouts::leftPageRecordOfTwoPageTranscription() {
-    Form1State s = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5, 6});
+    RunState s = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5, 6});
     s.history.HistIndex = 2;
     s.history.HistFallback = 4;
     s.history.records[2].NumColumns = 3;
     s.history.records[2].ScanType = 41;
-    SetupIndexLayout(s);
+    setup(s);
     QCOMPARE(s.layout.NumColumns, qint16(6));
     QCOMPARE(s.layout.ScanType, qint16(40));
     QCOMPARE(s.history.HistIndex, qint16(0));
     QCOMPARE(s.history.HistFallback, qint16(0));
 
     // The same record for a one-page transcription stays as it is.
-    Form1State one = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5});
+    RunState one = state("B", 1870, 1, "/s/1870B1-0005.jpg", {5});
     one.history.HistIndex = 2;
     one.history.records[2].NumColumns = 3;
     one.history.records[2].ScanType = 41;
-    SetupIndexLayout(one);
+    setup(one);
     QCOMPARE(one.layout.ScanType, qint16(41));
     QCOMPARE(one.layout.NumColumns, qint16(3));
     QCOMPARE(one.history.HistIndex, qint16(2));

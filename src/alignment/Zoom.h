@@ -2,7 +2,7 @@
 
 #include <array>
 
-struct Form1State;
+struct RunState;
 
 // The scan view's zoom in fixed steps of FitScale, with the calibration and the box position carried
 // along (all of them are twips on the zoomed scan).
@@ -10,10 +10,10 @@ namespace Zoom {
 
 // request >= 10: that percent of FitScale; exactly 1: one step in; exactly -1: one step out; any
 // other value keeps the view's zoom and only brings the box and the buttons in line with it.
-void ApplyZoom(Form1State &s, double request);
+void ApplyZoom(RunState &s, double request);
 
-void ZoomIn_Click(Form1State &s);  // "In (F11)", "Zoom in (F11)", F11
-void ZoomOut_Click(Form1State &s); // "Out (F12)", "Zoom out (F12)", F12
+void ZoomIn_Click(RunState &s);  // "In (F11)", "Zoom in (F11)", F11
+void ZoomOut_Click(RunState &s); // "Out (F12)", "Zoom out (F12)", F12
 
 // The 27 steps as zoom percents (index 1..27; 0 unused) for this FitScale.
 std::array<float, 28> zoomSteps(float fitScale);

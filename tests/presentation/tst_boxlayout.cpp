@@ -1,14 +1,14 @@
 #include "FakeImageView.h"
 #include "FakeTextMeasurer.h"
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/BoxMouse.h"
-#include "mainwindow/Form1State.h"
+#include "alignment/BoxMouse.h"
+#include "presentation/BoxLayout.h"
+#include "state/RunState.h"
 
 #include <QtTest>
 
 namespace {
 struct Fixture {
-    Form1State s;
+    RunState s;
     FakeTextMeasurer fm;
     FakeImageView view{15000, 21000, 12000, 9000};
     int diag = 0;

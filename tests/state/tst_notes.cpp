@@ -1,4 +1,4 @@
-#include "presentation/Notes.h"
+#include "state/Notes.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "mainwindow/BoxLayout.h"
+#include "presentation/BoxLayout.h"
 
 #include <cmath>
 
-#include "mainwindow/Form1State.h"
 #include "platform/TextMeasurer.h"
 #include "presentation/Stepping.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ std::int16_t mul16(int a, int b) {
 }
 } // namespace
 
-void ResizeFrame(Form1State &s) {
+void ResizeFrame(RunState &s) {
     RecordBox &b = s.box;
     const std::int16_t size = s.calib.FrameFontSize;
     const double w = b.Width;
@@ -53,10 +53,10 @@ void ResizeFrame(Form1State &s) {
         s.measure->setFont(b.FontFace, size);
 
     Stepping::ShowRecord(s, 0);
-    Form1State::call(s.hooks.DiagBoxRefresh);
+    RunState::call(s.hooks.DiagBoxRefresh);
 }
 
-void PlaceBoxLabels(Form1State &s) {
+void PlaceBoxLabels(RunState &s) {
     RecordBox &b = s.box;
     const int k = s.BoxDesignHeight / 24; // twips per point
     const std::int16_t size = s.calib.FrameFontSize;
@@ -71,7 +71,7 @@ void PlaceBoxLabels(Form1State &s) {
     b.DistBox.Height = b.NameBox.Height;
     b.NotesBox.Height = static_cast<std::int16_t>(std::clamp(b.Height - b.NameBox.Height, -32768, 32767));
     b.ResizeBox.Height = b.Height;
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.BoxChanged);
 }
 
 } // namespace BoxLayout

@@ -1,12 +1,12 @@
 #pragma once
 
-struct Form1State;
+struct RunState;
 
 // Lays the record box's labels and handle out for its width and font size.
 namespace BoxLayout {
 // Places NameBox, DistBox, NotesBox and ResizeBox, sets the heights, the measuring font, shows the
 // current entry again and refreshes the diagnostics panel.
-void ResizeFrame(Form1State &s);
+void ResizeFrame(RunState &s);
 // The heights of the box and its labels from the font size and the notes' line count.
-void PlaceBoxLabels(Form1State &s);
+void PlaceBoxLabels(RunState &s);
 } // namespace BoxLayout

@@ -1,9 +1,9 @@
-#include "mainwindow/Zoom.h"
+#include "alignment/Zoom.h"
 
 #include "alignment/KeepInView.h"
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
 #include "platform/ImageView.h"
+#include "presentation/BoxLayout.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 
 using Numeric::round32;
@@ -26,7 +26,7 @@ std::array<float, 28> zoomSteps(float fitScale) {
     return steps;
 }
 
-void ApplyZoom(Form1State &s, double request) {
+void ApplyZoom(RunState &s, double request) {
     ImageView *im = s.im;
     if (!im)
         return;
@@ -85,14 +85,14 @@ void ApplyZoom(Form1State &s, double request) {
     KeepInView::EnsureFrameVisible(s);
 }
 
-void ZoomIn_Click(Form1State &s) {
+void ZoomIn_Click(RunState &s) {
     ApplyZoom(s, 1);
-    Form1State::call(s.hooks.FocusDummyBox);
+    RunState::call(s.hooks.FocusDummyBox);
 }
 
-void ZoomOut_Click(Form1State &s) {
+void ZoomOut_Click(RunState &s) {
     ApplyZoom(s, -1);
-    Form1State::call(s.hooks.FocusDummyBox);
+    RunState::call(s.hooks.FocusDummyBox);
 }
 
 } // namespace Zoom

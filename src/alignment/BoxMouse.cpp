@@ -1,14 +1,14 @@
-#include "mainwindow/BoxMouse.h"
+#include "alignment/BoxMouse.h"
 
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
 #include "platform/ImageView.h"
+#include "presentation/BoxLayout.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 
 namespace BoxMouse {
 
 namespace {
-const BoxLabel &labelOf(const Form1State &s, Label label) {
+const BoxLabel &labelOf(const RunState &s, Label label) {
     switch (label) {
     case Label::Dist:
         return s.box.DistBox;
@@ -21,13 +21,13 @@ const BoxLabel &labelOf(const Form1State &s, Label label) {
 }
 } // namespace
 
-void grab(Form1State &s, Label label, double x, double y) {
+void grab(RunState &s, Label label, double x, double y) {
     const BoxLabel &l = labelOf(s, label);
     s.calib.GrabX = l.Left + x;
     s.calib.GrabY = l.Top + y;
 }
 
-bool dropOnView(Form1State &s, double x, double y) {
+bool dropOnView(RunState &s, double x, double y) {
     if (!s.im)
         return false;
     s.calib.PosnLeft = Numeric::round32(s.im->ScrollX() * s.TwipsPerPixelX + x - s.calib.GrabX);
@@ -35,7 +35,7 @@ bool dropOnView(Form1State &s, double x, double y) {
     return true;
 }
 
-bool dropOnLabel(Form1State &s, Label label, double x, double y) {
+bool dropOnLabel(RunState &s, Label label, double x, double y) {
     if (!s.im)
         return false;
     const BoxLabel &l = labelOf(s, label);
@@ -48,15 +48,15 @@ bool dropOnLabel(Form1State &s, Label label, double x, double y) {
     return true;
 }
 
-void resizePress(Form1State &s) {
+void resizePress(RunState &s) {
     s.calib.Resizing = true;
 }
 
-void resizeRelease(Form1State &s) {
+void resizeRelease(RunState &s) {
     s.calib.Resizing = false;
 }
 
-bool resizeMove(Form1State &s, double x) {
+bool resizeMove(RunState &s, double x) {
     if (!s.calib.Resizing || !s.im)
         return false;
     const double w = s.box.ResizeBox.Left + x;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "alignment/Calibration.h"
-#include "mainwindow/FormModel.h"
-#include "mainwindow/WindowLayout.h"
-#include "mainwindow/ZoomState.h"
-#include "presentation/Notes.h"
-#include "presentation/RecordBox.h"
 #include "settings/ScanRecord.h"
+#include "state/Calibration.h"
+#include "state/FooterLayout.h"
+#include "state/FormModel.h"
+#include "state/Notes.h"
+#include "state/RecordBox.h"
+#include "state/ZoomState.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
@@ -21,7 +21,7 @@ class Prompt;
 // Everything one run of the main window owns, as plain data, and the few services the procedures
 // reach through interfaces. The procedures (CalcFramePosn, EnsureFrameVisible, ShowRecord ...) take
 // this by reference; the widgets show it. Tests build one with fakes.
-struct Form1State {
+struct RunState {
     Transcription model;
     PeriodLayout layout;
     Calibration calib;

@@ -1,13 +1,14 @@
-#include "mainwindow/Startup.h"
+#include "flow/Startup.h"
 
 #include "alignment/CalibrationFlow.h"
 #include "alignment/PageGeometry.h"
-#include "mainwindow/BoxColours.h"
-#include "mainwindow/Form1State.h"
-#include "mainwindow/WindowLayout.h"
-#include "mainwindow/Zoom.h"
+#include "alignment/Zoom.h"
 #include "platform/ImageView.h"
+#include "presentation/BoxColours.h"
+#include "presentation/WindowLayout.h"
+#include "settings/ScanHistory.h"
 #include "settings/Settings.h"
+#include "state/RunState.h"
 #include "transcription/Numeric.h"
 #include "transcription/PeriodLayouts.h"
 
@@ -39,7 +40,7 @@ float defaultZoomPercent(int scanType, int numColumns) {
     return twoPages ? 400 : 200;
 }
 
-void Form_Load(Form1State &s, const GlobalSettings &globals) {
+void Form_Load(RunState &s, const GlobalSettings &globals) {
     s.form.BoxColourIndex = globals.TextBoxColour;
     s.box.BackColor = BoxColours::colour(globals.TextBoxColour);
     s.form.MenuShowRptSurnamesChecked = globals.ShowRptSurnames == QLatin1String("Y");
@@ -49,7 +50,7 @@ void Form_Load(Form1State &s, const GlobalSettings &globals) {
     Form_Load2(s);
 }
 
-void Form_Load2(Form1State &s) {
+void Form_Load2(RunState &s) {
     s.ScanTypesOpen = false;
     s.calib.reset(); // AwaitResume, Resizing, OwnScroll off; CalibIncomplete on; columns uncalibrated
     s.RotationAngle = 0;
@@ -70,15 +71,19 @@ void Form_Load2(Form1State &s) {
     s.form.AdjColText[0].clear();
     s.form.AdjColText[1].clear();
     WindowLayout::ArrangeFooter(s.footer, s.form.AdjColsVisible);
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.BoxChanged);
 }
 
-void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenTwips) {
+void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwips) {
     // 1-2: the period layout, the line jumps it implies, and the scan type when it is uncertain.
-    PeriodLayouts::SetupIndexLayout(s);
+    if (PeriodLayouts::SetupIndexLayout(s.model, s.layout, rememberedLayout(s.history))) {
+        s.history.HistIndex = 0;
+        s.history.HistFallback = 0;
+    }
+    s.box.FontFace = PeriodLayouts::BoxFontFace(s.layout, s.box.FontFace);
     PageGeometry::CalcLineJump(s);
     if (s.layout.AskScanType) {
-        Form1State::call(s.hooks.ShowScanTypes);
+        RunState::call(s.hooks.ShowScanTypes);
         s.layout.AskScanType = false;
     }
 
@@ -90,7 +95,7 @@ void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenT
         (globals.FormHeight > 100 && globals.FormHeight < sh - 600) ? globals.FormHeight : sh - 600;
     s.form.Left = globals.FormLeft;
     s.form.Top = globals.FormTop;
-    Form1State::call(s.hooks.PlaceWindow);
+    RunState::call(s.hooks.PlaceWindow);
 
     // 6-8: the box's width for this layout, its texts emptied.
     s.calib.BoxPerCent = boxPerCentFor(s.layout.ScanType, s.layout.NumColumns);
@@ -103,8 +108,8 @@ void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenT
     s.box.NotesBox.Caption = s.notes.caption();
 
     // 9: the window shows, the keys go to it.
-    Form1State::call(s.hooks.ShowMainWindow);
-    Form1State::call(s.hooks.FocusDummyBox);
+    RunState::call(s.hooks.ShowMainWindow);
+    RunState::call(s.hooks.FocusDummyBox);
 
     // 10: the zoom at which the scan's width fills the view, and the range around it.
     s.im->SetZoom(1.0);
@@ -157,7 +162,7 @@ void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenT
         s.form.AdjColVisible.fill(true);
         WindowLayout::ArrangeFooter(s.footer, true);
     }
-    Form1State::call(s.hooks.BoxChanged);
+    RunState::call(s.hooks.BoxChanged);
 
     // 17: the calibration.
     s.calib.CalibStage = 0;

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-struct Form1State;
+struct RunState;
 
 // The six colours of the record box ("Orange", "Grey", "Mauve", "Blue", "Green", "Brown").
 namespace BoxColours {
@@ -12,6 +12,6 @@ QColor colour(int index);
 
 // Makes colour index (1..6) current: the box's background, the ticked menu item, the labels laid
 // out again.
-void ApplyBoxColour(Form1State &s, int index);
+void ApplyBoxColour(RunState &s, int index);
 
 } // namespace BoxColours

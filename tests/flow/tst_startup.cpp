@@ -1,8 +1,8 @@
 #include "GeometryFixture.h"
 
-#include "mainwindow/BoxColours.h"
-#include "mainwindow/Startup.h"
-#include "mainwindow/Zoom.h"
+#include "alignment/Zoom.h"
+#include "flow/Startup.h"
+#include "presentation/BoxColours.h"
 #include "settings/Settings.h"
 
 #include <QtTest>
@@ -123,7 +123,7 @@ void TestStartup::formLoad2ResetsTheScan() {
     Rig r;
     // Everything as a finished scan leaves it, the footer opened for the "Adjust columns" frame.
     InitialiseForm1(r.s, r.globals, Screen);
-    Form1State &s = r.s;
+    RunState &s = r.s;
     s.ScanTypesOpen = true;
     s.calib.AwaitResume = true;
     s.calib.Resizing = true;

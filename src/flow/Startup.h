@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-struct Form1State;
+struct RunState;
 struct GlobalSettings;
 
 // Preparing the main window for a scan: once per run (Form_Load), for every scan (Form_Load2), and
@@ -11,14 +11,14 @@ namespace Startup {
 
 // After the settings were read into globals: box colours and menu checks from them, the per-scan
 // reset.
-void Form_Load(Form1State &s, const GlobalSettings &globals);
+void Form_Load(RunState &s, const GlobalSettings &globals);
 
 // Everything that belongs to one scan back to its start values.
-void Form_Load2(Form1State &s);
+void Form_Load2(RunState &s);
 
 // Layout, window size, zoom range and starting zoom, image options of the remembered scan, and the
 // calibration started. screenTwips is the whole screen in twips.
-void InitialiseForm1(Form1State &s, const GlobalSettings &globals, QSize screenTwips);
+void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwips);
 
 // The record box width as a fraction of the zoomed scan's width, by scan type and column count.
 float boxPerCentFor(int scanType, int numColumns);

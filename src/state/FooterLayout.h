@@ -30,38 +30,3 @@ struct FooterLayout {
     // How far the frames right of AdjCols were moved left while AdjCols is hidden.
     qint16 FooterShift = 0;
 };
-
-namespace WindowLayout {
-
-constexpr qint32 FootFrameHeight = 615;
-constexpr qint32 ViewLeft = 15;
-constexpr qint32 ViewTop = 10;
-constexpr qint32 RdFrameWidth = 2760;
-constexpr qint32 RdFrameHeight = 300;
-
-// Controls inside the footer frames (twips, relative to their frame). Fixed: the frames move, their
-// contents do not.
-Place AdjColText(int index); // 0 "Age"/"MdnN", 1 "Dist"
-Place AdjCol(int index);     // 0..3
-Place RotateLeft();
-Place RotateRight();
-Place ZoomIn();
-Place ZoomOut();
-Place TopCol(int index); // 1..6
-Place PrevRec();
-Place NextRec();
-
-// What Form_Resize gives the window for its outer size (title bar, menu bar and borders included).
-struct Placement {
-    Place view;      // on the client area
-    Place footFrame; // on the client area
-    qint32 RdFrameLeft = 0;
-    qint32 RdFrameTop = 0;
-};
-Placement resize(qint32 windowWidth, qint32 windowHeight);
-
-// Closes the gap of a hidden AdjCols, or opens it again when AdjCols shows. Moves nothing when the
-// footer already matches adjColsVisible.
-void ArrangeFooter(FooterLayout &f, bool adjColsVisible);
-
-} // namespace WindowLayout

@@ -1,6 +1,6 @@
 #include "GeometryFixture.h"
 
-#include "mainwindow/Zoom.h"
+#include "alignment/Zoom.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "mainwindow/BoxColours.h"
+#include "presentation/BoxColours.h"
 
-#include "mainwindow/BoxLayout.h"
-#include "mainwindow/Form1State.h"
+#include "presentation/BoxLayout.h"
+#include "state/RunState.h"
 
 namespace BoxColours {
 
@@ -24,7 +24,7 @@ QColor colour(int index) {
     }
 }
 
-void ApplyBoxColour(Form1State &s, int index) {
+void ApplyBoxColour(RunState &s, int index) {
     if (index < 1 || index > 6)
         return;
     s.form.BoxColourIndex = index; // also the one ticked item of the colour menu

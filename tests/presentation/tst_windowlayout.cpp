@@ -1,4 +1,4 @@
-#include "mainwindow/WindowLayout.h"
+#include "presentation/WindowLayout.h"
 
 #include <QtTest>
 

@@ -1,0 +1,67 @@
+#include "flow/SaveRun.h"
+
+#include "settings/ScanHistory.h"
+#include "state/RunState.h"
+#include "transcription/Numeric.h"
+
+#include <QLocale>
+
+namespace SaveRun {
+
+namespace {
+QString yesNo(bool b) {
+    return b ? QStringLiteral("Y") : QStringLiteral("N");
+}
+} // namespace
+
+GlobalSettings GlobalsFromState(const RunState &s) {
+    GlobalSettings g;
+    g.TextBoxColour = qint16(s.form.BoxColourIndex);
+    g.ShowRptSurnames = yesNo(s.form.MenuShowRptSurnamesChecked);
+    g.Magnifier = yesNo(s.form.MenuMagnifierChecked);
+    g.FormHeight = Numeric::round16(s.form.Height);
+    g.FormWidth = Numeric::round16(s.form.Width);
+    g.FormTop = Numeric::round16(s.form.Top);
+    g.FormLeft = Numeric::round16(s.form.Left);
+    return g;
+}
+
+ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
+    ScanRecord r;
+    r.ImgFile = ScanHistory::fileNamePart(s.model.ScanFile);
+    r.ImgFileDir = ScanHistory::folderPart(s.model.ScanFile);
+    r.SCAFile = ScanHistory::fileNamePart(s.model.TransFile);
+    r.SCAFileDir = ScanHistory::folderPart(s.model.TransFile);
+    r.NumColumns = s.layout.NumColumns;
+    r.ScanType = s.layout.ScanType;
+    r.RecNo = s.model.LineCount;
+    // English month names, whatever the user's locale, so that the text reads the same everywhere.
+    r.LastChecked = QLocale::c().toString(now, QStringLiteral("dd MMM yyyy hh:mm"));
+    for (int c = 1; c <= 6; ++c) {
+        const bool placed = c <= s.layout.NumColumns;
+        r.Top[c] = placed ? s.calib.ColTop[c] : -1;
+        r.Left[c] = placed ? s.calib.ColLeft[c] : -1;
+        r.First[c] = placed ? s.calib.ColFirst[c] : -1;
+    }
+    r.LineIncrTop = s.calib.LineIncrTop;
+    r.LineIncrLeft = s.calib.LineIncrLeft;
+    r.FrameFontSize = s.calib.FrameFontSize;
+    r.BoxPerCent = s.calib.BoxPerCent;
+    r.Scale = s.zoom.Scale;
+    r.AntiAlias = yesNo(s.form.MenuAntiAliasChecked);
+    r.Negative = yesNo(s.form.MenuNegativeChecked);
+    r.Smoothing = yesNo(s.form.MenuSmoothingChecked);
+    r.SurnameOwnLine = yesNo(s.layout.SurnameOwnLine);
+    return r;
+}
+
+SaveResult SaveDefaults(SettingsStore &store, RunState &s, GlobalSettings &globals,
+                        const QString &versionText, const QDateTime &now) {
+    if (s.calib.CalibIncomplete)
+        return {};
+    globals = GlobalsFromState(s);
+    return ::SaveDefaults(store, false, globals, versionText, s.model.ScanFile, RecordFromState(s, now),
+                          s.history);
+}
+
+} // namespace SaveRun
