@@ -1,6 +1,7 @@
 #include "alignment/BoxMouse.h"
 
 #include "platform/ImageView.h"
+#include "platform/Twips.h"
 #include "presentation/BoxLayout.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
@@ -8,52 +9,47 @@
 namespace BoxMouse {
 
 namespace {
-const BoxLabel &labelOf(const RunState &s, Label label) {
+const BoxLabel &labelOf(const RecordBox &box, Label label) {
     switch (label) {
     case Label::Dist:
-        return s.box.DistBox;
+        return box.DistBox;
     case Label::Notes:
-        return s.box.NotesBox;
+        return box.NotesBox;
     case Label::Name:
     default:
-        return s.box.NameBox;
+        return box.NameBox;
     }
 }
 } // namespace
 
-void grab(RunState &s, Label label, double x, double y) {
-    const BoxLabel &l = labelOf(s, label);
-    s.calib.GrabX = l.Left + x;
-    s.calib.GrabY = l.Top + y;
+void grab(Calibration &c, const RecordBox &box, Label label, double x, double y) {
+    const BoxLabel &l = labelOf(box, label);
+    c.GrabX = l.Left + x;
+    c.GrabY = l.Top + y;
 }
 
-bool dropOnView(RunState &s, double x, double y) {
-    if (!s.im)
-        return false;
-    s.calib.PosnLeft = Numeric::round32(s.im->ScrollX() * s.TwipsPerPixelX + x - s.calib.GrabX);
-    s.calib.PosnTop = Numeric::round32(s.im->ScrollY() * s.TwipsPerPixelY + y - s.calib.GrabY);
-    return true;
+void dropOnView(Calibration &c, const ImageView &im, const Twips &twips, double x, double y) {
+    c.PosnLeft = Numeric::round32(twips.fromPixelsX(im.ScrollX()) + x - c.GrabX);
+    c.PosnTop = Numeric::round32(twips.fromPixelsY(im.ScrollY()) + y - c.GrabY);
 }
 
-bool dropOnLabel(RunState &s, Label label, double x, double y) {
-    if (!s.im)
-        return false;
-    const BoxLabel &l = labelOf(s, label);
+void dropOnLabel(Calibration &c, const RecordBox &box, const ImageView &im, const Twips &twips, Label label,
+                 double x, double y) {
+    const BoxLabel &l = labelOf(box, label);
     // The point under the pointer on the zoomed scan: the scroll offset plus where the box stands
     // over the view plus where the pointer is in the box.
-    s.calib.PosnLeft = Numeric::round32(s.im->ScrollX() * s.TwipsPerPixelX +
-                                        double(s.box.Left - s.im->Left()) + l.Left + x - s.calib.GrabX);
-    s.calib.PosnTop = Numeric::round32(s.im->ScrollY() * s.TwipsPerPixelY + double(s.box.Top - s.im->Top()) +
-                                       l.Top + y - s.calib.GrabY);
-    return true;
+    c.PosnLeft = Numeric::round32(twips.fromPixelsX(im.ScrollX()) + double(box.Left - im.Left()) + l.Left +
+                                  x - c.GrabX);
+    c.PosnTop =
+        Numeric::round32(twips.fromPixelsY(im.ScrollY()) + double(box.Top - im.Top()) + l.Top + y - c.GrabY);
 }
 
-void resizePress(RunState &s) {
-    s.calib.Resizing = true;
+void resizePress(Calibration &c) {
+    c.Resizing = true;
 }
 
-void resizeRelease(RunState &s) {
-    s.calib.Resizing = false;
+void resizeRelease(Calibration &c) {
+    c.Resizing = false;
 }
 
 bool resizeMove(RunState &s, double x) {
@@ -65,7 +61,7 @@ bool resizeMove(RunState &s, double x) {
     if (!(w < view && (w > 0.1 * zoomedWidth || w > 0.8 * view)))
         return false;
     s.box.Width = Numeric::round32(w);
-    BoxLayout::ResizeFrame(s);
+    BoxLayout::RequestResize(s);
     if (zoomedWidth > 0)
         s.calib.BoxPerCent = static_cast<float>(s.box.Width / zoomedWidth);
     return true;

@@ -1,27 +1,26 @@
 #include "alignment/CalibrationFlow.h"
 
-#include "alignment/KeepInView.h"
 #include "alignment/PageGeometry.h"
+#include "platform/ScanTypeChooser.h"
 #include "presentation/BoxLayout.h"
-#include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"
+#include "transcription/ScanTypes.h"
 
 namespace CalibrationFlow {
 
 namespace {
+void getFramePosn(RunState &s) {
+    if (s.im)
+        PageGeometry::GetFramePosn(s.calib, s.box, *s.im, s.twips);
+}
+
 const QString CR = QStringLiteral("\r");
 const QString MoveBox = QStringLiteral("Move this box using the mouse or the arrow keys until it ");
 
-void setNotes(RunState &s, int request, const QString &text, bool refresh) {
-    s.notes.set(request, text);
-    if (refresh)
-        RecordText::refreshNotes(s);
-}
-
 void instruct(RunState &s, const QString &text) {
-    setNotes(s, Notes::Clear, QString(), false);
-    setNotes(s, Notes::AddComment, text, true);
+    s.notes.set(Notes::Clear, QString());
+    s.notes.set(Notes::AddComment, text);
 }
 
 void start(RunState &s) {
@@ -32,30 +31,28 @@ void start(RunState &s) {
     s.form.MenuCalibrateEnabled = false;
     s.form.MenuShowRptSurnamesEnabled = false;
     if (s.layout.AskScanType) {
-        RunState::call(s.hooks.ShowScanTypes);
+        AskScanTypes(s);
         s.layout.AskScanType = false;
-        RunState::call(s.hooks.FocusDummyBox);
     }
     PageGeometry::CalcFramePosn(s, 1);
     Stepping::ShowRecord(s, 0);
-    BoxLayout::ResizeFrame(s);
+    BoxLayout::RequestResize(s);
     instruct(s, firstEntryInstruction(s));
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
     s.box.Visible = true;
-    RunState::call(s.hooks.BoxChanged);
     c.CalibStage = 1;
 }
 
 void confirmFirstEntry(RunState &s) {
     Calibration &c = s.calib;
-    PageGeometry::GetFramePosn(s);
+    getFramePosn(s);
     c.ColTop[1] = c.PosnTop;
     c.ColLeft[1] = c.PosnLeft;
     c.ColFirst[1] = s.model.CurrentLine;
     PageGeometry::CalcFramePosn(s, 10);
     Stepping::ShowRecord(s, 0);
     instruct(s, tenthEntryInstruction());
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
     c.CalibStage = 2;
 }
 
@@ -70,20 +67,20 @@ void complete(RunState &s) {
         c.AwaitResume = false;
     }
     f.MenuCalibrateEnabled = true;
-    BoxLayout::ResizeFrame(s);
-    RunState::call(s.hooks.UpdateStats);
+    BoxLayout::RequestResize(s);
+    s.pending.stats = true;
     f.ShowStatsEnabled = true;
     f.MenuShowStatsEnabled = true;
     f.MenuShowRptSurnamesEnabled = true;
-    setNotes(s, Notes::Clear, QString(), true);
+    s.notes.set(Notes::Clear, QString());
     s.model.CurrentLine = static_cast<qint16>(c.ColFirst[1]);
     Stepping::ShowRecord(s, 0);
     c.PosnTop = c.ColTop[1];
     c.PosnLeft = c.ColLeft[1];
     for (int k = 1; k <= s.layout.NumColumns && k <= 6; ++k)
         f.TopColEnabled[k] = true;
-    KeepInView::EnsureFrameVisible(s);
-    RunState::call(s.hooks.StartStage4Focus);
+    s.pending.keepInView = true;
+    s.pending.calibrated = true;
 }
 
 void confirmLaterStage(RunState &s) {
@@ -92,7 +89,7 @@ void confirmLaterStage(RunState &s) {
     if (stage > s.layout.NumColumns + 1)
         return;
     const int k = stage - 1; // the column just placed
-    PageGeometry::GetFramePosn(s);
+    getFramePosn(s);
     if (stage == 2) {
         // With no lines between the two entries the height of a line cannot be measured: the
         // previous increments stay.
@@ -104,7 +101,7 @@ void confirmLaterStage(RunState &s) {
         c.ColTop[k] = c.PosnTop;
         c.ColLeft[k] = c.PosnLeft;
         c.ColFirst[k] = s.model.CurrentLine;
-        PageGeometry::CalcLineJump(s);
+        PageGeometry::CalcLineJump(s.model, s.layout, c.ColFirst);
     }
     if (k >= s.layout.NumColumns) {
         complete(s);
@@ -114,7 +111,7 @@ void confirmLaterStage(RunState &s) {
     PageGeometry::CalcFramePosn(s, next);
     Stepping::ShowRecord(s, 0);
     instruct(s, columnInstruction(next));
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
     c.CalibStage = static_cast<qint16>(stage + 1);
 }
 } // namespace
@@ -137,6 +134,15 @@ QString columnInstruction(int column) {
     return MoveBox + QStringLiteral("is just below the 1st record in column ") + QString::number(column) +
            QStringLiteral(", ") + CR + QStringLiteral("then use the + and - keys to select the correct ") +
            QStringLiteral("VRX entry, then press the ENTER key.");
+}
+
+void AskScanTypes(RunState &s) {
+    if (!s.scanTypes)
+        return;
+    const ScanTypeChooser::Choice c =
+        s.scanTypes->choose(s.layout.ScanType, s.layout.NumColumns, s.layout.SurnameOwnLine);
+    if (ScanTypes::SetScanTypes(s.layout, c.columns, c.page, c.surnameOwnLine))
+        PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
 }
 
 void CalibrateTextbox(RunState &s) {

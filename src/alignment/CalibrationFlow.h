@@ -8,6 +8,10 @@ struct RunState;
 // then under the first entry of each further column, confirming each with ENTER.
 namespace CalibrationFlow {
 
+// The scan-type question (s.scanTypes) on the present layout; its answer is applied to the layout
+// and the line jumps follow.
+void AskScanTypes(RunState &s);
+
 // With CalibStage 0 starts a calibration (stage 1); otherwise confirms the current stage.
 void CalibrateTextbox(RunState &s);
 

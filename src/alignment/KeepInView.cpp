@@ -1,7 +1,10 @@
 #include "alignment/KeepInView.h"
 
 #include "platform/ImageView.h"
-#include "state/RunState.h"
+#include "platform/Twips.h"
+#include "state/Calibration.h"
+#include "state/FormModel.h"
+#include "state/RecordBox.h"
 #include "transcription/Numeric.h"
 
 using Numeric::round32;
@@ -19,21 +22,17 @@ constexpr double NearEdge = 900;     // a scrolled-to box stands this far from t
 constexpr double TopRoom = 1800;     // ... or this far below the top, to show the lines above
 } // namespace
 
-void EnsureFrameVisible(RunState &s) {
-    Calibration &c = s.calib;
-    RecordBox &box = s.box;
-    ImageView *im = s.im;
-    if (!im)
-        return;
-
-    const double W = s.W();
-    const double H = s.H();
+void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view,
+                        const Twips &twips) {
+    ImageView *im = &view;
+    const double W = im->ZoomedWidth();
+    const double H = im->ZoomedHeight();
     const double viewW = im->Width();
     const double viewH = im->Height();
     const int oldX = im->ScrollX();
     const int oldY = im->ScrollY();
-    const double Sx = Numeric::roundEven(s.TwipsPerPixelX * oldX);
-    const double Sy = Numeric::roundEven(s.TwipsPerPixelY * oldY);
+    const double Sx = Numeric::roundEven(twips.PerPixelX * oldX);
+    const double Sy = Numeric::roundEven(twips.PerPixelY * oldY);
     double Nx = Sx;
     double Ny = Sy;
 
@@ -72,40 +71,35 @@ void EnsureFrameVisible(RunState &s) {
 
     if (Nx != Sx || Ny != Sy) {
         c.OwnScroll = true;
-        im->SetScroll(round32(Nx / s.TwipsPerPixelX), round32(Ny / s.TwipsPerPixelY));
+        im->SetScroll(round32(Nx / twips.PerPixelX), round32(Ny / twips.PerPixelY));
         // The view raises no event when it could not move (already at the end of its range): the
         // flag must not then swallow the user's next scroll.
         if (im->ScrollX() == oldX && im->ScrollY() == oldY)
             c.OwnScroll = false;
     }
 
-    box.Top = round32(im->Top() + (c.PosnTop - s.TwipsPerPixelY * im->ScrollY()));
-    box.Left = round32(im->Left() + (c.PosnLeft - s.TwipsPerPixelX * im->ScrollX()));
+    box.Top = round32(im->Top() + (c.PosnTop - twips.PerPixelY * im->ScrollY()));
+    box.Left = round32(im->Left() + (c.PosnLeft - twips.PerPixelX * im->ScrollX()));
 
     if (c.AwaitResume) {
-        s.form.RdFrameVisible = false;
+        form.RdFrameVisible = false;
         c.AwaitResume = false;
     }
-    RunState::call(s.hooks.BoxChanged);
-    RunState::call(s.hooks.DiagBoxRefresh);
 }
 
-void OnScrolled(RunState &s) {
-    Calibration &c = s.calib;
+void OnScrolled(Calibration &c, RecordBox &box, FormModel &form, const ImageView &im) {
     if (c.OwnScroll) {
         c.OwnScroll = false;
         return;
     }
-    if (c.AwaitResume || !s.im)
+    if (c.AwaitResume)
         return;
-    s.box.Top = s.im->Top();
-    s.box.Left = s.im->Left();
-    s.form.RdFrameLeft = s.box.Left;
-    s.form.RdFrameTop = s.box.Top + s.box.Height;
-    s.form.RdFrameVisible = true;
+    box.Top = im.Top();
+    box.Left = im.Left();
+    form.RdFrameLeft = box.Left;
+    form.RdFrameTop = box.Top + box.Height;
+    form.RdFrameVisible = true;
     c.AwaitResume = true;
-    RunState::call(s.hooks.FocusDummyBox);
-    RunState::call(s.hooks.BoxChanged);
 }
 
 } // namespace KeepInView

@@ -1,16 +1,20 @@
 #pragma once
 
-struct RunState;
+struct Calibration;
+struct FormModel;
+struct RecordBox;
+struct Twips;
+class ImageView;
 
 // Keeps the record box on the scan and in sight, and the pause after a scroll made by the user.
 namespace KeepInView {
 
 // Holds PosnTop/PosnLeft inside the zoomed scan, scrolls the view when the box comes near or past
-// an edge of it, places Frame1 on the client area and ends a pause. Ends with DiagBoxRefresh.
-void EnsureFrameVisible(RunState &s);
+// an edge of it, places Frame1 on the client area (box.Left/Top) and ends a pause.
+void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view, const Twips &twips);
 
 // The view's Scrolled event: the program's own scroll is let pass once; a scroll by the user parks
 // the box at the view's top-left corner with "Press any key to resume" below it.
-void OnScrolled(RunState &s);
+void OnScrolled(Calibration &c, RecordBox &box, FormModel &form, const ImageView &view);
 
 } // namespace KeepInView

@@ -1,7 +1,6 @@
 #include "alignment/KeyCommands.h"
 
 #include "alignment/CalibrationFlow.h"
-#include "alignment/KeepInView.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
 #include "alignment/Zoom.h"
@@ -68,8 +67,8 @@ qint16 stepOf(const RunState &s, bool shift) {
 
 void resizeBy(RunState &s, int delta) {
     s.box.Width += delta;
-    BoxLayout::ResizeFrame(s);
-    KeepInView::EnsureFrameVisible(s);
+    BoxLayout::RequestResize(s);
+    s.pending.keepInView = true;
     const double W = s.W();
     if (W > 0)
         s.calib.BoxPerCent = static_cast<float>(s.box.Width / W);
@@ -109,7 +108,7 @@ void moveBox(RunState &s, Move move, qint16 step, bool alt) {
     case Move::None:
         return;
     }
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
 }
 
 // Columns c with CurrentLine at or past ColFirst(c) (strictly past when strict), counted from the last.
@@ -133,7 +132,7 @@ void toggleFlag(RunState &s) {
         return; // before the first line, or past the table's last row
     line->Flagged = !line->Flagged;
     Stepping::ShowRecord(s, 0);
-    RunState::call(s.hooks.UpdateStats);
+    s.pending.stats = true;
 }
 
 } // namespace
@@ -144,22 +143,21 @@ QString recalibrateQuestion() {
            QStringLiteral("Do you want ") + QStringLiteral("to recalibrate now ?");
 }
 
-void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
-    RunState::call(s.hooks.FocusDummyBox);
+KeyAction Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
     if (!s.im)
-        return;
+        return KeyAction::None;
     const qint16 step = stepOf(s, shift);
     Calibration &c = s.calib;
     if (c.AwaitResume) {
-        KeepInView::EnsureFrameVisible(s);
-        return;
+        s.pending.keepInView = true;
+        return KeyAction::None;
     }
     const bool calibrating = c.CalibStage > 0;
 
     const Move move = arrowOf(key, keypad);
     if (move != Move::None) {
         moveBox(s, move, step, alt);
-        return;
+        return KeyAction::None;
     }
 
     switch (key) {
@@ -182,12 +180,11 @@ void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
     case Qt::Key_F: {
         int size = c.FrameFontSize + (shift ? -1 : 1);
         c.FrameFontSize = static_cast<qint16>(qBound(8, size, 40));
-        BoxLayout::ResizeFrame(s);
+        BoxLayout::RequestResize(s);
         break;
     }
     case Qt::Key_R:
-        RunState::call(s.hooks.ReloadTranscription);
-        break;
+        return KeyAction::Reload;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         Stepping::ShowRecord(s, +1);
@@ -210,7 +207,6 @@ void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
             if (col >= 1)
                 RecordButtons::GoToColumnTop(s, col);
         }
-        RunState::call(s.hooks.FocusDummyBox);
         break;
     case Qt::Key_PageDown:
         if (!calibrating) {
@@ -218,7 +214,6 @@ void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
             if (col < s.layout.NumColumns)
                 RecordButtons::GoToColumnTop(s, col + 1);
         }
-        RunState::call(s.hooks.FocusDummyBox);
         break;
     case Qt::Key_C:
         if (c.CalibStage == 1) {
@@ -237,8 +232,7 @@ void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
         break;
     }
     case Qt::Key_F1:
-        RunState::call(s.hooks.CommandsHelp);
-        break;
+        return KeyAction::CommandsHelp;
     case Qt::Key_F11:
         Zoom::ZoomIn_Click(s);
         break;
@@ -252,14 +246,13 @@ void Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) {
         RecordButtons::AdjCol_Click(s, shift ? 2 : 3);
         break;
     case Qt::Key_D:
-        if (alt) {
-            RunState::call(s.hooks.ToggleDiagFrame);
-            RunState::call(s.hooks.DiagBoxRefresh);
-        }
+        if (alt)
+            return KeyAction::ToggleDiagnostics;
         break;
     default:
         break;
     }
+    return KeyAction::None;
 }
 
 } // namespace KeyCommands

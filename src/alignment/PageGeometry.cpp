@@ -1,7 +1,7 @@
 #include "alignment/PageGeometry.h"
 
-#include "alignment/KeepInView.h"
 #include "platform/ImageView.h"
+#include "platform/Twips.h"
 #include "presentation/BoxLayout.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"
@@ -91,7 +91,7 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         if (s.im && 0.8 * s.im->Width() < width)
             width = 0.8 * s.im->Width();
         s.box.Width = round32(width);
-        BoxLayout::ResizeFrame(s);
+        BoxLayout::RequestResize(s);
     }
     if (m.CurrentLine >= 0)
         return;
@@ -99,16 +99,16 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     const int n = columns(s);
     switch (scanType) {
     case 22:
-        m.CurrentLine = LineOfEntry(s, round16(double(N) / n / 2));
+        m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(double(N) / n / 2)));
         break;
     case 32:
-        m.CurrentLine = LineOfEntry(s, round16(double(N) / n / 3));
+        m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(double(N) / n / 3)));
         break;
     case 33:
-        m.CurrentLine = LineOfEntry(s, round16(2.0 * N / n / 3));
+        m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(2.0 * N / n / 3)));
         break;
     default: {
-        m.CurrentLine = LineOfEntry(s, 1);
+        m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, 1));
         const int p = scanPageNumber(s);
         if (m.PageCount >= 2 && p >= 1) {
             int found = 0;
@@ -117,7 +117,7 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
                     found = k;
             if (found > 0) {
                 m.CurrentLine = m.PageLine[found];
-                Stepping::NextEntry(s);
+                Stepping::NextEntry(m, s.notes);
             }
         }
         break;
@@ -198,7 +198,7 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
             if (m.PageNo[k] != p + 1)
                 continue;
             m.CurrentLine = m.PageLine[k];
-            Stepping::PrevEntry(s);
+            Stepping::PrevEntry(m, s.notes);
             const int e = m.at(m.CurrentLine).EntryNo;
             if (e > first)
                 last = e;
@@ -207,13 +207,13 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     }
     const double perColumn = double(last - first + 1) / n + 0.99;
     const qint16 target = round16(std::floor(perColumn * f * (col - 1)) + first);
-    m.CurrentLine = LineOfEntry(s, target);
+    m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, target));
 
     // The first column of the second page of a double scan starts after the second "+PAGE" line.
     if (double(n) / 2 + 1 == col && scanType == 40 && m.PageCount == 2) {
         const int g = m.CurrentLine;
         m.CurrentLine = m.PageLine[2];
-        Stepping::NextEntry(s);
+        Stepping::NextEntry(m, s.notes);
         if (!(0.95 * g <= m.CurrentLine && m.CurrentLine <= 1.05 * g))
             m.CurrentLine = static_cast<qint16>(g);
     }
@@ -231,10 +231,10 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         g = 3;
 
     const int first = firstEntryOfColumn1(s);
-    m.CurrentLine = LineOfEntry(s, first + 9);
+    m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, first + 9));
     int lines = 0;
     const int upTo = std::min<int>(m.CurrentLine, m.LineCount); // lines past the table count 0
-    for (int i = LineOfEntry(s, first + 1); i <= upTo; ++i)
+    for (int i = ::LineOfEntry(m, first + 1); i <= upTo; ++i)
         lines += m.at(i).LineJump;
     c.LinesTo10th = round16(lines);
 
@@ -258,9 +258,7 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
 
 } // namespace
 
-void CalcLineJump(RunState &s) {
-    Transcription &m = s.model;
-    const PeriodLayout &layout = s.layout;
+void CalcLineJump(Transcription &m, const PeriodLayout &layout, const std::array<std::int32_t, 7> &colFirst) {
     QString kept;
     int r = 0;
     for (int i = 1; i <= m.LineCount; ++i) {
@@ -291,7 +289,7 @@ void CalcLineJump(RunState &s) {
             if (layout.GapEvery10) {
                 r += 1;
                 for (int k = 1; k <= 6; ++k)
-                    if (s.calib.ColFirst[k] == i)
+                    if (colFirst[k] == i)
                         r = 1;
                 if (r > 10) {
                     r = 1;
@@ -302,15 +300,9 @@ void CalcLineJump(RunState &s) {
     }
 }
 
-qint16 LineOfEntry(const RunState &s, int entry) {
-    return static_cast<qint16>(::LineOfEntry(s.model, entry));
-}
-
-void GetFramePosn(RunState &s) {
-    if (!s.im)
-        return;
-    s.calib.PosnLeft = round32(s.TwipsPerPixelX * s.im->ScrollX() + s.box.Left - s.im->Left());
-    s.calib.PosnTop = round32(s.TwipsPerPixelY * s.im->ScrollY() + s.box.Top - s.im->Top());
+void GetFramePosn(Calibration &c, const RecordBox &box, const ImageView &im, const Twips &twips) {
+    c.PosnLeft = round32(twips.PerPixelX * im.ScrollX() + box.Left - im.Left());
+    c.PosnTop = round32(twips.PerPixelY * im.ScrollY() + box.Top - im.Top());
 }
 
 void CalcFramePosn(RunState &s, int target) {
@@ -337,7 +329,7 @@ void LineStep(RunState &s, int direction) {
     Calibration &c = s.calib;
     c.PosnTop = round32(c.PosnTop + sign * j * c.LineIncrTop);
     c.PosnLeft = round32(c.PosnLeft + sign * j * c.LineIncrLeft);
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
 }
 
 } // namespace PageGeometry

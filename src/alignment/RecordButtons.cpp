@@ -1,32 +1,22 @@
 #include "alignment/RecordButtons.h"
 
 #include "alignment/CalibrationFlow.h"
-#include "alignment/KeepInView.h"
 #include "alignment/PageGeometry.h"
-#include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"
 
 namespace RecordButtons {
-
-namespace {
-void focusBack(RunState &s) {
-    RunState::call(s.hooks.FocusDummyBox);
-}
-} // namespace
 
 void NextRec_Click(RunState &s) {
     if (s.calib.CalibStage > 0)
         CalibrationFlow::CalibrateTextbox(s);
     else
         PageGeometry::LineStep(s, +1);
-    focusBack(s);
 }
 
 void PrevRec_Click(RunState &s) {
     if (s.calib.CalibStage == 0)
         PageGeometry::LineStep(s, -1);
-    focusBack(s);
 }
 
 void GoToColumnTop(RunState &s, int column) {
@@ -37,14 +27,12 @@ void GoToColumnTop(RunState &s, int column) {
     c.PosnTop = c.ColTop[column];
     c.PosnLeft = c.ColLeft[column];
     s.notes.set(Notes::Clear, QString());
-    RecordText::refreshNotes(s);
     Stepping::ShowRecord(s, 0);
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
 }
 
 void TopCol_Click(RunState &s, int index) {
     GoToColumnTop(s, index);
-    focusBack(s);
 }
 
 void AdjCol_Click(RunState &s, int index) {
@@ -60,8 +48,7 @@ void AdjCol_Click(RunState &s, int index) {
             ++p.tabDist;
     }
     Stepping::ShowRecord(s, 0);
-    KeepInView::EnsureFrameVisible(s);
-    focusBack(s);
+    s.pending.keepInView = true;
 }
 
 void MenuCalibrate_Click(RunState &s) {
@@ -69,7 +56,6 @@ void MenuCalibrate_Click(RunState &s) {
         s.calib.CalibIncomplete = true;
         CalibrationFlow::CalibrateTextbox(s);
     }
-    focusBack(s);
 }
 
 } // namespace RecordButtons

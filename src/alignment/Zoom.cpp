@@ -1,6 +1,5 @@
 #include "alignment/Zoom.h"
 
-#include "alignment/KeepInView.h"
 #include "platform/ImageView.h"
 #include "presentation/BoxLayout.h"
 #include "state/RunState.h"
@@ -76,23 +75,20 @@ void ApplyZoom(RunState &s, double request) {
     if (width > 0.8 * im->Width())
         width = 0.8 * im->Width();
     s.box.Width = round32(width);
-    BoxLayout::ResizeFrame(s);
+    BoxLayout::RequestResize(s);
 
     const double shown = im->ZoomFactor() * 100;
     s.form.ZoomInEnabled = z.MaxScale * 0.99 > shown;
     s.form.ZoomOutEnabled = z.MinScale * 1.01 < shown;
-
-    KeepInView::EnsureFrameVisible(s);
+    s.pending.keepInView = true;
 }
 
 void ZoomIn_Click(RunState &s) {
     ApplyZoom(s, 1);
-    RunState::call(s.hooks.FocusDummyBox);
 }
 
 void ZoomOut_Click(RunState &s) {
     ApplyZoom(s, -1);
-    RunState::call(s.hooks.FocusDummyBox);
 }
 
 } // namespace Zoom

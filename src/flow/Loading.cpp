@@ -10,7 +10,6 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 #include <cerrno>
 
 namespace Loading {
@@ -43,28 +42,26 @@ void runTimeError(RunState &s, const QString &path, const QString &description) 
 
 // The view decodes off the user-interface thread; events keep running while it does.
 void waitForLoad(ImageView &im) {
+    if (im.LoadComplete())
+        return;
     QEventLoop loop;
-    while (!im.LoadComplete()) {
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    im.whenLoaded(&loop, [&loop] { loop.quit(); });
+    loop.exec();
 }
 
 } // namespace
 
-QString ChooseFile(const RunState &s, FileChooser &chooser, const QString &kind) {
+QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
     FileChooser::Request request;
-    if (kind == QLatin1String("IMAGE")) {
+    if (kind == FileKind::Scan) {
         request.title = QStringLiteral("Select the file containing the scanned image of the index page");
         request.filters = {
             filter(QStringLiteral("Graphics Files"), {"JPG", "JPE", "JPEG", "GIF", "TIF", "TIFF"}),
             QStringLiteral("All Files (*)")};
-    } else if (kind == QLatin1String("SCA")) {
+    } else {
         request.title = QStringLiteral("Select the file containing your transcription");
         request.filters = {filter(QStringLiteral("VRX and SCA Files"), {"SCA", "VRX"}),
                            QStringLiteral("All Files (*)")};
-    } else {
-        return QString();
     }
     const DialogStart start = dialogStart(s.history, kind);
     request.folder = start.folder;
@@ -72,12 +69,12 @@ QString ChooseFile(const RunState &s, FileChooser &chooser, const QString &kind)
     return chooser.choose(request).trimmed();
 }
 
-QString LoadFiles(RunState &s, FileChooser &chooser, const QString &JorS,
-                  const std::function<void()> &exitProgram,
-                  const std::function<void(const QString &)> &setCaption) {
+std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kind,
+                                 const std::function<void()> &exitProgram,
+                                 const std::function<void(const QString &)> &setCaption) {
     Transcription &m = s.model;
-    if (JorS == QLatin1String("J")) {
-        m.ScanFile = ChooseFile(s, chooser, QStringLiteral("IMAGE"));
+    if (kind == FileKind::Scan) {
+        m.ScanFile = ChooseFile(s, chooser, FileKind::Scan);
         if (!m.ScanFile.isEmpty()) {
             const QFileInfo info(m.ScanFile);
             if (!info.exists() || !info.isFile()) {
@@ -107,23 +104,26 @@ QString LoadFiles(RunState &s, FileChooser &chooser, const QString &JorS,
         return m.ScanFile;
     }
 
-    m.TransFile = ChooseFile(s, chooser, QStringLiteral("SCA"));
+    m.TransFile = ChooseFile(s, chooser, FileKind::Transcription);
     if (s.history.HistIndex >= 1 && rememberedTranscriptionDiffers(s.history, m.TransFile))
         s.history.HistIndex = 0; // the remembered calibration belongs to another transcription
     if (m.TransFile.isEmpty())
-        return Transcription::Quit();
+        return std::nullopt;
     const TranscriptionReader::ReadResult result =
         TranscriptionReader::ReadTranscription(m, m.TransFile, *s.prompt, PageTitle);
     if (result.status == TranscriptionReader::ReadResult::CannotOpen) {
         runTimeError(s, m.TransFile, result.error);
-        m.TransFile = Transcription::Quit();
+        m.TransFile.clear();
         exitProgram();
-        return m.TransFile;
+        return std::nullopt;
     }
     if (setCaption && !result.caption.isEmpty())
         setCaption(result.caption);
-    if (m.TransFile != Transcription::Quit())
-        s.TransFileTime = QFileInfo(m.TransFile).lastModified();
+    if (result.givenUp()) {
+        m.TransFile.clear();
+        return std::nullopt;
+    }
+    s.TransFileTime = QFileInfo(m.TransFile).lastModified();
     return m.TransFile;
 }
 

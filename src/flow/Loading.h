@@ -1,7 +1,10 @@
 #pragma once
 
+#include "transcription/FileKind.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct RunState;
 class FileChooser;
@@ -9,17 +12,17 @@ class FileChooser;
 // Asking for the scan and the transcription and loading them.
 namespace Loading {
 
-// The open-file dialog for kind "IMAGE" or "SCA", opened where the remembered scans say; the chosen
-// path with blanks trimmed, or an empty text when cancelled (or for any other kind).
-QString ChooseFile(const RunState &s, FileChooser &chooser, const QString &kind);
+// The open-file dialog for the scan or the transcription, opened where the remembered scans say; the
+// chosen path with blanks trimmed, or an empty text when cancelled.
+QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind);
 
-// "J": asks for the scan and loads it into the view, then matches it against the remembered scans;
-// returns the scan's path ("" when cancelled). Anything else: asks for the transcription and reads
-// it; returns its path, or "**QUIT**" when cancelled or given up. A file that cannot be loaded is
+// The scan: asks for it and loads it into the view, then matches it against the remembered scans;
+// returns its path ("" when cancelled). The transcription: asks for it and reads it; returns its
+// path, or nothing when cancelled or given up (the run then ends). A file that cannot be loaded is
 // reported through s.prompt and exitProgram is called (the caller ends the run); the result is then
-// "" for the scan and "**QUIT**" for the transcription. setCaption receives the window caption.
-QString LoadFiles(RunState &s, FileChooser &chooser, const QString &JorS,
-                  const std::function<void()> &exitProgram,
-                  const std::function<void(const QString &)> &setCaption = {});
+// "" for the scan and nothing for the transcription. setCaption receives the window caption.
+std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kind,
+                                 const std::function<void()> &exitProgram,
+                                 const std::function<void(const QString &)> &setCaption = {});
 
 } // namespace Loading

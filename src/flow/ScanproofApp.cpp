@@ -5,6 +5,7 @@
 #include "alignment/KeyCommands.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
+#include "alignment/Refresh.h"
 #include "alignment/Rotation.h"
 #include "alignment/Zoom.h"
 #include "flow/Loading.h"
@@ -12,7 +13,7 @@
 #include "flow/StartForm.h"
 #include "flow/Startup.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/ScanTypesDialog.h"
+#include "mainwindow/QtScanTypeChooser.h"
 #include "platform/ImageErrorText.h"
 #include "platform/ImageInfoDialog.h"
 #include "platform/QtFileChooser.h"
@@ -22,7 +23,6 @@
 #include "presentation/BoxColours.h"
 #include "presentation/Stepping.h"
 #include "settings/SettingsStore.h"
-#include "transcription/ScanTypes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,10 +31,6 @@
 #include <QScreen>
 
 namespace {
-
-void flip(bool &checked) {
-    checked = !checked;
-}
 
 const QString Global = QStringLiteral("Global");
 
@@ -75,6 +71,14 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
     chooser_ = services_.chooser ? services_.chooser : ownChooser_.get();
     store_ = services_.store ? services_.store : ownStore_.get();
     s.prompt = prompt_;
+    if (!services_.scanTypes) {
+        // Over the main window once it shows; at start-up it is still hidden and the start screen is in
+        // front.
+        ownScanTypes_ = std::make_unique<QtScanTypeChooser>([this]() -> QWidget * {
+            return form1_ && form1_->isVisible() ? static_cast<QWidget *>(form1_) : startForm_;
+        });
+    }
+    s.scanTypes = services_.scanTypes ? services_.scanTypes : ownScanTypes_.get();
 
     startForm_ = new StartForm;
     startForm_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -82,7 +86,7 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
 }
 
 ScanproofApp::~ScanproofApp() {
-    // The main window's hooks point into s; it goes first.
+    // The main window shows s; it goes first.
     delete form1_;
     delete startForm_;
 }
@@ -90,7 +94,7 @@ ScanproofApp::~ScanproofApp() {
 QSize ScanproofApp::screenTwips() const {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize px = screen ? screen->size() : QSize(1600, 1000);
-    return QSize(qRound(px.width() * s.TwipsPerPixelX), qRound(px.height() * s.TwipsPerPixelY));
+    return QSize(qRound(s.twips.fromPixelsX(px.width())), qRound(s.twips.fromPixelsY(px.height())));
 }
 
 void ScanproofApp::start() {
@@ -119,12 +123,22 @@ void ScanproofApp::wireStartForm() {
     f.PrepareMainWindow = [this](bool firstScan, const QString &versionText) {
         prepareMainWindow(firstScan, versionText);
     };
-    f.LoadFiles = [this](const QString &kind) { return loadFiles(kind); };
+    f.LoadFiles = [this](FileKind kind) { return loadFiles(kind); };
     f.InitialiseForm1 = [this] {
         if (ended_)
             return;
-        Startup::InitialiseForm1(s, globals_, screenTwips());
-        sync();
+        Startup::Window window;
+        window.place = [this] {
+            form1_->setWindowState(Qt::WindowNoState);
+            form1_->resize(s.twips.toPixelsX(s.form.Width), s.twips.toPixelsY(s.form.Height));
+            form1_->move(s.twips.toPixelsX(s.form.Left), s.twips.toPixelsY(s.form.Top));
+            form1_->layoutWindow();
+        };
+        window.show = [this] {
+            form1_->show();
+            form1_->raise();
+        };
+        form1_->handle([&] { Startup::InitialiseForm1(s, globals_, screenTwips(), window); });
     };
     f.FocusDummyBox = [this] {
         if (!form1_ || ended_)
@@ -170,16 +184,16 @@ void ScanproofApp::prepareMainWindow(bool firstScan, const QString &versionText)
         GetDefaults(*store_, screenTwips(), *prompt_, globals_, s.history);
         Startup::Form_Load(s, globals_);
     } else if (!firstScan) {
-        Startup::Form_Load2(s);
+        form1_->handle([this] { Startup::Form_Load2(s); });
     }
     s.VersionText = versionText;
-    sync();
+    form1_->syncFromState();
 }
 
 void ScanproofApp::createMainWindow() {
     form1_ = new Form1(s);
     s.im = form1_->view();
-    measurer_ = std::make_unique<QtTextMeasurer>(s.TwipsPerPixelX);
+    measurer_ = std::make_unique<QtTextMeasurer>(s.twips.PerPixelX);
     s.measure = measurer_.get();
     if (auto *qtPrompt = dynamic_cast<QtPrompt *>(prompt_))
         qtPrompt->setParent(form1_);
@@ -190,136 +204,118 @@ void ScanproofApp::createMainWindow() {
 
 void ScanproofApp::wireMainWindow() {
     Form1 &w = *form1_;
-    ScanView *view = w.view();
-
-    s.hooks.ShowScanTypes = [this] { showScanTypes(); };
-    s.hooks.PlaceWindow = [this] {
-        const double tx = s.TwipsPerPixelX, ty = s.TwipsPerPixelY;
-        form1_->setWindowState(Qt::WindowNoState);
-        form1_->resize(qRound(s.form.Width / tx), qRound(s.form.Height / ty));
-        form1_->move(qRound(s.form.Left / tx), qRound(s.form.Top / ty));
-        form1_->layoutWindow();
-    };
-    s.hooks.ShowMainWindow = [this] {
-        form1_->show();
-        form1_->raise();
-    };
-    s.hooks.StartStage4Focus = [this] {
-        if (startForm_->isVisible())
-            startForm_->stage(4)->setFocus();
-    };
+    w.afterEvent = [this] { afterEvent(); };
 
     w.keyHandler = [this](int key, Qt::KeyboardModifiers mods) {
+        // Reload, the commands help and the diagnostics panel are not there yet.
         KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
                                   mods & Qt::KeypadModifier);
     };
-    w.onResize = [this] { formResize(); };
+    w.onResize = [this] { form1_->handle([this] { formResize(); }); };
     w.onClose = [this] { formUnload(); };
+    w.im_Scrolled = [this] {
+        if (form1_->isVisible())
+            KeepInView::OnScrolled(s.calib, s.box, s.form, *s.im);
+    };
 
-    w.NextRec_Click = [this] { RecordButtons::NextRec_Click(s); };
-    w.PrevRec_Click = [this] { RecordButtons::PrevRec_Click(s); };
-    w.TopCol_Click = [this](int i) { RecordButtons::TopCol_Click(s, i); };
-    w.AdjCol_Click = [this](int i) { RecordButtons::AdjCol_Click(s, i); };
-    w.ZoomIn_Click = w.MenuZoomIn_Click = [this] { Zoom::ZoomIn_Click(s); };
-    w.ZoomOut_Click = w.MenuZoomOut_Click = [this] { Zoom::ZoomOut_Click(s); };
-    w.ExitButton_Click = w.MenuExit_Click = [this] { form1_->close(); };
-    w.MenuCalibrate_Click = [this] { RecordButtons::MenuCalibrate_Click(s); };
-    w.RotateLeft_Click = [this] { Rotation::RotateLeft_Click(s); };
-    w.RotateRight_Click = [this] { Rotation::RotateRight_Click(s); };
-    w.MenuBoxColour_Click = [this](int i) { BoxColours::ApplyBoxColour(s, i); };
-    w.MenuShowRptSurnames_Click = [this] {
-        s.form.MenuShowRptSurnamesChecked = !s.form.MenuShowRptSurnamesChecked;
-        Stepping::ShowRecord(s, 0);
+    // What each command of the menus and the footer does, by the control's name.
+    const auto flip = [this](bool FormModel::*checked, void (ImageView::*apply)(bool)) {
+        return [this, checked, apply] {
+            s.form.*checked = !(s.form.*checked);
+            (s.im->*apply)(s.form.*checked);
+        };
     };
-    w.MenuMagnifier_Click = [this] {
-        flip(s.form.MenuMagnifierChecked);
-        s.im->SetMagnifier(s.form.MenuMagnifierChecked);
+    const auto toggle = [this](bool FormModel::*checked, void (ImageView::*apply)()) {
+        return [this, checked, apply] {
+            s.form.*checked = !(s.form.*checked);
+            (s.im->*apply)();
+        };
     };
-    w.MenuNegative_Click = [this] {
-        flip(s.form.MenuNegativeChecked);
-        s.im->Negate();
+    const std::pair<const char *, std::function<void()>> handlers[] = {
+        {"NextRec", [this] { RecordButtons::NextRec_Click(s); }},
+        {"PrevRec", [this] { RecordButtons::PrevRec_Click(s); }},
+        {"ZoomIn", [this] { Zoom::ZoomIn_Click(s); }},
+        {"MenuZoomIn", [this] { Zoom::ZoomIn_Click(s); }},
+        {"ZoomOut", [this] { Zoom::ZoomOut_Click(s); }},
+        {"MenuZoomOut", [this] { Zoom::ZoomOut_Click(s); }},
+        {"ExitButton", [this] { form1_->close(); }},
+        {"MenuExit", [this] { form1_->close(); }},
+        {"MenuCalibrate", [this] { RecordButtons::MenuCalibrate_Click(s); }},
+        {"RotateLeft", [this] { Rotation::RotateLeft_Click(s); }},
+        {"RotateRight", [this] { Rotation::RotateRight_Click(s); }},
+        {"MenuShowRptSurnames",
+         [this] {
+             s.form.MenuShowRptSurnamesChecked = !s.form.MenuShowRptSurnamesChecked;
+             Stepping::ShowRecord(s, 0);
+         }},
+        {"MenuMagnifier", flip(&FormModel::MenuMagnifierChecked, &ImageView::SetMagnifier)},
+        {"MenuNegative", toggle(&FormModel::MenuNegativeChecked, &ImageView::Negate)},
+        {"menuMirror", toggle(&FormModel::MenuMirrorChecked, &ImageView::Mirror)},
+        {"MenuAntiAlias", flip(&FormModel::MenuAntiAliasChecked, &ImageView::SetAntiAlias)},
+        {"MenuSmoothing", flip(&FormModel::MenuSmoothingChecked, &ImageView::SetSmoothing)},
+        {"MenuAboutImage",
+         [this] {
+             ImageInfoDialog dialog(*form1_->view(), form1_);
+             dialog.exec();
+             if (s.im->ErrorCode() != 0)
+                 prompt_->tell(ShowImageErrorText(s.im->ErrorCode(), QStringLiteral("ShInfo")));
+         }},
     };
-    w.menuMirror_Click = [this] {
-        flip(s.form.MenuMirrorChecked);
-        s.im->Mirror();
-    };
-    w.MenuAntiAlias_Click = [this] {
-        flip(s.form.MenuAntiAliasChecked);
-        s.im->SetAntiAlias(s.form.MenuAntiAliasChecked);
-    };
-    w.MenuSmoothing_Click = [this] {
-        flip(s.form.MenuSmoothingChecked);
-        s.im->SetSmoothing(s.form.MenuSmoothingChecked);
-    };
-    w.MenuAboutImage_Click = [this] {
-        ImageInfoDialog dialog(*form1_->view(), form1_);
-        dialog.exec();
-        if (s.im->ErrorCode() != 0)
-            prompt_->tell(ShowImageErrorText(s.im->ErrorCode(), QStringLiteral("ShInfo")));
-    };
+    for (const auto &[name, handler] : handlers)
+        w.bind(QLatin1String(name), handler);
+    for (int i = 1; i <= 6; ++i) {
+        w.bind(QStringLiteral("TopCol%1").arg(i), [this, i] { RecordButtons::TopCol_Click(s, i); });
+        w.bind(QStringLiteral("MenuBoxColour%1").arg(i), [this, i] { BoxColours::ApplyBoxColour(s, i); });
+    }
+    for (int i = 0; i < 4; ++i)
+        w.bind(QStringLiteral("AdjCol%1").arg(i), [this, i] { RecordButtons::AdjCol_Click(s, i); });
 
     w.Box_MouseDown = [this](int label, double x, double y) {
-        BoxMouse::grab(s, static_cast<BoxMouse::Label>(label), x, y);
+        BoxMouse::grab(s.calib, s.box, static_cast<BoxMouse::Label>(label), x, y);
     };
     w.Box_DragDrop = [this](int label, double x, double y) {
-        if (BoxMouse::dropOnLabel(s, static_cast<BoxMouse::Label>(label), x, y))
-            KeepInView::EnsureFrameVisible(s);
+        BoxMouse::dropOnLabel(s.calib, s.box, *s.im, s.twips, static_cast<BoxMouse::Label>(label), x, y);
+        s.pending.keepInView = true;
     };
     w.im_DragDrop = [this](double x, double y) {
-        if (BoxMouse::dropOnView(s, x, y))
-            KeepInView::EnsureFrameVisible(s);
+        BoxMouse::dropOnView(s.calib, *s.im, s.twips, x, y);
+        s.pending.keepInView = true;
     };
-    w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s); };
+    w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s.calib); };
     w.ResizeBox_MouseMove = [this](double x) { BoxMouse::resizeMove(s, x); };
-    w.ResizeBox_MouseUp = [this](double) { BoxMouse::resizeRelease(s); };
-
-    QObject::connect(view, &ScanView::Scrolled, form1_, [this] {
-        if (form1_->isVisible()) {
-            KeepInView::OnScrolled(s);
-            sync();
-        }
-    });
+    w.ResizeBox_MouseUp = [this](double) { BoxMouse::resizeRelease(s.calib); };
 }
 
-void ScanproofApp::sync() {
-    if (form1_)
-        form1_->syncFromState();
+void ScanproofApp::afterEvent() {
+    Refresh::AfterEvent(s);
+    s.pending.stats = false; // nothing shows the statistics yet
+    if (s.pending.calibrated) {
+        s.pending.calibrated = false;
+        if (startForm_->isVisible())
+            startForm_->stage(4)->setFocus();
+    }
 }
 
-QString ScanproofApp::loadFiles(const QString &kind) {
+std::optional<QString> ScanproofApp::loadFiles(FileKind kind) {
     if (ended_)
-        return kind == QLatin1String("J") ? QString() : Transcription::Quit();
+        return kind == FileKind::Scan ? std::optional<QString>(QString()) : std::nullopt;
     FileChooser &chooser = presetChooser_ ? *presetChooser_ : *chooser_;
+    std::optional<QString> result;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString result = Loading::LoadFiles(
-        s, chooser, kind, [this] { exitProgram(); },
-        [this](const QString &caption) { s.form.Caption = caption; });
+    form1_->handle([&] {
+        result = Loading::LoadFiles(
+            s, chooser, kind, [this] { exitProgram(); },
+            [this](const QString &caption) { s.form.Caption = caption; });
+    });
     QApplication::restoreOverrideCursor();
-    sync();
     return result;
-}
-
-void ScanproofApp::showScanTypes() {
-    // Over the main window once it shows; at start-up it is still hidden and the start screen is in front.
-    ScanTypesDialog dialog(form1_ && form1_->isVisible() ? static_cast<QWidget *>(form1_) : startForm_);
-    dialog.fill(s.layout.ScanType, s.layout.NumColumns, s.layout.SurnameOwnLine);
-    dialog.onClosed = [this](const ScanTypesDialog::Choice &c) {
-        if (ScanTypes::SetScanTypes(s.layout, c.columns, c.page, c.surnameOwnLine))
-            PageGeometry::CalcLineJump(s);
-    };
-    s.ScanTypesOpen = true;
-    dialog.exec();
-    s.ScanTypesOpen = false;
-    if (form1_)
-        form1_->focusDummyBox();
 }
 
 void ScanproofApp::formResize() {
     if (s.im && s.im->ImageWidth() > 0)
-        KeepInView::EnsureFrameVisible(s);
+        s.pending.keepInView = true;
     if (s.zoom.FitScale != 0)
         Zoom::ApplyZoom(s, 0);
-    RunState::call(s.hooks.DiagBoxRefresh);
 }
 
 void ScanproofApp::formUnload() {
@@ -329,10 +325,10 @@ void ScanproofApp::formUnload() {
     // The placement to remember is the window's own, in twips.
     const QRect frame = form1_->frameGeometry();
     const QSize size = form1_->size();
-    s.form.Left = qRound(frame.x() * s.TwipsPerPixelX);
-    s.form.Top = qRound(frame.y() * s.TwipsPerPixelY);
-    s.form.Width = qRound(size.width() * s.TwipsPerPixelX);
-    s.form.Height = qRound(size.height() * s.TwipsPerPixelY);
+    s.form.Left = qRound(s.twips.fromPixelsX(frame.x()));
+    s.form.Top = qRound(s.twips.fromPixelsY(frame.y()));
+    s.form.Width = qRound(s.twips.fromPixelsX(size.width()));
+    s.form.Height = qRound(s.twips.fromPixelsY(size.height()));
     const SaveResult saved =
         SaveRun::SaveDefaults(*store_, s, globals_, storedVersion(s.VersionText), services_.now());
     if (!saved.error.isEmpty())

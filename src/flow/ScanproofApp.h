@@ -2,16 +2,19 @@
 
 #include "settings/Settings.h"
 #include "state/RunState.h"
+#include "transcription/FileKind.h"
 
 #include <QDateTime>
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FileChooser;
 class Form1;
 class Prompt;
 class QtTextMeasurer;
+class ScanTypeChooser;
 class SettingsStore;
 class StartForm;
 
@@ -24,6 +27,7 @@ public:
         Prompt *prompt = nullptr;
         FileChooser *chooser = nullptr;
         SettingsStore *store = nullptr;
+        ScanTypeChooser *scanTypes = nullptr;
         std::function<void()> quit;     // ends the run (the event loop)
         std::function<QDateTime()> now; // the clock
     };
@@ -54,18 +58,18 @@ private:
     void wireMainWindow();
     void wireStartForm();
     void prepareMainWindow(bool firstScan, const QString &versionText);
-    QString loadFiles(const QString &kind);
-    void showScanTypes();
+    std::optional<QString> loadFiles(FileKind kind);
+    void afterEvent();
     void formResize();
     void formUnload();
     void exitProgram();
-    void sync();
 
     RunState s;
     Services services_;
     std::unique_ptr<Prompt> ownPrompt_;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<SettingsStore> ownStore_;
+    std::unique_ptr<ScanTypeChooser> ownScanTypes_;
     std::unique_ptr<QtTextMeasurer> measurer_;
     std::unique_ptr<FileChooser> presetChooser_; // the command line's files, then the dialogs
     Prompt *prompt_ = nullptr;

@@ -1,5 +1,7 @@
 #include "flow/StartForm.h"
 
+#include "platform/Twips.h"
+
 #include "Version.h"
 #include "flow/StartLogo.h"
 
@@ -14,7 +16,6 @@
 #include <QStyleOptionButton>
 
 namespace {
-const QString quitMark = QStringLiteral("**QUIT**");
 
 // A check box whose caption wraps onto a second line within its designed width.
 class WrapCheckBox : public QCheckBox {
@@ -48,15 +49,11 @@ QString StartForm::versionText() {
 StartForm::StartForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StartForm"));
     setWindowTitle(QStringLiteral("Scanproof"));
-    double tppX = 15, tppY = 15;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        tppX = 1440.0 / screen->logicalDotsPerInchX();
-        tppY = 1440.0 / screen->logicalDotsPerInchY();
-    }
-    auto place = [tppX, tppY](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(qRound(l / tppX), qRound(t / tppY), qRound(wd / tppX), qRound(h / tppY));
+    const Twips twips = Twips::ofScreen(QGuiApplication::primaryScreen());
+    auto place = [twips](QWidget *w, int l, int t, int wd, int h) {
+        w->setGeometry(twips.toPixels(l, t, wd, h));
     };
-    setFixedSize(qRound(6945 / tppX), qRound(5880 / tppY));
+    setFixedSize(twips.toPixelsX(6945), twips.toPixelsY(5880));
 
     label1_ = new QLabel(QStringLiteral("Scanproof"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -144,7 +141,7 @@ void StartForm::Load() {
     SettingSkip = true;
     Quitting = false;
     ImgChosen.clear();
-    TransChosen.clear();
+    TransChosen.reset();
     skipSteps_->setChecked(ReadSkipSetting && ReadSkipSetting());
     SettingSkip = false;
     stage_[1]->setText(QStringLiteral("Step 1 - specify the scanned image file"));
@@ -171,12 +168,12 @@ void StartForm::Stage1_Click() {
     stage_[1]->setEnabled(false);
     if (PrepareMainWindow)
         PrepareMainWindow(FirstScan, label3_->text());
-    ImgChosen = LoadFiles ? LoadFiles(QStringLiteral("J")) : QString();
+    ImgChosen = LoadFiles ? LoadFiles(FileKind::Scan).value_or(QString()) : QString();
     if (skipSteps_->isChecked()) {
         Stage2_Click();
         // After a refused transcription the program is ending, and without a scan the statistics
         // window has taken over: neither goes on to the lining up.
-        if (TransChosen != quitMark && !ImgChosen.isEmpty()) {
+        if (TransChosen && !ImgChosen.isEmpty()) {
             Stage3_Click();
             Stage4_Click();
         }
@@ -188,8 +185,8 @@ void StartForm::Stage1_Click() {
 
 void StartForm::Stage2_Click() {
     stage_[2]->setEnabled(false);
-    TransChosen = LoadFiles ? LoadFiles(QStringLiteral("S")) : quitMark;
-    if (TransChosen == quitMark) {
+    TransChosen = LoadFiles ? LoadFiles(FileKind::Transcription) : std::nullopt;
+    if (!TransChosen) {
         Quit_Click();
     } else if (!ImgChosen.isEmpty()) {
         stage_[3]->setEnabled(true);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "transcription/FileKind.h"
+
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -29,11 +32,12 @@ public:
     bool SettingSkip = false;
     bool Quitting = false;
     QString ImgChosen;
-    QString TransChosen;
+    std::optional<QString> TransChosen; // nothing: the transcription was refused, the run ends
 
     // Calls out.
     std::function<void(bool firstScan, const QString &versionText)> PrepareMainWindow; // load or Form_Load2
-    std::function<QString(const QString &kind)> LoadFiles; // "J" the scan, "S" the transcription
+    // The scan's path ("" for none), or the transcription's (nothing when refused).
+    std::function<std::optional<QString>(FileKind kind)> LoadFiles;
     std::function<void()> InitialiseForm1;
     std::function<void()> FocusDummyBox;       // step 4: the keys go to the main window
     std::function<void()> ShowStatisticsAlone; // no scan: the statistics window on its own

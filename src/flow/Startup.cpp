@@ -51,7 +51,6 @@ void Form_Load(RunState &s, const GlobalSettings &globals) {
 }
 
 void Form_Load2(RunState &s) {
-    s.ScanTypesOpen = false;
     s.calib.reset(); // AwaitResume, Resizing, OwnScroll off; CalibIncomplete on; columns uncalibrated
     s.RotationAngle = 0;
     s.RotateHintShown = false;
@@ -71,19 +70,18 @@ void Form_Load2(RunState &s) {
     s.form.AdjColText[0].clear();
     s.form.AdjColText[1].clear();
     WindowLayout::ArrangeFooter(s.footer, s.form.AdjColsVisible);
-    RunState::call(s.hooks.BoxChanged);
 }
 
-void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwips) {
+void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwips, const Window &window) {
     // 1-2: the period layout, the line jumps it implies, and the scan type when it is uncertain.
     if (PeriodLayouts::SetupIndexLayout(s.model, s.layout, rememberedLayout(s.history))) {
         s.history.HistIndex = 0;
         s.history.HistFallback = 0;
     }
     s.box.FontFace = PeriodLayouts::BoxFontFace(s.layout, s.box.FontFace);
-    PageGeometry::CalcLineJump(s);
+    PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
     if (s.layout.AskScanType) {
-        RunState::call(s.hooks.ShowScanTypes);
+        CalibrationFlow::AskScanTypes(s);
         s.layout.AskScanType = false;
     }
 
@@ -95,7 +93,8 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
         (globals.FormHeight > 100 && globals.FormHeight < sh - 600) ? globals.FormHeight : sh - 600;
     s.form.Left = globals.FormLeft;
     s.form.Top = globals.FormTop;
-    RunState::call(s.hooks.PlaceWindow);
+    if (window.place)
+        window.place();
 
     // 6-8: the box's width for this layout, its texts emptied.
     s.calib.BoxPerCent = boxPerCentFor(s.layout.ScanType, s.layout.NumColumns);
@@ -108,8 +107,8 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
     s.box.NotesBox.Caption = s.notes.caption();
 
     // 9: the window shows, the keys go to it.
-    RunState::call(s.hooks.ShowMainWindow);
-    RunState::call(s.hooks.FocusDummyBox);
+    if (window.show)
+        window.show();
 
     // 10: the zoom at which the scan's width fills the view, and the range around it.
     s.im->SetZoom(1.0);
@@ -141,7 +140,7 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
     // 14: surnames on their own line, as remembered for this scan.
     if (!record.SurnameOwnLine.isEmpty()) {
         s.layout.SurnameOwnLine = record.SurnameOwnLine == QLatin1String("Y");
-        PageGeometry::CalcLineJump(s);
+        PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
     }
 
     // 15: the magnifier is a setting of the program, not of the scan.
@@ -162,7 +161,6 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
         s.form.AdjColVisible.fill(true);
         WindowLayout::ArrangeFooter(s.footer, true);
     }
-    RunState::call(s.hooks.BoxChanged);
 
     // 17: the calibration.
     s.calib.CalibStage = 0;

@@ -1,34 +1,41 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
-#include <array>
 #include <functional>
-#include <vector>
 
 struct RunState;
 class ScanView;
 class RecordBoxWidget;
-class QAbstractButton;
-class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 // The main window: the scan view, the floating record box and pause notice, the footer and the
-// menu bar. It only shows RunState (syncFromState) and reports what the user does through the
-// std::function members below, which the caller connects to the procedures. After every button,
-// menu and mouse handler the keyboard focus goes back to the hidden DummyBox.
+// menu bar, built from the command table (MainCommands). It only shows the RunState and reports what
+// the user does.
+//
+// Events: every key, button, menu, mouse and scroll event runs through handle(): the work, then
+// afterEvent (the caller's one refresh of the state), then the screen brought up to date once
+// (syncFromState), and the keyboard focus back on the hidden DummyBox. An event raised inside
+// another one (a scroll the refresh itself makes) only runs its work.
 //
 // Keys: while this window is active, every key press meant for it goes to keyHandler (Qt key code
 // and modifiers) and nowhere else, so no control and no menu shortcut acts on it as well.
 //
 // Places: everything is placed in twips from the state (the footer from s.footer, the box from
-// s.box); twips per pixel = 1440 / the screen's logical DPI, written to the state at construction.
+// s.box), converted with s.twips, which the window sets from the screen at construction.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form1(RunState &s, QWidget *parent = nullptr);
     ~Form1() override;
+
+    // What the control of this name (a command's) does; a control nothing is bound to stays disabled.
+    void bind(const QString &name, std::function<void()> handler);
+
+    // Runs one event's work; see the class comment.
+    void handle(const std::function<void()> &work);
 
     // Copies s.form, s.footer and s.box to the widgets: enabled flags, checks, captions, places,
     // the box's geometry, colour and labels, the pause notice.
@@ -43,29 +50,15 @@ public:
     QWidget *clientArea() const; // the space of s.box.Left/Top and of the view's Left/Top
     QLineEdit *dummyBox() const;
 
+    std::function<void()> afterEvent; // the refresh at the end of every event handled here
+
     // Keys, resize, minimise, close and repaint.
     std::function<void(int key, Qt::KeyboardModifiers mods)> keyHandler;
     std::function<void()> onResize;    // after the view and the footer were placed
     std::function<void()> onMinimised; // the window was minimised (nothing was laid out)
     std::function<void()> onClose;     // the window is closing (Form_Unload)
     std::function<void()> Form_Paint;  // the window or the view repainted
-
-    // Footer buttons.
-    std::function<void()> NextRec_Click, PrevRec_Click;
-    std::function<void(int index)> TopCol_Click; // 1..6
-    std::function<void(int index)> AdjCol_Click; // 0..3
-    std::function<void()> RotateLeft_Click, RotateRight_Click;
-    std::function<void()> ZoomIn_Click, ZoomOut_Click;
-    std::function<void()> ShowStats_Click, ExitButton_Click;
-
-    // Menu items.
-    std::function<void()> MenuNewScan_Click, MenuCalibrate_Click, MenuReloadSCAFile_Click;
-    std::function<void()> MenuShowRptSurnames_Click, MenuShowStats_Click, MenuExit_Click;
-    std::function<void(int index)> MenuBoxColour_Click; // 1..6
-    std::function<void()> MenuZoomIn_Click, MenuZoomOut_Click;
-    std::function<void()> MenuMagnifier_Click, MenuNegative_Click, menuMirror_Click;
-    std::function<void()> MenuAntiAlias_Click, MenuSmoothing_Click;
-    std::function<void()> MenuCommandsHelp_Click, MenuAboutImage_Click, MenuAbout_Click;
+    std::function<void()> im_Scrolled; // the view's scroll position changed
 
     // The record box and the view (twips; see RecordBoxWidget). Label: 0 NameBox, 1 DistBox, 2 NotesBox.
     std::function<void(int label, double x, double y)> Box_MouseDown;
@@ -81,13 +74,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void buildMenus();
+    struct Control;
     void buildFooter();
+    void buildCommands();
+    QMenu *menu(const QString &path);
     void placeFooter();
-    // Runs a handler and gives the keys back to the window.
-    void run(const std::function<void()> &f);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     const std::function<void()> &handler);
+    void run(const QString &name);
 
     RunState &s;
     QWidget *client_;
@@ -97,16 +89,10 @@ private:
     QWidget *footFrame_;
     QLabel *footLabel_;
     QLineEdit *dummyBox_;
-    QGroupBox *adjCols_, *rotateFrame_, *frame2_, *frame3_, *frame4_;
-    std::array<QLabel *, 2> adjColText_{};
-    std::array<QAbstractButton *, 4> adjCol_{};
-    std::array<QAbstractButton *, 7> topCol_{}; // 1..6
-    QAbstractButton *zoomIn_, *zoomOut_, *showStats_, *exitButton_;
-    QAction *menuCalibrate_, *menuShowRptSurnames_, *menuShowStats_;
-    QAction *menuMagnifier_, *menuNegative_, *menuMirror_, *menuAntiAlias_, *menuSmoothing_;
-    QAction *menuZoomIn_, *menuZoomOut_;
-    std::array<QAction *, 7> menuBoxColour_{}; // 1..6
-    // Controls whose work is connected later, found once; each stays disabled until it is.
-    std::vector<std::pair<QObject *, const std::function<void()> *>> connectedLater_;
-    int handling_ = 0; // inside a key, button or menu handler: the screen is brought up to date at its end
+    QLabel *adjColText_[2];
+    QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too
+    QHash<QString, QMenu *> menus_;    // by path
+    std::vector<Control> controls_;    // one per command, in table order
+    QHash<QString, std::function<void()>> handlers_;
+    int handling_ = 0; // depth of handle(): the screen is brought up to date when the outermost ends
 };

@@ -30,7 +30,8 @@ protected:
         pressPos_ = e->position().toPoint();
         pressed_ = true;
         if (box_->onGrab)
-            box_->onGrab(index_, pressPos_.x() * box_->tppX_, pressPos_.y() * box_->tppY_);
+            box_->onGrab(index_, box_->twips_.fromPixelsX(pressPos_.x()),
+                         box_->twips_.fromPixelsY(pressPos_.y()));
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         if (!pressed_ || e->buttons() == Qt::NoButton)
@@ -55,7 +56,7 @@ protected:
         e->acceptProposedAction();
         const QPointF p = e->position();
         if (box_->onDrop)
-            box_->onDrop(index_, p.x() * box_->tppX_, p.y() * box_->tppY_);
+            box_->onDrop(index_, box_->twips_.fromPixelsX(p.x()), box_->twips_.fromPixelsY(p.y()));
     }
 
 private:
@@ -78,16 +79,16 @@ protected:
     void mousePressEvent(QMouseEvent *e) override {
         held_ = true;
         if (box_->onResizeDown)
-            box_->onResizeDown(e->position().x() * box_->tppX_);
+            box_->onResizeDown(box_->twips_.fromPixelsX(e->position().x()));
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         if (held_ && box_->onResizeMove)
-            box_->onResizeMove(e->position().x() * box_->tppX_);
+            box_->onResizeMove(box_->twips_.fromPixelsX(e->position().x()));
     }
     void mouseReleaseEvent(QMouseEvent *e) override {
         held_ = false;
         if (box_->onResizeUp)
-            box_->onResizeUp(e->position().x() * box_->tppX_);
+            box_->onResizeUp(box_->twips_.fromPixelsX(e->position().x()));
     }
 
 private:
@@ -109,9 +110,8 @@ RecordBoxWidget::RecordBoxWidget(QWidget *parent) : QFrame(parent) {
     QFrame::hide();
 }
 
-void RecordBoxWidget::setTwipsPerPixel(double x, double y) {
-    tppX_ = x;
-    tppY_ = y;
+void RecordBoxWidget::setTwips(const Twips &twips) {
+    twips_ = twips;
 }
 
 QLabel *RecordBoxWidget::label(int index) const {
@@ -119,10 +119,6 @@ QLabel *RecordBoxWidget::label(int index) const {
 }
 QWidget *RecordBoxWidget::resizeHandle() const {
     return handle_;
-}
-
-static QRect toPixels(qint32 l, qint32 t, qint32 w, qint32 h, double tx, double ty) {
-    return QRect(qRound(l / tx), qRound(t / ty), qRound(w / tx), qRound(h / ty));
 }
 
 static void paintBackground(QWidget *w, const QColor &c) {
@@ -133,7 +129,7 @@ static void paintBackground(QWidget *w, const QColor &c) {
 }
 
 void RecordBoxWidget::show(const RecordBox &box) {
-    setGeometry(toPixels(box.Left, box.Top, box.Width, box.Height, tppX_, tppY_));
+    setGeometry(twips_.toPixels(box.Left, box.Top, box.Width, box.Height));
     paintBackground(this, box.BackColor);
     const BoxLabel *models[3] = {&box.NameBox, &box.DistBox, &box.NotesBox};
     for (int i = 0; i < 3; ++i) {
@@ -158,11 +154,11 @@ void RecordBoxWidget::show(const RecordBox &box) {
         // A long instruction may run past a narrow box; the pointer can still read all of it.
         if (i == NotesBox)
             l->setToolTip(text.trimmed());
-        l->setGeometry(toPixels(m.Left, m.Top, m.Width, m.Height, tppX_, tppY_));
+        l->setGeometry(twips_.toPixels(m.Left, m.Top, m.Width, m.Height));
         l->setVisible(m.Visible);
     }
-    handle_->setGeometry(toPixels(box.ResizeBox.Left, box.ResizeBox.Top, box.ResizeBox.Width,
-                                  box.ResizeBox.Height, tppX_, tppY_));
+    handle_->setGeometry(
+        twips_.toPixels(box.ResizeBox.Left, box.ResizeBox.Top, box.ResizeBox.Width, box.ResizeBox.Height));
     paintBackground(handle_, box.BackColor);
     handle_->setVisible(box.ResizeBox.Visible);
     setVisible(box.Visible);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Twips.h"
 #include "state/RecordBox.h"
 
 #include <QFrame>
@@ -20,7 +21,7 @@ public:
 
     explicit RecordBoxWidget(QWidget *parent = nullptr);
 
-    void setTwipsPerPixel(double x, double y);
+    void setTwips(const Twips &twips);
     // Copies the model: Frame1's place (on the parent, twips), colour, labels and visibility.
     void show(const RecordBox &box);
 
@@ -44,5 +45,5 @@ private:
 
     BoxLabelWidget *labels_[3];
     ResizeHandle *handle_;
-    double tppX_ = 15, tppY_ = 15;
+    Twips twips_;
 };

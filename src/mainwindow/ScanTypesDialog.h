@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScanTypeChooser.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -17,11 +19,7 @@ class QRadioButton;
 class ScanTypesDialog : public QDialog {
     Q_OBJECT
 public:
-    struct Choice {
-        int columns = 0;
-        int page = 0;
-        bool surnameOwnLine = false;
-    };
+    using Choice = ScanTypeChooser::Choice;
 
     explicit ScanTypesDialog(QWidget *parent = nullptr);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
+#include <functional>
+
+class QObject;
 
 // What the program asks of the scan view. Sizes and places on the form are twips; scroll offsets
 // are screen pixels of the zoomed image. ImageWidth/ImageHeight are the picture's extent at zoom
@@ -20,6 +24,12 @@ public:
     virtual void setFileName(const QString &path) = 0;
     virtual QString FileName() const = 0;
     virtual bool LoadComplete() const = 0;
+    // Calls done (within context's lifetime) once LoadComplete has turned true. A view that loads
+    // at once calls it straight away.
+    virtual void whenLoaded(QObject *context, std::function<void()> done) {
+        (void)context;
+        done();
+    }
     virtual int ErrorCode() const = 0;     // 0 success, -2 not a picture, other codes: see errorText
     virtual QString errorText() const = 0; // a sentence for the user when ErrorCode is not 0
 
@@ -28,6 +38,9 @@ public:
 
     virtual double ZoomFactor() const = 0;
     virtual void SetZoom(double factor) = 0;
+    // The picture's extent at the present zoom, twips, to the nearest whole twip (a half to even).
+    double ZoomedWidth() const { return std::nearbyint(ZoomFactor() * ImageWidth()); }
+    double ZoomedHeight() const { return std::nearbyint(ZoomFactor() * ImageHeight()); }
 
     virtual int ScrollX() const = 0;
     virtual int ScrollY() const = 0;

@@ -124,6 +124,18 @@ void ScanView::setTwipsPerPixel(double x, double y) {
     if (y > 0)
         d->tppY = y;
 }
+void ScanView::whenLoaded(QObject *context, std::function<void()> done) {
+    if (LoadComplete()) {
+        done();
+        return;
+    }
+    auto *once = new QObject(context);
+    connect(this, &ScanView::loadFinished, once, [once, done = std::move(done)] {
+        done();
+        once->deleteLater();
+    });
+}
+
 double ScanView::twipsPerPixelX() const {
     return d->tppX;
 }

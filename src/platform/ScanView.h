@@ -27,6 +27,7 @@ public:
 
     // The screen's twips per pixel, used for every twips value of the interface (15 at 96 DPI).
     void setTwipsPerPixel(double x, double y);
+    void whenLoaded(QObject *context, std::function<void()> done) override;
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
 

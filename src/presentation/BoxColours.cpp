@@ -29,7 +29,7 @@ void ApplyBoxColour(RunState &s, int index) {
         return;
     s.form.BoxColourIndex = index; // also the one ticked item of the colour menu
     s.box.BackColor = colour(index);
-    BoxLayout::ResizeFrame(s);
+    BoxLayout::RequestResize(s);
 }
 
 } // namespace BoxColours

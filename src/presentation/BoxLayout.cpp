@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/TextMeasurer.h"
+#include "platform/Twips.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
@@ -18,9 +18,7 @@ std::int16_t mul16(int a, int b) {
 }
 } // namespace
 
-void ResizeFrame(RunState &s) {
-    RecordBox &b = s.box;
-    const std::int16_t size = s.calib.FrameFontSize;
+void ResizeFrame(RecordBox &b, std::int16_t size, std::int16_t designHeight, const Twips &twips) {
     const double w = b.Width;
     const qint32 handle = b.ResizeBox.Width;
 
@@ -39,27 +37,18 @@ void ResizeFrame(RunState &s) {
     // A label reports its size snapped to whole screen pixels (8 points come back as 8.25 at 96 DPI),
     // and the box heights are worked out from the reported size.
     const double notesPoints = size > 16 ? size / 2 : 8;
-    const double pointsPerPixel = s.TwipsPerPixelY / 20.0;
+    const double pointsPerPixel = twips.PerPixelY / 20.0;
     b.NotesBox.FontSize = std::round(notesPoints / pointsPerPixel) * pointsPerPixel;
 
     b.ResizeBox.Top = 0;
     b.ResizeBox.Left = b.Width - handle;
 
-    PlaceBoxLabels(s);
+    PlaceBoxLabels(b, size, designHeight);
     b.NotesBox.Top = b.NameBox.Height;
-
-    // The record text is measured in the font the name and district labels show.
-    if (s.measure)
-        s.measure->setFont(b.FontFace, size);
-
-    Stepping::ShowRecord(s, 0);
-    RunState::call(s.hooks.DiagBoxRefresh);
 }
 
-void PlaceBoxLabels(RunState &s) {
-    RecordBox &b = s.box;
-    const int k = s.BoxDesignHeight / 24; // twips per point
-    const std::int16_t size = s.calib.FrameFontSize;
+void PlaceBoxLabels(RecordBox &b, std::int16_t size, std::int16_t designHeight) {
+    const int k = designHeight / 24; // twips per point
 
     std::int16_t points = size;
     if (!b.NotesBox.Caption.isEmpty()) {
@@ -71,7 +60,11 @@ void PlaceBoxLabels(RunState &s) {
     b.DistBox.Height = b.NameBox.Height;
     b.NotesBox.Height = static_cast<std::int16_t>(std::clamp(b.Height - b.NameBox.Height, -32768, 32767));
     b.ResizeBox.Height = b.Height;
-    RunState::call(s.hooks.BoxChanged);
+}
+
+void RequestResize(RunState &s) {
+    s.pending.boxLayout = true;
+    Stepping::ShowRecord(s, 0);
 }
 
 } // namespace BoxLayout

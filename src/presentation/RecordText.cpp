@@ -1,7 +1,6 @@
 #include "presentation/RecordText.h"
 
 #include "platform/TextMeasurer.h"
-#include "presentation/BoxLayout.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
 
@@ -126,19 +125,13 @@ void fitToBox(const RunState &s, QString &name, QString &dist) {
     }
 }
 
-void addEntryNotes(RunState &s) {
-    const Transcription &m = s.model;
-    const int current = m.CurrentLine;
-    if (m.at(current).Flagged)
-        s.notes.set(Notes::AddNote, kFlagNote);
-    else
-        s.notes.set(Notes::RemoveNote, kFlagNote);
-    const int last = std::min<int>({current + 4, m.LineCount, Transcription::MaxLines});
-    for (int n = current + 1; n <= last; ++n) {
-        if (m.at(n).EntryNo >= 1)
-            break;
-        s.notes.set(Notes::AddComment, kFollowing + m.at(n).LineText);
-    }
+// The entry line before the current one (0 when none), for the repeated-surname rule.
+int previousEntryLine(const Transcription &m) {
+    int n = m.CurrentLine > m.LineCount + 1 ? m.LineCount + 1 : m.CurrentLine;
+    do {
+        --n;
+    } while (n >= 1 && m.at(n).EntryNo < 1);
+    return n < 1 ? 0 : n;
 }
 
 QString footer(const Transcription &m) {
@@ -221,13 +214,48 @@ QString districtText(const RunState &s) {
     return text;
 }
 
-void showEntry(RunState &s, int previousEntryLine) {
-    QString name = nameText(s, previousEntryLine);
+void noteEntry(const Transcription &m, Notes &notes) {
+    const int current = m.CurrentLine;
+    if (m.at(current).Flagged)
+        notes.set(Notes::AddNote, kFlagNote);
+    else
+        notes.set(Notes::RemoveNote, kFlagNote);
+    const int last = std::min<int>({current + 4, m.LineCount, Transcription::MaxLines});
+    for (int n = current + 1; n <= last; ++n) {
+        if (m.at(n).EntryNo >= 1)
+            break;
+        notes.set(Notes::AddComment, kFollowing + m.at(n).LineText);
+    }
+}
+
+void noteLimit(Notes &notes, bool atStart, bool calibrating) {
+    QString note;
+    if (calibrating)
+        note =
+            atStart ? QStringLiteral(" Reached start of records") : QStringLiteral(" Reached end of records");
+    else
+        note = atStart ? QStringLiteral(".... Reached start of records ....")
+                       : QStringLiteral(".... Reached end of records ....");
+    notes.set(Notes::AddNote, note);
+}
+
+void FitRecord(RunState &s) {
+    const Transcription &m = s.model;
+    RecordBox &b = s.box;
+    if (m.CurrentLine <= 0 || m.CurrentLine > m.LineCount) {
+        // While calibrating the name of the entry last shown stays, to be placed against.
+        if (s.calib.CalibStage == 0)
+            b.NameBox.Caption.clear();
+        b.DistBox.Caption.clear();
+        b.FootLabel.clear();
+        return;
+    }
+
+    QString name = nameText(s, previousEntryLine(m));
     QString dist = districtText(s);
     fitToBox(s, name, dist);
     dist.prepend(QLatin1String("  "));
 
-    RecordBox &b = s.box;
     const double wn = widthOf(s, name);
     const double wd = widthOf(s, dist);
     const double sum = wn + wd;
@@ -236,37 +264,7 @@ void showEntry(RunState &s, int previousEntryLine) {
     b.DistBox.Left = b.NameBox.Width;
     b.NameBox.Caption = name;
     b.DistBox.Caption = dist;
-
-    if (s.calib.CalibStage == 0) {
-        addEntryNotes(s);
-        refreshNotes(s);
-    }
-    b.FootLabel = footer(s.model);
-    RunState::call(s.hooks.BoxChanged);
-}
-
-void showLimit(RunState &s, bool atStart) {
-    RecordBox &b = s.box;
-    const bool calibrating = s.calib.CalibStage != 0;
-    QString note;
-    if (calibrating)
-        note =
-            atStart ? QStringLiteral(" Reached start of records") : QStringLiteral(" Reached end of records");
-    else
-        note = atStart ? QStringLiteral(".... Reached start of records ....")
-                       : QStringLiteral(".... Reached end of records ....");
-    s.notes.set(Notes::AddNote, note);
-    if (!calibrating)
-        b.NameBox.Caption.clear();
-    b.DistBox.Caption.clear();
-    b.FootLabel.clear();
-    refreshNotes(s);
-    RunState::call(s.hooks.BoxChanged);
-}
-
-void refreshNotes(RunState &s) {
-    s.box.NotesBox.Caption = s.notes.caption();
-    BoxLayout::PlaceBoxLabels(s);
+    b.FootLabel = footer(m);
 }
 
 } // namespace RecordText

@@ -2,24 +2,27 @@
 
 #include <QString>
 
+struct Notes;
 struct RunState;
+struct Transcription;
 
 // The texts of the record box for the current entry, laid out like the printed line of its period
 // and fitted to the box's width with the real font.
 namespace RecordText {
 
-// Builds the name and district texts of entry line s.model.CurrentLine, fits them to the box, sets
-// NameBox/DistBox captions and widths, the notes (flag note, following lines) and FootLabel.
-// previousEntryLine is the entry line before it (0 when none).
-void showEntry(RunState &s, int previousEntryLine);
+// The notes that come with showing entry line m.CurrentLine: the flag note, and the comment lines
+// that follow it.
+void noteEntry(const Transcription &m, Notes &notes);
+// The note at the start (atStart) or the end of the records.
+void noteLimit(Notes &notes, bool atStart, bool calibrating);
 
-// The start (atStart) or end of the records: the status note and the emptied labels.
-void showLimit(RunState &s, bool atStart);
+// Builds the name and district texts of the current entry, fits them to the box and sets
+// NameBox/DistBox captions and widths and FootLabel; at the start or end of the records empties them
+// (the name stays while calibrating).
+void FitRecord(RunState &s);
 
-// Rebuilds NotesBox from the note lists and lays the box labels out again.
-void refreshNotes(RunState &s);
-
-// The two texts before fitting (exposed for tests).
+// The two texts before fitting (exposed for tests). previousEntryLine is the entry line before the
+// current one (0 when none).
 QString nameText(const RunState &s, int previousEntryLine);
 QString districtText(const RunState &s);
 

@@ -5,25 +5,16 @@
 
 namespace Stepping {
 
-namespace {
-void clearNotes(RunState &s) {
-    s.notes.set(Notes::Clear, QString());
-    RecordText::refreshNotes(s);
-}
-} // namespace
-
-void NextEntry(RunState &s) {
-    Transcription &m = s.model;
+void NextEntry(Transcription &m, Notes &notes) {
     int n = m.CurrentLine < 0 ? 0 : m.CurrentLine;
     do {
         ++n;
     } while (n <= m.LineCount && m.at(n).EntryNo < 1);
     m.CurrentLine = static_cast<qint16>(n > m.LineCount ? m.LineCount + 1 : n);
-    clearNotes(s);
+    notes.set(Notes::Clear, QString());
 }
 
-void StepBackEntry(RunState &s) {
-    Transcription &m = s.model;
+void StepBackEntry(Transcription &m) {
     int n = m.CurrentLine > m.LineCount + 1 ? m.LineCount + 1 : m.CurrentLine;
     do {
         --n;
@@ -31,9 +22,9 @@ void StepBackEntry(RunState &s) {
     m.CurrentLine = static_cast<qint16>(n < 1 ? 0 : n);
 }
 
-void PrevEntry(RunState &s) {
-    StepBackEntry(s);
-    clearNotes(s);
+void PrevEntry(Transcription &m, Notes &notes) {
+    StepBackEntry(m);
+    notes.set(Notes::Clear, QString());
 }
 
 int ShowRecord(RunState &s, int direction) {
@@ -44,24 +35,20 @@ int ShowRecord(RunState &s, int direction) {
             jump = m.at(m.CurrentLine).LineJump;
         else if (m.CurrentLine > m.LineCount)
             jump = 0;
-        PrevEntry(s);
+        PrevEntry(m, s.notes);
     } else if (direction > 0) {
         const bool fromStart = m.CurrentLine < 1;
-        NextEntry(s);
+        NextEntry(m, s.notes);
         jump = fromStart ? 0 : m.at(m.CurrentLine).LineJump;
     }
 
-    // The previous entry line, for the repeated-surname rule.
-    const qint16 current = m.CurrentLine;
-    StepBackEntry(s);
-    const int previous = m.CurrentLine;
-    m.CurrentLine = current;
-
+    s.pending.record = true;
     if (m.CurrentLine <= 0 || m.CurrentLine > m.LineCount) {
-        RecordText::showLimit(s, m.CurrentLine <= 0);
+        RecordText::noteLimit(s.notes, m.CurrentLine <= 0, s.calib.CalibStage != 0);
         return 0;
     }
-    RecordText::showEntry(s, previous);
+    if (s.calib.CalibStage == 0)
+        RecordText::noteEntry(m, s.notes);
     return jump;
 }
 

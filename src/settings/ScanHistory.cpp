@@ -71,17 +71,14 @@ bool rememberedTranscriptionDiffers(const History &history, const QString &trans
     return rec.SCAFileDir + rec.SCAFile != transFile;
 }
 
-DialogStart dialogStart(const History &history, const QString &kind) {
+DialogStart dialogStart(const History &history, FileKind kind) {
     const ScanRecord &first = history.records[1];
-    if (kind == QLatin1String("IMAGE"))
+    if (kind == FileKind::Scan)
         return {first.ImgFileDir, first.ImgFile};
-    if (kind == QLatin1String("SCA")) {
-        const int k = history.HistIndex;
-        if (k >= 1 && k <= 10)
-            return {history.records[k].SCAFileDir, history.records[k].SCAFile};
-        return {first.SCAFileDir, QString()};
-    }
-    return {};
+    const int k = history.HistIndex;
+    if (k >= 1 && k <= 10)
+        return {history.records[k].SCAFileDir, history.records[k].SCAFile};
+    return {first.SCAFileDir, QString()};
 }
 
 std::optional<PeriodLayouts::RememberedLayout> rememberedLayout(const History &history) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ScanRecord.h"
+#include "transcription/FileKind.h"
 #include "transcription/PeriodLayouts.h"
 
 #include <QString>
@@ -36,10 +37,10 @@ bool rememberedTranscriptionDiffers(const History &history, const QString &trans
 // The layout the record of the scan being checked remembers; none when there is no record.
 std::optional<PeriodLayouts::RememberedLayout> rememberedLayout(const History &history);
 
-// Where a file dialog opens: kind "IMAGE" takes the scan of record 1, kind "SCA" the transcription
-// of record HistIndex (folder of record 1 and no name when HistIndex is 0). Other kinds: empty.
+// Where a file dialog opens: the scan of record 1, or the transcription of record HistIndex (folder
+// of record 1 and no name when HistIndex is 0).
 struct DialogStart {
     QString folder;   // empty: the dialog's own choice
     QString fileName; // initial name, no folder
 };
-DialogStart dialogStart(const History &history, const QString &kind);
+DialogStart dialogStart(const History &history, FileKind kind);

@@ -55,8 +55,6 @@ struct Transcription {
     qint16 EntryCount = 0;
     qint16 CurrentLine = 0; // 0 before the first line, LineCount + 1 after the last
 
-    QString TransFile; // full path; the reader sets it to Quit when the user gives up
+    QString TransFile; // full path; empty when none was read
     QString ScanFile;  // full path of the scan image, empty when none
-
-    static QString Quit() { return QStringLiteral("**QUIT**"); }
 };

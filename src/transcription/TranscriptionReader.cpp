@@ -291,7 +291,7 @@ QString ConvToAnsi(const QByteArray &line, int codePage) {
 
 namespace {
 
-ReadResult read(Transcription &m, QString &path, Prompt &prompt, const PageTitleFn &pageTitle) {
+ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const PageTitleFn &pageTitle) {
     ReadResult result;
     const QFileInfo info(path);
     QFile file(path);
@@ -335,7 +335,6 @@ ReadResult read(Transcription &m, QString &path, Prompt &prompt, const PageTitle
             prompt.tell(QStringLiteral("You've exceeded the limit of ") +
                         QString::number(Transcription::MaxLines) + QStringLiteral(" records in the file ") +
                         path);
-            path = Transcription::Quit();
             result.status = ReadResult::OverLimit;
             return result;
         }
@@ -415,7 +414,6 @@ ReadResult read(Transcription &m, QString &path, Prompt &prompt, const PageTitle
         if (!w.raised)
             continue;
         if (warn(prompt, path, QString::fromLatin1(w.text)) == Answer::Quit) {
-            path = Transcription::Quit();
             result.status = ReadResult::GaveUp;
             return result;
         }
@@ -425,7 +423,8 @@ ReadResult read(Transcription &m, QString &path, Prompt &prompt, const PageTitle
 
 } // namespace
 
-ReadResult ReadTranscription(Transcription &m, QString &path, Prompt &prompt, const PageTitleFn &pageTitle) {
+ReadResult ReadTranscription(Transcription &m, const QString &path, Prompt &prompt,
+                             const PageTitleFn &pageTitle) {
     NotingPrompt noting(prompt);
     ReadResult result = read(m, path, noting, pageTitle);
     result.warned = noting.warned;

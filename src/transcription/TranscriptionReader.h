@@ -31,23 +31,24 @@ QString ConvToAnsi(const QByteArray &line, int codePage);
 struct ReadResult {
     enum Status {
         Read,      // the model holds the file; carry on
-        GaveUp,    // the user chose Cancel on a warning; path is Transcription::Quit()
-        OverLimit, // more than MaxLines lines; the model holds the first MaxLines; path is Quit()
+        GaveUp,    // the user chose Cancel on a warning: the run ends
+        OverLimit, // more than MaxLines lines; the model holds the first MaxLines; the run ends
         CannotOpen // missing, a folder or unreadable: nothing was shown; error says why
     };
     Status status = Read;
     QString caption;     // the main window's caption; empty when it is not to change (OverLimit, CannotOpen)
     QString error;       // CannotOpen: a sentence naming the file
     bool warned = false; // a warning, the file-name message or a quote message was shown
+
+    bool givenUp() const { return status == GaveUp || status == OverLimit; }
 };
 
 // The page title of a loaded transcription, for the caption (empty: no title).
 using PageTitleFn = std::function<QString(const Transcription &)>;
 
 // Reads the file at path into m. Lines end with CR LF, CR or LF. Messages and questions go through
-// prompt. On GaveUp and OverLimit path becomes Transcription::Quit(); otherwise it is unchanged.
-// pageTitle gives the caption's title; without it the caption is the program's name.
-ReadResult ReadTranscription(Transcription &m, QString &path, Prompt &prompt,
+// prompt. pageTitle gives the caption's title; without it the caption is the program's name.
+ReadResult ReadTranscription(Transcription &m, const QString &path, Prompt &prompt,
                              const PageTitleFn &pageTitle = {});
 
 } // namespace TranscriptionReader

@@ -13,9 +13,11 @@ using CalibrationFlow::CalibrateTextbox;
 namespace {
 // The user puts the box somewhere (as a drag would) before confirming.
 void placeBox(GeometryFixture &f, int top, int left) {
-    f.s.calib.PosnTop = top;
-    f.s.calib.PosnLeft = left;
-    KeepInView::EnsureFrameVisible(f.s);
+    f.event([&] {
+        f.s.calib.PosnTop = top;
+        f.s.calib.PosnLeft = left;
+        f.s.pending.keepInView = true;
+    });
 }
 
 QString comment(const GeometryFixture &f) {
@@ -91,25 +93,21 @@ void TestCalibration::threeColumns() {
     f.addEntries(300);
     f.s.model.lines[4].LineJump = 2;
     f.s.model.lines[8].LineJump = 2; // 11 printed lines from entry 1 to entry 10
-    int scanTypeDialogs = 0;
-    int stage4Focus = 0;
-    f.s.hooks.ShowScanTypes = [&] { ++scanTypeDialogs; };
-    f.s.hooks.StartStage4Focus = [&] { ++stage4Focus; };
     f.s.form.TopColEnabled.fill(true);
     f.s.form.MenuCalibrateEnabled = true;
     const auto confirm = [&] {
         if (confirmBy == "enter")
-            KeyCommands::Form_KeyDown(f.s, Qt::Key_Return, false, false);
+            f.event([&] { KeyCommands::Form_KeyDown(f.s, Qt::Key_Return, false, false); });
         else if (confirmBy == "L")
-            KeyCommands::Form_KeyDown(f.s, Qt::Key_L, false, false);
+            f.event([&] { KeyCommands::Form_KeyDown(f.s, Qt::Key_L, false, false); });
         else
-            RecordButtons::NextRec_Click(f.s);
+            f.event([&] { RecordButtons::NextRec_Click(f.s); });
     };
 
     // Start: the scan-type dialog first, then the proposal from the page layout.
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 1);
-    QCOMPARE(scanTypeDialogs, 1);
+    QCOMPARE(f.scanTypes.shown.size(), 1);
     QVERIFY(!f.s.layout.AskScanType);
     for (int k = 1; k <= 6; ++k)
         QVERIFY(!f.s.form.TopColEnabled[k]);
@@ -144,7 +142,7 @@ void TestCalibration::threeColumns() {
     QCOMPARE(int(f.s.model.CurrentLine), 126);
 
     // Stage 3: column 2, with + choosing the entry that stands there.
-    KeyCommands::Form_KeyDown(f.s, Qt::Key_Plus, false, false, true);
+    f.event([&] { KeyCommands::Form_KeyDown(f.s, Qt::Key_Plus, false, false, true); });
     QCOMPARE(int(f.s.model.CurrentLine), 127);
     placeBox(f, 3010, 4300);
     confirm();
@@ -177,9 +175,9 @@ void TestCalibration::threeColumns() {
     QVERIFY(f.s.form.MenuShowStatsEnabled);
     QVERIFY(f.s.form.MenuShowRptSurnamesEnabled);
     QCOMPARE(f.statsCalls, 1);
-    QCOMPARE(stage4Focus, 1);
+    QCOMPARE(f.calibrations, 1);
     QVERIFY(f.s.notes.CommentLines[1].isEmpty());
-    QCOMPARE(scanTypeDialogs, 1);
+    QCOMPARE(f.scanTypes.shown.size(), 1);
 }
 
 void TestCalibration::oneColumnCompletesOnTheTenthEntry() {
@@ -187,12 +185,12 @@ void TestCalibration::oneColumnCompletesOnTheTenthEntry() {
     f.addEntries(40);
     f.s.layout.NumColumns = 1;
     f.s.layout.AskScanType = false;
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     placeBox(f, 2000, 600);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 2);
     placeBox(f, 4250, 600);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 0);
     QCOMPARE(f.s.calib.LineIncrTop, 250.f);
     QCOMPARE(f.s.calib.LineIncrLeft, 0.f);
@@ -215,13 +213,13 @@ void TestCalibration::noLinesToTheTenthKeepsTheIncrements() {
     f.s.layout.AskScanType = false;
     f.s.calib.LineIncrTop = incrTop;
     f.s.calib.LineIncrLeft = incrLeft;
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     f.s.model.CurrentLine = 12; // the user chose the last entry as column 1's first
     placeBox(f, 2000, 600);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.LinesTo10th), 0);
     placeBox(f, 4000, 700);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 3);
     QCOMPARE(f.s.calib.LineIncrTop, incrTop);
     QCOMPARE(f.s.calib.LineIncrLeft, incrLeft);
@@ -235,7 +233,7 @@ void TestCalibration::confirmBeyondTheLastStageChangesNothing() {
     f.s.calib.PosnTop = 1111;
     f.s.model.CurrentLine = 5;
     f.s.box.Left = 777;
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 4);
     QCOMPARE(f.s.calib.PosnTop, 1111);
     QCOMPARE(int(f.s.model.CurrentLine), 5);
@@ -252,19 +250,19 @@ void TestCalibration::recalibrationProposesTheStoredColumns() {
     f.s.calib.LineIncrTop = 240;
     f.s.calib.CalibIncomplete = false;
     f.s.form.MenuCalibrateEnabled = true;
-    RecordButtons::MenuCalibrate_Click(f.s);
+    f.event([&] { RecordButtons::MenuCalibrate_Click(f.s); });
     QVERIFY(f.s.calib.CalibIncomplete);
     QCOMPARE(int(f.s.calib.CalibStage), 1);
     QCOMPARE(f.s.calib.PosnTop, 3000);
     QCOMPARE(f.s.calib.PosnLeft, 500);
     QCOMPARE(int(f.s.model.CurrentLine), 1); // the first entry is proposed afresh
-    CalibrateTextbox(f.s);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
+    f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(f.s.calib.PosnTop, 3010);
     QCOMPARE(int(f.s.model.CurrentLine), 127);
 
     // The menu entry does nothing while calibrating.
-    RecordButtons::MenuCalibrate_Click(f.s);
+    f.event([&] { RecordButtons::MenuCalibrate_Click(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 3);
 }
 
@@ -275,13 +273,13 @@ void TestCalibration::columnStartRecomputesTheGaps() {
     f.s.layout.GapEvery10 = true;
     f.s.layout.NumColumns = 2;
     f.s.layout.AskScanType = false;
-    PageGeometry::CalcLineJump(f.s);
+    PageGeometry::CalcLineJump(f.s.model, f.s.layout, f.s.calib.ColFirst);
     QCOMPARE(int(f.s.model.at(11).LineJump), 2);
-    CalibrateTextbox(f.s);
-    CalibrateTextbox(f.s);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
+    f.event([&] { CalibrateTextbox(f.s); });
+    f.event([&] { CalibrateTextbox(f.s); });
     f.s.model.CurrentLine = 6;
-    CalibrateTextbox(f.s); // column 2 starts on line 6
+    f.event([&] { CalibrateTextbox(f.s); }); // column 2 starts on line 6
     QCOMPARE(int(f.s.calib.CalibStage), 0);
     QCOMPARE(int(f.s.model.at(11).LineJump), 1);
     QCOMPARE(int(f.s.model.at(16).LineJump), 2);
@@ -292,12 +290,12 @@ void TestCalibration::completingEndsAPause() {
     f.addEntries(40);
     f.s.layout.NumColumns = 1;
     f.s.layout.AskScanType = false;
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     placeBox(f, 2000, 600);
-    CalibrateTextbox(f.s);
+    f.event([&] { CalibrateTextbox(f.s); });
     f.view.userScroll(0, 50);
     QVERIFY(f.s.calib.AwaitResume);
-    RecordButtons::NextRec_Click(f.s);
+    f.event([&] { RecordButtons::NextRec_Click(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 0);
     QVERIFY(!f.s.calib.AwaitResume);
     QVERIFY(!f.s.form.RdFrameVisible);

@@ -4,7 +4,11 @@
 
 #include <QtTest>
 
-using KeepInView::EnsureFrameVisible;
+namespace {
+void EnsureFrameVisible(RunState &s) {
+    KeepInView::EnsureFrameVisible(s.calib, s.box, s.form, *s.im, s.twips);
+}
+} // namespace
 
 class TestKeepInView : public QObject {
     Q_OBJECT
@@ -99,7 +103,6 @@ void TestKeepInView::placeAndScroll() {
     QVERIFY(!f.s.calib.OwnScroll);
     QVERIFY(!f.s.calib.AwaitResume);
     QVERIFY(!f.s.form.RdFrameVisible);
-    QCOMPARE(f.diagCalls, 1);
 }
 
 void TestKeepInView::ownScrollIsNotTakenForTheUsers() {
@@ -107,7 +110,7 @@ void TestKeepInView::ownScrollIsNotTakenForTheUsers() {
     bool ownDuringEvent = false;
     f.view.onScrolled = [&] {
         ownDuringEvent = f.s.calib.OwnScroll;
-        KeepInView::OnScrolled(f.s);
+        KeepInView::OnScrolled(f.s.calib, f.s.box, f.s.form, f.view);
     };
     f.s.calib.PosnTop = 20000;
     f.s.calib.PosnLeft = 2000;
@@ -117,7 +120,6 @@ void TestKeepInView::ownScrollIsNotTakenForTheUsers() {
     QVERIFY(!f.s.calib.OwnScroll);
     QVERIFY(!f.s.calib.AwaitResume);
     QVERIFY(!f.s.form.RdFrameVisible);
-    QCOMPARE(f.focusCalls, 0);
 }
 
 void TestKeepInView::scrollAtTheEndOfItsRangeLeavesNoFlag() {
@@ -152,14 +154,12 @@ void TestKeepInView::userScrollParksTheBoxUntilTheNextPlacement() {
     QVERIFY(f.s.form.RdFrameVisible);
     QCOMPARE(f.s.form.RdFrameTop, f.view.Top() + 600);
     QCOMPARE(f.s.form.RdFrameLeft, f.view.Left());
-    QCOMPARE(f.focusCalls, 1);
     QCOMPARE(f.s.calib.PosnTop, 3000); // the position itself is kept
 
     // Scrolling again while paused changes nothing more.
     f.s.box.Top = 1234;
     f.view.userScroll(20, 300);
     QCOMPARE(f.s.box.Top, 1234);
-    QCOMPARE(f.focusCalls, 1);
 
     // The next placement ends the pause and brings the view back to the box.
     EnsureFrameVisible(f.s);

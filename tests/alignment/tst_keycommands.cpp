@@ -121,11 +121,10 @@ void TestKeyCommands::arrowSteps() {
     f.view.zoom = zoom;
     f.s.calib.CalibStage = static_cast<qint16>(stage);
     const int width = f.s.box.Width;
-    Form_KeyDown(f.s, key, shift, alt, keypad);
+    f.event([&] { Form_KeyDown(f.s, key, shift, alt, keypad); });
     QCOMPARE(f.s.calib.PosnTop, 5000 + down);
     QCOMPARE(f.s.calib.PosnLeft, 4000 + right);
     QCOMPARE(f.s.box.Width, width);
-    QCOMPARE(f.focusCalls, 1);
     if (down || right)
         QCOMPARE(f.s.box.Top, f.view.Top() + f.s.calib.PosnTop - 15 * f.view.ScrollY());
 }
@@ -152,7 +151,7 @@ void TestKeyCommands::widthKeys() {
     f.s.calib.PosnLeft = 1000;
     f.s.box.Width = width;
     f.s.calib.BoxPerCent = 0.25f;
-    Form_KeyDown(f.s, key, false, true);
+    f.event([&] { Form_KeyDown(f.s, key, false, true); });
     QCOMPARE(f.s.box.Width, newWidth);
     QCOMPARE(f.s.calib.PosnLeft, 1000);
     QCOMPARE(f.s.calib.BoxPerCent, width == newWidth ? 0.25f : float(newWidth / 12000.0));
@@ -175,12 +174,11 @@ void TestKeyCommands::fontSize() {
     QFETCH(int, newSize);
     GeometryFixture f;
     calibrated(f);
-    int boxChanges = 0;
-    f.s.hooks.BoxChanged = [&] { ++boxChanges; };
     f.s.calib.FrameFontSize = static_cast<qint16>(size);
-    Form_KeyDown(f.s, Qt::Key_F, shift, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_F, shift, false); });
     QCOMPARE(int(f.s.calib.FrameFontSize), newSize);
-    QVERIFY(boxChanges > 0); // laid out again
+    QCOMPARE(f.s.box.NameBox.FontSize, double(newSize)); // laid out again
+    QCOMPARE(f.s.box.NameBox.Height, 30 * newSize);
 }
 
 void TestKeyCommands::columnJumps_data() {
@@ -208,7 +206,7 @@ void TestKeyCommands::columnJumps() {
     calibrated(f);
     f.s.model.CurrentLine = static_cast<qint16>(line);
     f.s.notes.set(Notes::AddComment, "a comment");
-    Form_KeyDown(f.s, key, false, false);
+    f.event([&] { Form_KeyDown(f.s, key, false, false); });
     if (column == 0) {
         QCOMPARE(int(f.s.model.CurrentLine), line);
         QCOMPARE(f.s.calib.PosnTop, 5000);
@@ -219,7 +217,6 @@ void TestKeyCommands::columnJumps() {
     QCOMPARE(f.s.calib.PosnTop, f.s.calib.ColTop[column]);
     QCOMPARE(f.s.calib.PosnLeft, f.s.calib.ColLeft[column]);
     QVERIFY(f.s.notes.CommentLines[1].isEmpty());
-    QVERIFY(f.focusCalls >= 1);
 }
 
 void TestKeyCommands::notWhileCalibrating_data() {
@@ -242,11 +239,10 @@ void TestKeyCommands::notWhileCalibrating() {
     f.s.form.MenuCalibrateEnabled = false; // as calibration leaves it
     f.s.model.CurrentLine = 250;
     const Snapshot before = snapshot(f);
-    Form_KeyDown(f.s, key, false, false);
+    f.event([&] { Form_KeyDown(f.s, key, false, false); });
     QVERIFY(snapshot(f) == before);
     QVERIFY(f.prompt.asked.isEmpty());
     QCOMPARE(f.statsCalls, 0);
-    QVERIFY(f.focusCalls >= 1);
 }
 
 void TestKeyCommands::entryKeysStepWithoutMovingTheBox_data() {
@@ -272,7 +268,7 @@ void TestKeyCommands::entryKeysStepWithoutMovingTheBox() {
     GeometryFixture f;
     calibrated(f);
     f.s.calib.CalibStage = static_cast<qint16>(stage);
-    Form_KeyDown(f.s, key, false, false, keypad);
+    f.event([&] { Form_KeyDown(f.s, key, false, false, keypad); });
     QCOMPARE(int(f.s.model.CurrentLine), line);
     QCOMPARE(f.s.calib.PosnTop, 5000);
     QCOMPARE(f.s.calib.PosnLeft, 4000);
@@ -283,43 +279,43 @@ void TestKeyCommands::lineKeysFollowTheEntry() {
     GeometryFixture f;
     calibrated(f);
     f.s.model.lines[51].LineJump = 2;
-    Form_KeyDown(f.s, Qt::Key_Return, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_Return, false, false); });
     QCOMPARE(int(f.s.model.CurrentLine), 51);
     QCOMPARE(f.s.calib.PosnTop, 5475); // 5000 + 2 x 237.6 = 5475.2
-    Form_KeyDown(f.s, Qt::Key_Enter, false, false, true);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_Enter, false, false, true); });
     QCOMPARE(int(f.s.model.CurrentLine), 52);
     QCOMPARE(f.s.calib.PosnTop, 5713); // 5712.6
-    Form_KeyDown(f.s, Qt::Key_Backspace, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_Backspace, false, false); });
     QCOMPARE(int(f.s.model.CurrentLine), 51);
     QCOMPARE(f.s.calib.PosnTop, 5475); // 5475.4
-    Form_KeyDown(f.s, Qt::Key_O, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_O, false, false); });
     QCOMPARE(int(f.s.model.CurrentLine), 50);
     QCOMPARE(f.s.calib.PosnTop, 5000); // 5000.2
 
     // The footer buttons do the same.
-    RecordButtons::NextRec_Click(f.s);
+    f.event([&] { RecordButtons::NextRec_Click(f.s); });
     QCOMPARE(int(f.s.model.CurrentLine), 51);
-    RecordButtons::PrevRec_Click(f.s);
+    f.event([&] { RecordButtons::PrevRec_Click(f.s); });
     QCOMPARE(int(f.s.model.CurrentLine), 50);
     f.s.calib.CalibStage = 2;
-    RecordButtons::PrevRec_Click(f.s); // nothing while calibrating
+    f.event([&] { RecordButtons::PrevRec_Click(f.s); }); // nothing while calibrating
     QCOMPARE(int(f.s.model.CurrentLine), 50);
 }
 
 void TestKeyCommands::flagToggles() {
     GeometryFixture f;
     calibrated(f);
-    Form_KeyDown(f.s, Qt::Key_M, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_M, false, false); });
     QVERIFY(f.s.model.at(50).Flagged);
     QCOMPARE(f.statsCalls, 1);
-    Form_KeyDown(f.s, Qt::Key_M, true, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_M, true, false); });
     QVERIFY(!f.s.model.at(50).Flagged);
     QCOMPARE(f.statsCalls, 2);
 
     // Before the first line there is no line to flag.
     f.s.model.CurrentLine = 0;
     const Snapshot before = snapshot(f);
-    Form_KeyDown(f.s, Qt::Key_M, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_M, false, false); });
     QVERIFY(snapshot(f) == before);
     QCOMPARE(f.statsCalls, 2);
 }
@@ -344,13 +340,11 @@ void TestKeyCommands::calibrationKey() {
     QFETCH(bool, restarts);
     GeometryFixture f;
     calibrated(f);
-    int dialogs = 0;
-    f.s.hooks.ShowScanTypes = [&] { ++dialogs; };
     f.s.calib.CalibStage = static_cast<qint16>(stage);
     f.s.form.MenuCalibrateEnabled = menuEnabled;
     if (answer >= 0)
         f.prompt.answers << Prompt::Answer(answer);
-    Form_KeyDown(f.s, Qt::Key_C, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_C, false, false); });
 
     if (answer >= 0) {
         QCOMPARE(f.prompt.asked.size(), 1);
@@ -362,12 +356,12 @@ void TestKeyCommands::calibrationKey() {
         QVERIFY(f.prompt.asked.isEmpty());
     }
     if (restarts) {
-        QCOMPARE(dialogs, 1);
+        QCOMPARE(f.scanTypes.shown.size(), 1);
         QCOMPARE(int(f.s.calib.CalibStage), 1);
         QVERIFY(!f.s.layout.AskScanType);
         QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s));
     } else {
-        QCOMPARE(dialogs, 0);
+        QVERIFY(f.scanTypes.shown.isEmpty());
         QCOMPARE(int(f.s.calib.CalibStage), stage);
         QVERIFY(!f.s.layout.AskScanType);
     }
@@ -386,9 +380,9 @@ void TestKeyCommands::boxColourCycles() {
     QFETCH(int, next);
     GeometryFixture f;
     calibrated(f);
-    BoxColours::ApplyBoxColour(f.s, colour);
+    f.event([&] { BoxColours::ApplyBoxColour(f.s, colour); });
     const int width = f.s.box.Width;
-    Form_KeyDown(f.s, Qt::Key_B, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_B, false, false); });
     QCOMPARE(f.s.form.BoxColourIndex, next);
     QCOMPARE(f.s.box.BackColor, BoxColours::colour(next));
     QCOMPARE(f.s.box.Width, width);
@@ -397,29 +391,19 @@ void TestKeyCommands::boxColourCycles() {
 void TestKeyCommands::keysCallingLaterParts() {
     GeometryFixture f;
     calibrated(f);
-    int reloads = 0, help = 0, diagToggles = 0;
-    f.s.hooks.ReloadTranscription = [&] { ++reloads; };
-    f.s.hooks.CommandsHelp = [&] { ++help; };
-    f.s.hooks.ToggleDiagFrame = [&] { ++diagToggles; };
-    Form_KeyDown(f.s, Qt::Key_R, false, false);
-    QCOMPARE(reloads, 1);
-    Form_KeyDown(f.s, Qt::Key_F1, false, false);
-    QCOMPARE(help, 1);
-    Form_KeyDown(f.s, Qt::Key_D, false, false);
-    QCOMPARE(diagToggles, 0);
-    const int diagBefore = f.diagCalls;
-    Form_KeyDown(f.s, Qt::Key_D, false, true);
-    QCOMPARE(diagToggles, 1);
-    QCOMPARE(f.diagCalls, diagBefore + 1);
+    QCOMPARE(Form_KeyDown(f.s, Qt::Key_R, false, false), KeyCommands::KeyAction::Reload);
+    QCOMPARE(Form_KeyDown(f.s, Qt::Key_F1, false, false), KeyCommands::KeyAction::CommandsHelp);
+    QCOMPARE(Form_KeyDown(f.s, Qt::Key_D, false, false), KeyCommands::KeyAction::None);
+    QCOMPARE(Form_KeyDown(f.s, Qt::Key_D, false, true), KeyCommands::KeyAction::ToggleDiagnostics);
 
     f.s.zoom.FitScale = 100;
     f.s.zoom.MinScale = 10;
     f.s.zoom.MaxScale = 800;
-    Form_KeyDown(f.s, Qt::Key_F11, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_F11, false, false); });
     QCOMPARE(f.s.zoom.Scale, 125.f);
     QCOMPARE(f.view.ZoomFactor(), 1.25);
-    Form_KeyDown(f.s, Qt::Key_F12, false, false);
-    Form_KeyDown(f.s, Qt::Key_F12, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_F12, false, false); });
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_F12, false, false); });
     QCOMPARE(f.s.zoom.Scale, 90.f);
 }
 
@@ -457,7 +441,7 @@ void TestKeyCommands::adjustColumns() {
     f.s.layout.tabAge = static_cast<qint16>(age);
     f.s.layout.tabDist = static_cast<qint16>(dist);
     f.s.box.NameBox.Caption.clear();
-    Form_KeyDown(f.s, key, shift, false);
+    f.event([&] { Form_KeyDown(f.s, key, shift, false); });
     QCOMPARE(int(f.s.layout.tabAge), newAge);
     QCOMPARE(int(f.s.layout.tabDist), newDist);
     QVERIFY(!f.s.box.NameBox.Caption.isEmpty()); // the record is shown again either way
@@ -479,30 +463,29 @@ void TestKeyCommands::keysWithoutMeaningDoNothing() {
     GeometryFixture f;
     calibrated(f);
     const Snapshot before = snapshot(f);
-    Form_KeyDown(f.s, key, false, alt);
+    f.event([&] { Form_KeyDown(f.s, key, false, alt); });
     QVERIFY(snapshot(f) == before);
-    QCOMPARE(f.focusCalls, 1);
 }
 
 void TestKeyCommands::parkedBoxOnlyResumes() {
     GeometryFixture f;
     calibrated(f);
-    KeepInView::EnsureFrameVisible(f.s);
+    f.event([&] { f.s.pending.keepInView = true; });
     f.view.userScroll(0, 300);
     QVERIFY(f.s.calib.AwaitResume);
 
-    Form_KeyDown(f.s, Qt::Key_Down, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_Down, false, false); });
     QVERIFY(!f.s.calib.AwaitResume);
     QVERIFY(!f.s.form.RdFrameVisible);
     QCOMPARE(f.s.calib.PosnTop, 5000);
     QCOMPARE(f.s.box.Top, f.view.Top() + 5000 - 15 * f.view.ScrollY());
 
-    Form_KeyDown(f.s, Qt::Key_Down, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_Down, false, false); });
     QCOMPARE(f.s.calib.PosnTop, 5040);
 
     // ENTER while parked does not step either.
     f.view.userScroll(0, 10);
-    Form_KeyDown(f.s, Qt::Key_Return, false, false);
+    f.event([&] { Form_KeyDown(f.s, Qt::Key_Return, false, false); });
     QCOMPARE(int(f.s.model.CurrentLine), 50);
     QVERIFY(!f.s.calib.AwaitResume);
 }
@@ -512,13 +495,12 @@ void TestKeyCommands::topColumnButton() {
     calibrated(f);
     f.s.notes.set(Notes::AddNote, "a note");
     f.s.notes.set(Notes::AddComment, "a comment");
-    RecordButtons::TopCol_Click(f.s, 3);
+    f.event([&] { RecordButtons::TopCol_Click(f.s, 3); });
     QCOMPARE(int(f.s.model.CurrentLine), 201);
     QCOMPARE(f.s.calib.PosnTop, 3020);
     QCOMPARE(f.s.calib.PosnLeft, 8000);
     QVERIFY(f.s.notes.NoteLines[1].isEmpty());
     QVERIFY(f.s.notes.CommentLines[1].isEmpty());
-    QCOMPARE(f.focusCalls, 1);
 }
 
 QTEST_GUILESS_MAIN(TestKeyCommands)

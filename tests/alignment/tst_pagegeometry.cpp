@@ -1,6 +1,7 @@
 #include "GeometryFixture.h"
 
 #include "alignment/PageGeometry.h"
+#include "transcription/EntrySearch.h"
 
 #include <QtTest>
 
@@ -60,7 +61,7 @@ void TestPageGeometry::lineOfEntry() {
     f.addEntries(36);
     if (duplicateOnLine)
         f.s.model.lines[duplicateOnLine].EntryNo = static_cast<qint16>(entry);
-    QCOMPARE(int(PageGeometry::LineOfEntry(f.s, entry)), line);
+    QCOMPARE(int(LineOfEntry(f.s.model, entry)), line);
 }
 
 // entries: one per line, "Surname" or "Surname/forenames/third"; "#" is a comment line.
@@ -128,14 +129,14 @@ void TestPageGeometry::lineJump() {
     if (columnStart)
         f.s.calib.ColFirst[2] = columnStart;
 
-    PageGeometry::CalcLineJump(f.s);
+    PageGeometry::CalcLineJump(f.s.model, f.s.layout, f.s.calib.ColFirst);
     QList<int> got;
     for (int i = 1; i <= f.s.model.LineCount; ++i)
         got << f.s.model.at(i).LineJump;
     QCOMPARE(got, jumps);
 
     // Running it again over its own result gives the same jumps.
-    PageGeometry::CalcLineJump(f.s);
+    PageGeometry::CalcLineJump(f.s.model, f.s.layout, f.s.calib.ColFirst);
     got.clear();
     for (int i = 1; i <= f.s.model.LineCount; ++i)
         got << f.s.model.at(i).LineJump;
@@ -148,7 +149,7 @@ void TestPageGeometry::getFramePosnAddsScrollAndPlacement() {
     f.view.scrollY = 200;
     f.s.box.Left = 1015;
     f.s.box.Top = 510;
-    PageGeometry::GetFramePosn(f.s);
+    PageGeometry::GetFramePosn(f.s.calib, f.s.box, f.view, f.s.twips);
     QCOMPARE(f.s.calib.PosnLeft, 15 * 10 + 1015 - 15);
     QCOMPARE(f.s.calib.PosnTop, 15 * 200 + 510 - 10);
 }
@@ -504,7 +505,7 @@ void TestPageGeometry::lineStep() {
     f.s.calib.PosnTop = 2000;
     f.s.calib.PosnLeft = 3000;
     f.s.model.CurrentLine = static_cast<qint16>(startLine);
-    PageGeometry::LineStep(f.s, direction);
+    f.event([&] { PageGeometry::LineStep(f.s, direction); });
     QCOMPARE(int(f.s.model.CurrentLine), line);
     QCOMPARE(f.s.calib.PosnTop, top);
     QCOMPARE(f.s.calib.PosnLeft, left);

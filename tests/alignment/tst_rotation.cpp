@@ -48,7 +48,7 @@ void TestRotation::hintsOncePerScan() {
     QFETCH(int, notes);
     GeometryFixture f;
     f.s.calib.CalibStage = stage;
-    Rotation::RotateLeft_Click(f.s);
+    f.event([&] { Rotation::RotateLeft_Click(f.s); });
     int shown = 0;
     for (int k = 1; k <= 3; ++k)
         shown += f.s.notes.NoteLines[k].isEmpty() ? 0 : 1;
@@ -56,7 +56,7 @@ void TestRotation::hintsOncePerScan() {
     QCOMPARE(f.s.notes.NoteLines[1],
              QString("Press the rotation key repeatedly until the scan is correctly aligned"));
     f.s.notes.set(Notes::Clear, QString());
-    Rotation::RotateLeft_Click(f.s);
+    f.event([&] { Rotation::RotateLeft_Click(f.s); });
     QVERIFY(f.s.notes.caption().isEmpty());
 }
 

@@ -27,7 +27,6 @@ private slots:
     void boxWidth_data();
     void boxWidth();
     void keepingTheViewsZoom();
-    void buttonsGiveTheKeysBack();
 };
 
 void TestZoom::steps_data() {
@@ -58,7 +57,7 @@ void TestZoom::steps() {
     QFETCH(bool, outEnabled);
     GeometryFixture f;
     setFit(f, 100, from);
-    ApplyZoom(f.s, request);
+    f.event([&] { ApplyZoom(f.s, request); });
     QCOMPARE(f.s.zoom.Scale, to);
     QCOMPARE(f.view.ZoomFactor(), double(to) / 100);
     QCOMPARE(f.s.form.ZoomInEnabled, inEnabled);
@@ -80,12 +79,12 @@ void TestZoom::everyStepInAndOut() {
     f.s.zoom.Scale = Zoom::zoomSteps(fit)[1];
     const auto steps = Zoom::zoomSteps(fit);
     for (int i = 2; i <= 27; ++i) {
-        ApplyZoom(f.s, 1);
+        f.event([&] { ApplyZoom(f.s, 1); });
         QCOMPARE(f.s.zoom.Scale, steps[i]);
     }
     QVERIFY(!f.s.form.ZoomInEnabled);
     for (int i = 26; i >= 1; --i) {
-        ApplyZoom(f.s, -1);
+        f.event([&] { ApplyZoom(f.s, -1); });
         QCOMPARE(f.s.zoom.Scale, steps[i]);
         QVERIFY(f.s.form.ZoomInEnabled);
     }
@@ -102,7 +101,7 @@ void TestZoom::calibrationFollowsTheZoom() {
     f.s.calib.PosnTop = 5001;
     f.s.calib.PosnLeft = 1003;
 
-    ApplyZoom(f.s, 200);
+    f.event([&] { ApplyZoom(f.s, 200); });
     QCOMPARE(f.s.zoom.Scale, 200.f);
     QCOMPARE(f.s.calib.ColTop[1], 6000);
     QCOMPARE(f.s.calib.ColLeft[1], 1000);
@@ -124,7 +123,7 @@ void TestZoom::calibrationFollowsTheZoom() {
     // Back to 100 %: halves go to the even neighbour.
     f.s.calib.ColTop[1] = 6001;
     f.s.calib.ColLeft[1] = 1003;
-    ApplyZoom(f.s, 100);
+    f.event([&] { ApplyZoom(f.s, 100); });
     QCOMPARE(f.s.calib.ColTop[1], 3000);
     QCOMPARE(f.s.calib.ColLeft[1], 502);
     QCOMPARE(f.s.calib.ColTop[2], 3011);
@@ -133,7 +132,7 @@ void TestZoom::calibrationFollowsTheZoom() {
 
     // An unknown line height stays unknown.
     f.s.calib.LineIncrTop = -1;
-    ApplyZoom(f.s, 1);
+    f.event([&] { ApplyZoom(f.s, 1); });
     QCOMPARE(f.s.calib.LineIncrTop, -1.f);
 }
 
@@ -155,7 +154,7 @@ void TestZoom::boxWidth() {
     GeometryFixture f;
     setFit(f, 100, 100);
     f.s.calib.BoxPerCent = boxPerCent;
-    ApplyZoom(f.s, percent);
+    f.event([&] { ApplyZoom(f.s, percent); });
     QCOMPARE(f.s.box.Width, width);
     QCOMPARE(f.s.calib.BoxPerCent, boxPerCent); // kept, so the box comes back when zooming out
 }
@@ -168,26 +167,15 @@ void TestZoom::keepingTheViewsZoom() {
     f.s.calib.ColTop[1] = 1000;
     f.s.calib.ColLeft[1] = 300;
     f.view.zoom = 1.5;
-    ApplyZoom(f.s, 0);
+    f.event([&] { ApplyZoom(f.s, 0); });
     QCOMPARE(f.s.zoom.Scale, 150.f);
     QCOMPARE(f.s.calib.PosnTop, 6000);
     QCOMPARE(f.s.calib.ColTop[1], 1500);
     QCOMPARE(f.s.calib.ColLeft[1], 450);
 
-    ApplyZoom(f.s, 0); // nothing to bring in line the second time
+    f.event([&] { ApplyZoom(f.s, 0); }); // nothing to bring in line the second time
     QCOMPARE(f.s.zoom.Scale, 150.f);
     QCOMPARE(f.s.calib.PosnTop, 6000);
-}
-
-void TestZoom::buttonsGiveTheKeysBack() {
-    GeometryFixture f;
-    setFit(f, 100, 100);
-    Zoom::ZoomIn_Click(f.s);
-    QCOMPARE(f.s.zoom.Scale, 125.f);
-    QCOMPARE(f.focusCalls, 1);
-    Zoom::ZoomOut_Click(f.s);
-    QCOMPARE(f.s.zoom.Scale, 100.f);
-    QCOMPARE(f.focusCalls, 2);
 }
 
 QTEST_GUILESS_MAIN(TestZoom)

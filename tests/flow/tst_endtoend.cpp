@@ -1,30 +1,28 @@
 // One scan from the start screen to the last entry, headless: the sample pages are opened, the box
-// is lined up on the true positions of their side files through the same calls the mouse and the
-// keys make, every entry is stepped through and checked against its printed line, and a second run
-// on the saved settings must come up lined up at once.
+// is lined up on the true positions of their side files by real drops on the view and real key
+// presses on the main window, every entry is stepped through and checked against its printed line,
+// and a second run on the saved settings must come up lined up at once.
 
 #include "SamplePages.h"
 
-#include "alignment/BoxMouse.h"
-#include "alignment/KeepInView.h"
-#include "alignment/KeyCommands.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
-#include "mainwindow/ScanTypesDialog.h"
-#include "platform/ImageView.h"
+#include "platform/ScanView.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -57,11 +55,10 @@ Layout layoutOf(const QString &base) {
 struct Run {
     ScriptedPrompt prompt;
     ScriptedFileChooser chooser;
+    ScriptedScanTypeChooser scanTypes;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<ScanproofApp> app;
     bool quit = false;
-    int scanTypeDialogs = 0;
-    QTimer dialogWatch;
 
     Run(const QString &storePath, const Layout &layout) {
         store = std::make_unique<SettingsStore>(storePath);
@@ -69,6 +66,7 @@ struct Run {
         sv.prompt = &prompt;
         sv.chooser = &chooser;
         sv.store = store.get();
+        sv.scanTypes = &scanTypes;
         sv.quit = [this] { quit = true; };
         sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };
         app = std::make_unique<ScanproofApp>(sv);
@@ -77,47 +75,58 @@ struct Run {
                        ? Prompt::Answer::Ok
                        : Prompt::Answer::Yes;
         };
-        // The scan-type dialog is modal: answer it from the event loop it runs.
-        dialogWatch.setInterval(5);
-        QObject::connect(&dialogWatch, &QTimer::timeout, &dialogWatch, [this, layout] {
-            auto *d = qobject_cast<ScanTypesDialog *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            ++scanTypeDialogs;
-            d->OptCol(layout.columnOption)->click();
-            d->OptPage(layout.page)->click();
-            d->check1()->setChecked(layout.surnameOwnLine);
-            d->closeButton()->click();
-        });
-        dialogWatch.start();
+        // Whenever the scan-type dialog asks, the sample's layout is chosen.
+        const int option = layout.columnOption;
+        const ScanTypeChooser::Choice choice{option <= 3 ? option : 2 * (option - 3), layout.page,
+                                             layout.surnameOwnLine};
+        for (int k = 0; k < 4; ++k)
+            scanTypes.answers << choice;
     }
-    ~Run() {
-        dialogWatch.stop();
-        app.reset();
-    }
+    ~Run() { app.reset(); }
     RunState &s() { return app->state(); }
+    Form1 *window() { return app->mainWindow(); }
+
+    // A key pressed on the main window, as the keyboard delivers it.
     void key(int k) {
-        KeyCommands::Form_KeyDown(s(), k, false, false, false);
-        app->mainWindow()->syncFromState();
+        Form1 *w = window();
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k));
+    }
+    void click(const char *button) {
+        auto *b = window()->findChild<QAbstractButton *>(QLatin1String(button));
+        QVERIFY(b && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 };
 
 double twX(const RunState &s, double px) {
-    return px * s.im->ZoomFactor() * s.TwipsPerPixelX;
+    return px * s.im->ZoomFactor() * s.twips.PerPixelX;
 }
 double twY(const RunState &s, double px) {
-    return px * s.im->ZoomFactor() * s.TwipsPerPixelY;
+    return px * s.im->ZoomFactor() * s.twips.PerPixelY;
 }
 
-// Drops the box by its name label so that its top-left corner lands on the true place of row.
+// Takes the box by the top-left corner of its name label and drops it on the view so that the box's
+// top-left corner lands on the true place of row, to the nearest screen pixel.
 void dropAt(Run &r, const TruthRow &row) {
     RunState &s = r.s();
-    BoxMouse::grab(s, BoxMouse::Label::Name, 0, 0);
-    const double x = twX(s, row.x) - s.im->ScrollX() * s.TwipsPerPixelX + s.calib.GrabX;
-    const double y = twY(s, row.y) - s.im->ScrollY() * s.TwipsPerPixelY + s.calib.GrabY;
-    if (BoxMouse::dropOnView(s, x, y))
-        KeepInView::EnsureFrameVisible(s);
-    r.app->mainWindow()->syncFromState();
+    QLabel *name = r.window()->recordBox()->label(RecordBoxWidget::NameBox);
+    QTest::mousePress(name, Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseRelease(name, Qt::LeftButton, {}, QPoint(0, 0));
+    const double x = twX(s, row.x) - s.im->ScrollX() * s.twips.PerPixelX + s.calib.GrabX;
+    const double y = twY(s, row.y) - s.im->ScrollY() * s.twips.PerPixelY + s.calib.GrabY;
+    ScanView *view = r.window()->view();
+    const QPoint at = view->viewport()->mapFrom(view, QPoint(s.twips.toPixelsX(x), s.twips.toPixelsY(y)));
+    QMimeData mime;
+    mime.setData(RecordBoxWidget::MimeType, QByteArray());
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
 }
 
 // Steps the shown entry with + and - until it is the one on line; false when it cannot be reached.
@@ -148,7 +157,7 @@ QString misplacement(const RunState &s, const TruthRow &row) {
 // Empty when the box is drawn where the state puts it, inside the view; else what is wrong.
 QString misdrawn(Run &r) {
     const RunState &s = r.s();
-    const double tx = s.TwipsPerPixelX, ty = s.TwipsPerPixelY;
+    const double tx = s.twips.PerPixelX, ty = s.twips.PerPixelY;
     const QRect drawn = r.app->mainWindow()->recordBox()->geometry();
     const double top = s.im->Top() + s.calib.PosnTop - ty * s.im->ScrollY();
     const double left = s.im->Left() + s.calib.PosnLeft - tx * s.im->ScrollX();
@@ -243,9 +252,9 @@ void TestEndToEnd::wholeRoad() {
         // key in the first stage opens the scan-type dialog.
         if (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType ||
             s.layout.SurnameOwnLine != layout.surnameOwnLine) {
-            const int before = r.scanTypeDialogs;
+            const int before = r.scanTypes.shown.size();
             r.key(Qt::Key_C);
-            QCOMPARE(r.scanTypeDialogs, before + 1);
+            QCOMPARE(r.scanTypes.shown.size(), before + 1);
             QCOMPARE(s.calib.CalibStage, qint16(1));
         }
         QCOMPARE(s.layout.NumColumns, qint16(layout.numColumns));
@@ -296,7 +305,7 @@ void TestEndToEnd::wholeRoad() {
         saved.left = s.calib.ColLeft;
         saved.first = s.calib.ColFirst;
 
-        r.app->mainWindow()->ExitButton_Click();
+        r.click("ExitButton");
         QVERIFY(r.quit);
         QVERIFY(r.app->ended());
         QVERIFY2(r.prompt.asked.isEmpty(),
@@ -345,7 +354,7 @@ void TestEndToEnd::wholeRoad() {
             const QString wrong = misplacement(s, rows[i]);
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("second run: ") + wrong));
         }
-        r.app->mainWindow()->ExitButton_Click();
+        r.click("ExitButton");
         QVERIFY(r.quit);
         QVERIFY2(r.prompt.asked.isEmpty(),
                  qPrintable(QStringLiteral("unexpected message: ") + r.prompt.asked.value(0).text));

@@ -32,11 +32,14 @@ struct Rig {
     Rig(const Rig &) = delete;
     Rig &operator=(const Rig &) = delete;
 
-    QString load(const QString &JorS, const QString &chosen) {
+    // The scan's path, or the transcription's; Refused when the transcription was refused.
+    QString load(FileKind kind, const QString &chosen) {
         chooser.answers = {chosen};
         return LoadFiles(
-            s, chooser, JorS, [this] { ++exits; }, [this](const QString &c) { captions << c; });
+                   s, chooser, kind, [this] { ++exits; }, [this](const QString &c) { captions << c; })
+            .value_or(Refused);
     }
+    static inline const QString Refused = QStringLiteral("(refused)");
     // The messages shown, in order.
     QStringList told() const {
         QStringList out;
@@ -103,7 +106,6 @@ class TestLoading : public QObject {
 private slots:
     void dialogRequest_data();
     void dialogRequest();
-    void otherKindsAskNothing();
     void chosenPathIsTrimmed();
 
     void cancelledScan();
@@ -124,7 +126,7 @@ private slots:
 };
 
 void TestLoading::dialogRequest_data() {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FileKind>("kind");
     QTest::addColumn<bool>("withHistory");
     QTest::addColumn<int>("histIndex");
     QTest::addColumn<QString>("title");
@@ -134,26 +136,28 @@ void TestLoading::dialogRequest_data() {
 
     const QString graphics = QStringLiteral("Graphics Files (*.JPG *.JPE *.JPEG *.GIF *.TIF *.TIFF)");
     const QString sca = QStringLiteral("VRX and SCA Files (*.SCA *.VRX)");
-    QTest::newRow("image, empty history") << "IMAGE" << false << 0 << ImageTitle << graphics << ""
+    QTest::newRow("image, empty history") << FileKind::Scan << false << 0 << ImageTitle << graphics << ""
                                           << "";
-    QTest::newRow("image, last scan") << "IMAGE" << true << 0 << ImageTitle << graphics << "/scans/1880/"
-                                      << "1880B0123.jpg";
+    QTest::newRow("image, last scan")
+        << FileKind::Scan << true << 0 << ImageTitle << graphics << "/scans/1880/"
+        << "1880B0123.jpg";
     // The image dialog always starts from the most recent scan, whatever scan is current.
     QTest::newRow("image, another scan current")
-        << "IMAGE" << true << 4 << ImageTitle << graphics << "/scans/1880/"
+        << FileKind::Scan << true << 4 << ImageTitle << graphics << "/scans/1880/"
         << "1880B0123.jpg";
-    QTest::newRow("transcription, empty history") << "SCA" << false << 0 << TranscriptionTitle << sca << ""
-                                                  << "";
+    QTest::newRow("transcription, empty history")
+        << FileKind::Transcription << false << 0 << TranscriptionTitle << sca << ""
+        << "";
     QTest::newRow("transcription, no current scan: last folder, no name")
-        << "SCA" << true << 0 << TranscriptionTitle << sca << "/work/1880/"
+        << FileKind::Transcription << true << 0 << TranscriptionTitle << sca << "/work/1880/"
         << "";
     QTest::newRow("transcription of the current scan")
-        << "SCA" << true << 4 << TranscriptionTitle << sca << "/work/1866/"
+        << FileKind::Transcription << true << 4 << TranscriptionTitle << sca << "/work/1866/"
         << "1866B3-0244.SCA";
 }
 
 void TestLoading::dialogRequest() {
-    QFETCH(QString, kind);
+    QFETCH(FileKind, kind);
     QFETCH(bool, withHistory);
     QFETCH(int, histIndex);
     QFETCH(QString, title);
@@ -180,20 +184,11 @@ void TestLoading::dialogRequest() {
     QCOMPARE(r.fileName, fileName);
 }
 
-void TestLoading::otherKindsAskNothing() {
-    RunState s;
-    ScriptedFileChooser chooser;
-    chooser.answers = {QStringLiteral("/chosen/file")};
-    QCOMPARE(ChooseFile(s, chooser, QStringLiteral("image")), QString());
-    QCOMPARE(ChooseFile(s, chooser, QStringLiteral("VRX")), QString());
-    QVERIFY(chooser.requests.isEmpty());
-}
-
 void TestLoading::chosenPathIsTrimmed() {
     RunState s;
     ScriptedFileChooser chooser;
     chooser.answers = {QStringLiteral("  /scans/1880B0123.jpg \t")};
-    QCOMPARE(ChooseFile(s, chooser, QStringLiteral("IMAGE")), QString("/scans/1880B0123.jpg"));
+    QCOMPARE(ChooseFile(s, chooser, FileKind::Scan), QString("/scans/1880B0123.jpg"));
 }
 
 void TestLoading::cancelledScan() {
@@ -202,7 +197,7 @@ void TestLoading::cancelledScan() {
     r.s.history.HistIndex = 2;
     r.s.history.HistFallback = 3;
     r.s.model.ScanFile = QStringLiteral("/old/scan.jpg");
-    QCOMPARE(r.load("J", QString()), QString());
+    QCOMPARE(r.load(FileKind::Scan, QString()), QString());
     QCOMPARE(r.s.model.ScanFile, QString());
     // The scan is matched again, against nothing.
     QCOMPARE(r.s.history.HistIndex, qint16(0));
@@ -235,7 +230,7 @@ void TestLoading::goodScan() {
     r.s.history.records[3] = remembered("/s/", rememberedName, "/t/", "x.SCA");
     const QString path = r.writeScan(chosenName);
 
-    QCOMPARE(r.load("J", path), path);
+    QCOMPARE(r.load(FileKind::Scan, path), path);
     QCOMPARE(r.s.model.ScanFile, path);
     // The scan is in the view by the time the history is consulted.
     QVERIFY(r.view.LoadComplete());
@@ -252,7 +247,7 @@ void TestLoading::textNamedAsPicture() {
     Rig r;
     r.s.history.records[1] = remembered("/s/", "1880B0123.jpg", "/t/", "1880B0123.SCA");
     const QString path = r.writeText(QStringLiteral("1880B0123.jpg"), "+INFO,not a picture\r\n");
-    QCOMPARE(r.load("J", path), QString());
+    QCOMPARE(r.load(FileKind::Scan, path), QString());
     QCOMPARE(r.told(), QStringList{path + " is not a valid picture file"});
     QCOMPARE(r.prompt.asked.first().buttons, Prompt::Buttons::Ok);
     QCOMPARE(r.prompt.asked.first().title, QString("Scanproof"));
@@ -264,7 +259,7 @@ void TestLoading::otherImageError() {
     FailingView failing(-3);
     r.s.im = &failing;
     const QString path = r.writeScan(QStringLiteral("1880B0123.jpg"));
-    QCOMPARE(r.load("J", path), QString());
+    QCOMPARE(r.load(FileKind::Scan, path), QString());
     QCOMPARE(r.told().size(), 1);
     QVERIFY2(r.told().first().startsWith("Error -3 opening " + path), qPrintable(r.told().first()));
     QCOMPARE(r.exits, 1);
@@ -274,7 +269,7 @@ void TestLoading::scanGoneBeforeReading() {
     Rig r;
     const QString path = r.writeScan(QStringLiteral("1880B0123.jpg"));
     QVERIFY(QFile::remove(path));
-    QCOMPARE(r.load("J", path), QString());
+    QCOMPARE(r.load(FileKind::Scan, path), QString());
     QCOMPARE(r.told().size(), 1);
     const QString message = r.told().first();
     QVERIFY2(message.startsWith("Error "), qPrintable(message));
@@ -287,7 +282,7 @@ void TestLoading::cancelledTranscription() {
     Rig r;
     const QDateTime before(QDate(2001, 2, 3), QTime(4, 5, 6));
     r.s.TransFileTime = before;
-    QCOMPARE(r.load("S", QString()), QString("**QUIT**"));
+    QCOMPARE(r.load(FileKind::Transcription, QString()), Rig::Refused);
     QCOMPARE(r.s.TransFileTime, before);
     QVERIFY(r.prompt.asked.isEmpty());
     QVERIFY(r.captions.isEmpty());
@@ -320,7 +315,7 @@ void TestLoading::transcriptionChoiceAndHistory() {
         rememberedFolder.isEmpty() ? QFileInfo(path).absolutePath() + "/" : rememberedFolder;
     r.s.history.records[4] = remembered("/s/", "1900D1-0012.jpg", folder, rememberedName);
     r.s.history.HistIndex = 4;
-    QCOMPARE(r.load("S", path), path);
+    QCOMPARE(r.load(FileKind::Transcription, path), path);
     QCOMPARE(r.s.history.HistIndex, qint16(histIndex));
     // The dialog opened on the remembered transcription.
     QCOMPARE(r.chooser.requests.first().folder, folder);
@@ -336,7 +331,7 @@ void TestLoading::goodTranscription() {
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    QCOMPARE(r.load("S", path), path);
+    QCOMPARE(r.load(FileKind::Transcription, path), path);
     QCOMPARE(r.s.model.TransFile, path);
     QCOMPARE(r.s.TransFileTime, QFileInfo(path).lastModified());
     QCOMPARE(r.s.TransFileTime, stamp);
@@ -354,10 +349,10 @@ void TestLoading::readerCancelQuits() {
     r.s.TransFileTime = before;
     const QString path = r.copyData(QStringLiteral("no-headers.SCA"));
     r.prompt.answers = {Prompt::Answer::Cancel};
-    QCOMPARE(r.load("S", path), QString("**QUIT**"));
+    QCOMPARE(r.load(FileKind::Transcription, path), Rig::Refused);
     QCOMPARE(r.prompt.asked.size(), 1);
     QCOMPARE(r.prompt.asked.first().buttons, Prompt::Buttons::OkCancel);
-    QCOMPARE(r.s.model.TransFile, QString("**QUIT**"));
+    QCOMPARE(r.s.model.TransFile, QString());
     QCOMPARE(r.s.TransFileTime, before);
     // The model stays as read, caption included.
     QCOMPARE(r.captions, QStringList{"Scanproof"});
@@ -369,7 +364,7 @@ void TestLoading::readerCarryOnKeepsTheFile() {
     Rig r;
     const QString path = r.copyData(QStringLiteral("no-headers.SCA"));
     r.prompt.answers = {Prompt::Answer::Ok};
-    QCOMPARE(r.load("S", path), path);
+    QCOMPARE(r.load(FileKind::Transcription, path), path);
     QCOMPARE(r.prompt.asked.size(), 1);
     QCOMPARE(r.s.TransFileTime, QFileInfo(path).lastModified());
     // Without a header the page has no title: the caption is the program's name.
@@ -382,7 +377,7 @@ void TestLoading::transcriptionGoneBeforeReading() {
     r.s.TransFileTime = before;
     const QString path = r.copyData(QStringLiteral("1900D1-0012.SCA"));
     QVERIFY(QFile::remove(path));
-    QCOMPARE(r.load("S", path), QString("**QUIT**"));
+    QCOMPARE(r.load(FileKind::Transcription, path), Rig::Refused);
     QCOMPARE(r.told().size(), 1);
     const QString message = r.told().first();
     QVERIFY2(message.contains(QRegularExpression("^Error \\d+ opening or loading the file - \\S")),
@@ -402,9 +397,9 @@ void TestLoading::scanThenTranscription() {
     r.s.history.records[1] = remembered("/s/", "1880B0123.jpg", "/t/", "1880B0123.SCA");
     r.s.history.records[4] = remembered("/s/", "1900D1-0012.jpg", "/elsewhere/", "1900D1-0012.SCA");
 
-    QCOMPARE(r.load("J", scan), scan);
+    QCOMPARE(r.load(FileKind::Scan, scan), scan);
     QCOMPARE(r.s.history.HistIndex, qint16(4));
-    QCOMPARE(r.load("S", transcription), transcription);
+    QCOMPARE(r.load(FileKind::Transcription, transcription), transcription);
     const FileChooser::Request &asked = r.chooser.requests.last();
     QCOMPARE(asked.folder, QString("/elsewhere/"));
     QCOMPARE(asked.fileName, QString("1900D1-0012.SCA"));

@@ -12,14 +12,20 @@ struct Rig {
     QStringList calls;
     QString image, transcription;
     bool skipStored = false;
+    bool refuseTranscription = false;
 
     Rig() {
         form.PrepareMainWindow = [this](bool first, const QString &v) {
             calls << QStringLiteral("prepare %1 %2").arg(first ? "first" : "again", v);
         };
-        form.LoadFiles = [this](const QString &kind) {
-            calls << "load " + kind;
-            return kind == "J" ? image : transcription;
+        form.LoadFiles = [this](FileKind kind) -> std::optional<QString> {
+            const bool scan = kind == FileKind::Scan;
+            calls << (scan ? "load J" : "load S");
+            if (scan)
+                return image;
+            if (refuseTranscription)
+                return std::nullopt;
+            return transcription;
         };
         form.InitialiseForm1 = [this] { calls << "initialise"; };
         form.FocusDummyBox = [this] { calls << "focus"; };
@@ -137,7 +143,7 @@ void TestStartForm::refusedTranscriptionQuits() {
     Rig r;
     r.skipStored = true;
     r.image = "a.jpg";
-    r.transcription = "**QUIT**";
+    r.refuseTranscription = true;
     r.form.Load();
     r.form.show();
     r.form.Stage1_Click();

@@ -18,17 +18,25 @@ const QSize Screen(28800, 16200); // 1920 x 1080 pixels
 // A main window prepared for a scan of 12000 x 30000 twips in a view 9000 wide (FitScale 75), with
 // a transcription of a period whose layout is certain (deaths 1900: three columns, no dialog).
 struct Rig : GeometryFixture {
+    // The scan-type dialog: recorded, and what it does to the layout done by onScanTypes.
+    struct Dialog : ScanTypeChooser {
+        Rig *rig;
+        explicit Dialog(Rig *r) : rig(r) {}
+        Choice choose(int, int, bool surnameOwnLine) override {
+            rig->calls << QStringLiteral("scan types");
+            if (rig->onScanTypes)
+                rig->onScanTypes();
+            return {-1, -1, surnameOwnLine};
+        }
+    };
+
     explicit Rig(qint32 imageWidth = 12000, qint32 viewWidth = 9000)
-        : GeometryFixture(imageWidth, 30000, viewWidth, 9000) {
-        s.hooks.PlaceWindow = [this] {
+        : GeometryFixture(imageWidth, 30000, viewWidth, 9000), dialog(this) {
+        s.scanTypes = &dialog;
+        window.place = [this] {
             calls << QStringLiteral("place %1x%2").arg(s.form.Width).arg(s.form.Height);
         };
-        s.hooks.ShowMainWindow = [this] { calls << QStringLiteral("show"); };
-        s.hooks.ShowScanTypes = [this] {
-            calls << QStringLiteral("scan types");
-            if (onScanTypes)
-                onScanTypes();
-        };
+        window.show = [this] { calls << QStringLiteral("show"); };
         period(QStringLiteral("D"), 1900, 1);
         addEntries(30);
     }
@@ -48,12 +56,17 @@ struct Rig : GeometryFixture {
         return r;
     }
     void prepare() {
-        Form_Load2(s);
-        InitialiseForm1(s, globals, Screen);
+        event([this] { Form_Load2(s); });
+        initialise();
+    }
+    void initialise() {
+        event([this] { InitialiseForm1(s, globals, Screen, window); });
     }
     int count(const QString &call) const { return static_cast<int>(calls.count(call)); }
 
     GlobalSettings globals;
+    Startup::Window window;
+    Dialog dialog;
     QStringList calls;
     std::function<void()> onScanTypes; // what the scan-type dialog does to the layout
 };
@@ -108,7 +121,7 @@ void TestStartup::formLoad() {
     r.s.BoxDesignHeight = 100;
     r.s.layout.SurnameOwnLine = true;
     r.s.model.CurrentLine = 7;
-    Form_Load(r.s, r.globals);
+    r.event([&] { Form_Load(r.s, r.globals); });
     QCOMPARE(r.s.form.BoxColourIndex, colour);
     QCOMPARE(r.s.box.BackColor, BoxColours::colour(colour));
     QCOMPARE(r.s.form.MenuShowRptSurnamesChecked, repeatedChecked);
@@ -122,9 +135,8 @@ void TestStartup::formLoad() {
 void TestStartup::formLoad2ResetsTheScan() {
     Rig r;
     // Everything as a finished scan leaves it, the footer opened for the "Adjust columns" frame.
-    InitialiseForm1(r.s, r.globals, Screen);
+    r.initialise();
     RunState &s = r.s;
-    s.ScanTypesOpen = true;
     s.calib.AwaitResume = true;
     s.calib.Resizing = true;
     s.RotateHintShown = true;
@@ -154,7 +166,6 @@ void TestStartup::formLoad2ResetsTheScan() {
     QVERIFY(s.zoom.FitScale > 0);
 
     Form_Load2(s);
-    QVERIFY(!s.ScanTypesOpen);
     QVERIFY(!s.calib.AwaitResume);
     QVERIFY(!s.calib.Resizing);
     QVERIFY(!s.RotateHintShown);
@@ -543,7 +554,6 @@ void TestStartup::calibrationStarts() {
     QCOMPARE(r.s.model.CurrentLine, qint16(1));
     QVERIFY2(r.s.box.NotesBox.Caption.contains("just below the 1st record in column 1"),
              qPrintable(r.s.box.NotesBox.Caption));
-    QVERIFY(r.focusCalls >= 1);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,3 +1,4 @@
+#include "mainwindow/Command.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"
@@ -35,13 +36,11 @@ QStringList items(QMenu *menu) {
     return out;
 }
 
-// The controls whose work the program connects later; without a handler they stay disabled.
+// Every command bound to a handler that does nothing: without one a control stays disabled.
 void connectAll(Form1 &w) {
-    for (auto *f :
-         {&w.MenuNewScan_Click, &w.MenuReloadSCAFile_Click, &w.MenuShowStats_Click, &w.ShowStats_Click,
-          &w.MenuCommandsHelp_Click, &w.MenuAbout_Click, &w.RotateLeft_Click, &w.RotateRight_Click})
-        if (!*f)
-            *f = [] {};
+    for (const Command &c : MainCommands())
+        if (c.kind != Command::Separator)
+            w.bind(c.name, [] {});
     w.syncFromState();
 }
 
@@ -152,7 +151,7 @@ void TestForm1::footerAsDesigned() {
     RunState s;
     Form1 w(s);
     connectAll(w);
-    QCOMPARE(s.TwipsPerPixelX, 15.0);
+    QCOMPARE(s.twips.PerPixelX, 15.0);
     QWidget *c = w.findChild<QWidget *>(name);
     QVERIFY(c);
     if (auto *b = qobject_cast<QAbstractButton *>(c))
@@ -242,7 +241,8 @@ void TestForm1::keyPressReachesHandlerOnce() {
     QList<QPair<int, Qt::KeyboardModifiers>> keys;
     int menuRuns = 0;
     w.keyHandler = [&](int k, Qt::KeyboardModifiers m) { keys.append({k, m}); };
-    w.MenuZoomIn_Click = w.MenuReloadSCAFile_Click = w.ZoomIn_Click = [&] { ++menuRuns; };
+    for (const char *name : {"MenuZoomIn", "MenuReloadSCAFile", "ZoomIn"})
+        w.bind(name, [&] { ++menuRuns; });
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -292,14 +292,14 @@ void TestForm1::buttonClickCallsBackAndKeepsFocus() {
     Form1 w(s);
     connectAll(w);
     QStringList calls;
-    w.NextRec_Click = [&] { calls << "next"; };
-    w.PrevRec_Click = [&] { calls << "prev"; };
-    w.TopCol_Click = [&](int i) { calls << QString("top %1").arg(i); };
-    w.AdjCol_Click = [&](int i) { calls << QString("adj %1").arg(i); };
-    w.RotateLeft_Click = [&] { calls << "rotate L"; };
-    w.ZoomOut_Click = [&] { calls << "zoom out"; };
-    w.ShowStats_Click = [&] { calls << "stats"; };
-    w.ExitButton_Click = [&] { calls << "exit"; };
+    w.bind("NextRec", [&] { calls << "next"; });
+    w.bind("PrevRec", [&] { calls << "prev"; });
+    w.bind("TopCol3", [&] { calls << "top 3"; });
+    w.bind("AdjCol2", [&] { calls << "adj 2"; });
+    w.bind("RotateLeft", [&] { calls << "rotate L"; });
+    w.bind("ZoomOut", [&] { calls << "zoom out"; });
+    w.bind("ShowStats", [&] { calls << "stats"; });
+    w.bind("ExitButton", [&] { calls << "exit"; });
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -316,11 +316,12 @@ void TestForm1::menuItemCallsBackAndKeepsFocus() {
     connectAll(w);
     QList<int> colours;
     int negatives = 0;
-    w.MenuBoxColour_Click = [&](int i) {
-        colours << i;
-        s.form.BoxColourIndex = i;
-    };
-    w.MenuNegative_Click = [&] { ++negatives; }; // leaves the state's check alone
+    for (int i = 1; i <= 6; ++i)
+        w.bind(QStringLiteral("MenuBoxColour%1").arg(i), [&, i] {
+            colours << i;
+            s.form.BoxColourIndex = i;
+        });
+    w.bind("MenuNegative", [&] { ++negatives; }); // leaves the state's check alone
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -403,7 +404,7 @@ void TestForm1::boxMouseReportsTwips() {
 void TestForm1::unconnectedControlsStayDisabled() {
     RunState s;
     Form1 w(s);
-    w.RotateLeft_Click = [] {};
+    w.bind("RotateLeft", [] {});
     w.syncFromState();
     QVERIFY(w.findChild<QAbstractButton *>("RotateLeft")->isEnabled());
     QVERIFY(!w.findChild<QAbstractButton *>("RotateRight")->isEnabled());

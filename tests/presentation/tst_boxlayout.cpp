@@ -1,6 +1,7 @@
 #include "FakeImageView.h"
 #include "FakeTextMeasurer.h"
 #include "alignment/BoxMouse.h"
+#include "alignment/Refresh.h"
 #include "presentation/BoxLayout.h"
 #include "state/RunState.h"
 
@@ -11,13 +12,16 @@ struct Fixture {
     RunState s;
     FakeTextMeasurer fm;
     FakeImageView view{15000, 21000, 12000, 9000};
-    int diag = 0;
     Fixture() {
         view.left = 0;
         view.top = 0;
         s.measure = &fm;
         s.im = &view;
-        s.hooks.DiagBoxRefresh = [this] { ++diag; };
+    }
+    // The box's width or font changed, and the event that changed it ended.
+    void resize() {
+        BoxLayout::RequestResize(s);
+        Refresh::AfterEvent(s);
     }
 };
 } // namespace
@@ -38,7 +42,6 @@ private slots:
     void dropOnView();
     void dropWhereGrabbed_data();
     void dropWhereGrabbed();
-    void dropWithoutView();
 };
 
 void TestBoxLayout::heights_data() {
@@ -64,19 +67,15 @@ void TestBoxLayout::heights() {
     QFETCH(int, nameHeight);
 
     Fixture f;
-    int changed = 0;
-    f.s.hooks.BoxChanged = [&] { ++changed; };
-    f.s.calib.FrameFontSize = fontSize;
     f.s.box.NotesBox.Caption = notes;
     f.s.box.NotesBox.FontSize = notesFont;
-    BoxLayout::PlaceBoxLabels(f.s);
+    BoxLayout::PlaceBoxLabels(f.s.box, fontSize, 735);
     const RecordBox &b = f.s.box;
     QCOMPARE(b.Height, boxHeight);
     QCOMPARE(b.NameBox.Height, nameHeight);
     QCOMPARE(b.DistBox.Height, nameHeight);
     QCOMPARE(b.NotesBox.Height, boxHeight - nameHeight);
     QCOMPARE(b.ResizeBox.Height, boxHeight);
-    QVERIFY(changed > 0);
 }
 
 void TestBoxLayout::resizeFramePlacesLabels_data() {
@@ -100,7 +99,7 @@ void TestBoxLayout::resizeFramePlacesLabels() {
     f.s.box.Width = width;
     f.s.box.FontFace = "Courier New";
     f.s.calib.FrameFontSize = fontSize;
-    BoxLayout::ResizeFrame(f.s);
+    f.resize();
 
     const RecordBox &b = f.s.box;
     // No transcription: the start-of-records note stands alone and the labels keep their halves.
@@ -117,7 +116,6 @@ void TestBoxLayout::resizeFramePlacesLabels() {
     QCOMPARE(b.NameBox.Height, 30 * fontSize);
     QCOMPARE(f.fm.face, QString("Courier New"));
     QCOMPARE(f.fm.points, double(fontSize));
-    QCOMPARE(f.diag, 1);
 }
 
 void TestBoxLayout::resizeFrameShowsRecordAgain() {
@@ -130,7 +128,7 @@ void TestBoxLayout::resizeFrameShowsRecordAgain() {
     f.s.model.EntryCount = 1;
     f.s.model.CurrentLine = 1;
     f.s.box.Width = 3000;
-    BoxLayout::ResizeFrame(f.s);
+    f.resize();
     QCOMPARE(f.s.box.NameBox.Caption, QString("  ADAMS, Ann"));
     // The texts share the width: "  ADAMS, Ann" (12) against the two spaces of an empty district.
     QCOMPARE(f.s.box.NameBox.Width, 2571);
@@ -166,36 +164,35 @@ void TestBoxLayout::resizeHandle() {
     f.view.imageWidth = imageWidth;
     f.view.zoom = zoom;
     f.s.box.Width = 3000;
-    BoxLayout::ResizeFrame(f.s);
+    f.resize();
     const float perCent = f.s.calib.BoxPerCent;
 
-    BoxMouse::resizePress(f.s);
+    BoxMouse::resizePress(f.s.calib);
     QVERIFY(f.s.calib.Resizing);
     const double x = wanted - f.s.box.ResizeBox.Left;
     QCOMPARE(BoxMouse::resizeMove(f.s, x), taken);
+    Refresh::AfterEvent(f.s);
     if (taken) {
         QCOMPARE(f.s.box.Width, wanted);
         QCOMPARE(f.s.box.ResizeBox.Left, wanted - 100);
         QCOMPARE(f.s.calib.BoxPerCent, float(wanted / (imageWidth * zoom)));
-        QCOMPARE(f.diag, 2);
     } else {
         QCOMPARE(f.s.box.Width, 3000);
         QCOMPARE(f.s.calib.BoxPerCent, perCent);
-        QCOMPARE(f.diag, 1);
     }
-    BoxMouse::resizeRelease(f.s);
+    BoxMouse::resizeRelease(f.s.calib);
     QVERIFY(!f.s.calib.Resizing);
 }
 
 void TestBoxLayout::resizeNeedsPress() {
     Fixture f;
     f.s.box.Width = 3000;
-    BoxLayout::ResizeFrame(f.s);
+    f.resize();
     QVERIFY(!BoxMouse::resizeMove(f.s, 1000));
-    BoxMouse::resizePress(f.s);
+    BoxMouse::resizePress(f.s.calib);
     QVERIFY(BoxMouse::resizeMove(f.s, 1000)); // 2900 + 1000
     QCOMPARE(f.s.box.Width, 3900);
-    BoxMouse::resizeRelease(f.s);
+    BoxMouse::resizeRelease(f.s.calib);
     QVERIFY(!BoxMouse::resizeMove(f.s, -500));
     QCOMPARE(f.s.box.Width, 3900);
 
@@ -207,9 +204,10 @@ void TestBoxLayout::resizeNeedsPress() {
 void TestBoxLayout::narrowingKeepsDistBoxAtHalf() {
     Fixture f;
     f.s.box.Width = 6000;
-    BoxLayout::ResizeFrame(f.s);
-    BoxMouse::resizePress(f.s);
+    f.resize();
+    BoxMouse::resizePress(f.s.calib);
     QVERIFY(BoxMouse::resizeMove(f.s, 4000 - f.s.box.ResizeBox.Left));
+    Refresh::AfterEvent(f.s);
     QCOMPARE(f.s.box.NameBox.Width, 2000);
     QCOMPARE(f.s.box.DistBox.Left, 2000);
     QCOMPARE(f.s.box.DistBox.Width, 1900);
@@ -247,11 +245,11 @@ void TestBoxLayout::dropOnView() {
 
     Fixture f;
     f.s.box.Width = 3000;
-    BoxLayout::ResizeFrame(f.s);
+    f.resize();
     f.view.scrollX = 10;
     f.view.scrollY = 20;
-    BoxMouse::grab(f.s, BoxMouse::Label(label), grabX, grabY);
-    QVERIFY(BoxMouse::dropOnView(f.s, dropX, dropY));
+    BoxMouse::grab(f.s.calib, f.s.box, BoxMouse::Label(label), grabX, grabY);
+    BoxMouse::dropOnView(f.s.calib, f.view, f.s.twips, dropX, dropY);
     QCOMPARE(f.s.calib.PosnLeft, left);
     QCOMPARE(f.s.calib.PosnTop, top);
 }
@@ -267,9 +265,9 @@ void TestBoxLayout::dropWhereGrabbed() {
     QFETCH(int, label);
     Fixture f;
     f.s.box.Width = 3000;
-    BoxLayout::ResizeFrame(f.s);
+    f.resize();
     f.s.box.NotesBox.Caption = "note\r ";
-    BoxLayout::PlaceBoxLabels(f.s);
+    BoxLayout::PlaceBoxLabels(f.s.box, f.s.calib.FrameFontSize, f.s.BoxDesignHeight);
     f.view.left = 240;
     f.view.top = 600;
     f.view.scrollX = 33;
@@ -281,25 +279,16 @@ void TestBoxLayout::dropWhereGrabbed() {
     f.s.box.Top = f.view.top + f.s.calib.PosnTop - 47 * 15;
 
     const auto l = BoxMouse::Label(label);
-    BoxMouse::grab(f.s, l, 75, 120);
-    QVERIFY(BoxMouse::dropOnLabel(f.s, l, 75, 120));
+    BoxMouse::grab(f.s.calib, f.s.box, l, 75, 120);
+    BoxMouse::dropOnLabel(f.s.calib, f.s.box, f.view, f.s.twips, l, 75, 120);
     QCOMPARE(f.s.calib.PosnLeft, 4321);
     QCOMPARE(f.s.calib.PosnTop, 8765);
 
     // A small move: 40 twips right and 30 up, dropped on the same label.
-    BoxMouse::grab(f.s, l, 75, 120);
-    QVERIFY(BoxMouse::dropOnLabel(f.s, l, 115, 90));
+    BoxMouse::grab(f.s.calib, f.s.box, l, 75, 120);
+    BoxMouse::dropOnLabel(f.s.calib, f.s.box, f.view, f.s.twips, l, 115, 90);
     QCOMPARE(f.s.calib.PosnLeft, 4361);
     QCOMPARE(f.s.calib.PosnTop, 8735);
-}
-
-void TestBoxLayout::dropWithoutView() {
-    Fixture f;
-    f.s.im = nullptr;
-    f.s.calib.PosnLeft = 7;
-    QVERIFY(!BoxMouse::dropOnView(f.s, 100, 100));
-    QVERIFY(!BoxMouse::dropOnLabel(f.s, BoxMouse::Label::Name, 100, 100));
-    QCOMPARE(f.s.calib.PosnLeft, 7);
 }
 
 QTEST_GUILESS_MAIN(TestBoxLayout)

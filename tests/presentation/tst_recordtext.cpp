@@ -1,4 +1,5 @@
 #include "FakeTextMeasurer.h"
+#include "alignment/Refresh.h"
 #include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"
@@ -47,11 +48,15 @@ struct Fixture {
     RunState s;
     FakeTextMeasurer fm;
     Lines add{s.model};
-    int boxChanged = 0;
     Fixture() {
         s.measure = &fm;
         s.box.Width = 100000;
-        s.hooks.BoxChanged = [this] { ++boxChanged; };
+    }
+    // ShowRecord as a key runs it: the texts are fitted when the event ends.
+    int show(int direction) {
+        const int jump = Stepping::ShowRecord(s, direction);
+        Refresh::AfterEvent(s);
+        return jump;
     }
 };
 
@@ -167,18 +172,18 @@ void TestRecordText::repeatAcrossCommentLine() {
     f.add.entry("SMITH", "Ann");
     f.add.other("# a comment");
     f.add.entry("SMITH", "John");
-    Stepping::ShowRecord(f.s, 1);
-    Stepping::ShowRecord(f.s, 1);
+    f.show(1);
+    f.show(1);
     QCOMPARE(f.s.model.CurrentLine, qint16(3));
     QCOMPARE(f.s.box.NameBox.Caption, QString("  ------ John"));
 
     // A column start beyond NumColumns is not a column start.
     f.s.layout.NumColumns = 1;
     f.s.calib.ColFirst[2] = 3;
-    Stepping::ShowRecord(f.s, 0);
+    f.show(0);
     QCOMPARE(f.s.box.NameBox.Caption, QString("  ------ John"));
     f.s.calib.ColFirst[1] = 3;
-    Stepping::ShowRecord(f.s, 0);
+    f.show(0);
     QCOMPARE(f.s.box.NameBox.Caption, QString("  SMITH, John"));
 }
 
@@ -355,7 +360,7 @@ void TestRecordText::fitting() {
     f.s.layout.VolPageStyle = 1;
     f.s.box.Width = boxWidth;
     f.add.entry("SMITH", "John", district, "9b", font == "C" ? "1234" : "123");
-    Stepping::ShowRecord(f.s, 1);
+    f.show(1);
     QCOMPARE(f.s.box.NameBox.Caption, name);
     QCOMPARE(f.s.box.DistBox.Caption, dist);
 
@@ -372,16 +377,15 @@ void TestRecordText::stepForwardAndJumps() {
     f.add.other("");
     f.add.entry("BAKER", "Bob", "York", "9d", "2", 3);
 
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 0); // from the start: the box stays on the first line
+    QCOMPARE(f.show(1), 0); // from the start: the box stays on the first line
     QCOMPARE(f.s.model.CurrentLine, qint16(2));
     QCOMPARE(f.s.box.NameBox.Caption, QString("  ADAMS, Ann"));
     QCOMPARE(f.s.box.DistBox.Caption, QString("  Leeds   9b      1"));
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 3); // the jump of the entry arrived at
+    QCOMPARE(f.show(1), 3); // the jump of the entry arrived at
     QCOMPARE(f.s.model.CurrentLine, qint16(4));
-    QCOMPARE(Stepping::ShowRecord(f.s, 0), 1);
-    QCOMPARE(Stepping::ShowRecord(f.s, -1), 3); // the jump of the entry left
+    QCOMPARE(f.show(0), 1);
+    QCOMPARE(f.show(-1), 3); // the jump of the entry left
     QCOMPARE(f.s.model.CurrentLine, qint16(2));
-    QVERIFY(f.boxChanged > 0);
 }
 
 void TestRecordText::endAndBackAgain() {
@@ -390,19 +394,19 @@ void TestRecordText::endAndBackAgain() {
     f.add.entry("BAKER", "Bob", "York", "9d", "2", 2);
     f.add.other("# after the last");
     f.s.model.CurrentLine = 2;
-    Stepping::ShowRecord(f.s, 0);
+    f.show(0);
 
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 0);
+    QCOMPARE(f.show(1), 0);
     QCOMPARE(f.s.model.CurrentLine, qint16(4));
     QVERIFY(f.s.box.NameBox.Caption.isEmpty());
     QVERIFY(f.s.box.DistBox.Caption.isEmpty());
     QVERIFY(f.s.box.FootLabel.isEmpty());
     QCOMPARE(f.s.box.NotesBox.Caption, QString(".... Reached end of records ....\r "));
 
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 0); // stays at the end
+    QCOMPARE(f.show(1), 0); // stays at the end
     QCOMPARE(f.s.model.CurrentLine, qint16(4));
 
-    QCOMPARE(Stepping::ShowRecord(f.s, -1), 0);
+    QCOMPARE(f.show(-1), 0);
     QCOMPARE(f.s.model.CurrentLine, qint16(2));
     QCOMPARE(f.s.box.NameBox.Caption, QString("  BAKER, Bob"));
     QCOMPARE(f.s.box.NotesBox.Caption, QString("  Following line: # after the last\r "));
@@ -411,8 +415,8 @@ void TestRecordText::endAndBackAgain() {
 void TestRecordText::startOfRecords() {
     Fixture f;
     f.add.entry("ADAMS", "Ann", "Leeds", "9b", "1", 2);
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 0);
-    QCOMPARE(Stepping::ShowRecord(f.s, -1), 0);
+    QCOMPARE(f.show(1), 0);
+    QCOMPARE(f.show(-1), 0);
     QCOMPARE(f.s.model.CurrentLine, qint16(0));
     QVERIFY(f.s.box.NameBox.Caption.isEmpty());
     QCOMPARE(f.s.notes.NoteLines[1], QString(".... Reached start of records ...."));
@@ -420,10 +424,10 @@ void TestRecordText::startOfRecords() {
 
     // An empty transcription: both ways lead to a limit.
     Fixture e;
-    QCOMPARE(Stepping::ShowRecord(e.s, 1), 0);
+    QCOMPARE(e.show(1), 0);
     QCOMPARE(e.s.model.CurrentLine, qint16(1));
     QCOMPARE(e.s.notes.NoteLines[1], QString(".... Reached end of records ...."));
-    QCOMPARE(Stepping::ShowRecord(e.s, -1), 0);
+    QCOMPARE(e.show(-1), 0);
     QCOMPARE(e.s.model.CurrentLine, qint16(0));
     QCOMPARE(e.s.notes.NoteLines[1], QString(".... Reached start of records ...."));
 }
@@ -432,14 +436,14 @@ void TestRecordText::limitsWhileCalibrating() {
     Fixture f;
     f.add.entry("ADAMS", "Ann", "Leeds", "9b", "1");
     f.s.calib.CalibStage = 1;
-    Stepping::ShowRecord(f.s, 1);
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 0);
+    f.show(1);
+    QCOMPARE(f.show(1), 0);
     QCOMPARE(f.s.box.NameBox.Caption, QString("  ADAMS, Ann")); // kept while calibrating
     QVERIFY(f.s.box.DistBox.Caption.isEmpty());
     QVERIFY(f.s.box.FootLabel.isEmpty());
     QCOMPARE(f.s.notes.NoteLines[1], QString(" Reached end of records"));
-    Stepping::ShowRecord(f.s, -1);
-    Stepping::ShowRecord(f.s, -1);
+    f.show(-1);
+    f.show(-1);
     QCOMPARE(f.s.notes.NoteLines[1], QString(" Reached start of records"));
     QCOMPARE(f.s.box.NameBox.Caption, QString("  ADAMS, Ann"));
 }
@@ -464,7 +468,7 @@ void TestRecordText::followingLines() {
         f.add.other(QStringLiteral("#%1").arg(k));
     f.add.entry("BAKER", "Bob");
     f.add.other("# after Baker");
-    Stepping::ShowRecord(f.s, 1);
+    f.show(1);
     for (int k = 1; k <= 3; ++k)
         QCOMPARE(f.s.notes.CommentLines[k], expected[k - 1]);
 }
@@ -475,7 +479,7 @@ void TestRecordText::noFollowingLinesWhileCalibrating() {
     f.add.other("# a comment");
     f.s.model.lines[1].Flagged = true;
     f.s.calib.CalibStage = 2;
-    Stepping::ShowRecord(f.s, 1);
+    f.show(1);
     QVERIFY(f.s.box.NotesBox.Caption.isEmpty());
     QVERIFY(!f.s.box.FootLabel.isEmpty()); // the footer is written while calibrating too
 }
@@ -487,7 +491,7 @@ void TestRecordText::lastLineOfFullFile() {
     f.add.entry("ZYLBERG", "Zak");
     QCOMPARE(f.s.model.LineCount, qint16(1000));
     f.s.model.CurrentLine = 999;
-    QCOMPARE(Stepping::ShowRecord(f.s, 1), 1);
+    QCOMPARE(f.show(1), 1);
     QCOMPARE(f.s.model.CurrentLine, qint16(1000));
     QVERIFY(f.s.box.NotesBox.Caption.isEmpty());
 
@@ -496,7 +500,7 @@ void TestRecordText::lastLineOfFullFile() {
     g.add.entry("ADAMS", "Ann");
     g.add.other("# stale");
     g.s.model.LineCount = 1;
-    Stepping::ShowRecord(g.s, 1);
+    g.show(1);
     QVERIFY(g.s.box.NotesBox.Caption.isEmpty());
 }
 
@@ -506,11 +510,11 @@ void TestRecordText::flagNote() {
     f.add.entry("ADAMS", "Ann");
     f.add.other("# note");
     f.s.model.lines[1].Flagged = true;
-    Stepping::ShowRecord(f.s, 1);
+    f.show(1);
     QCOMPARE(f.s.box.NotesBox.Caption, flag + "\r  Following line: # note\r ");
     f.s.model.lines[1].Flagged = false;
     f.s.notes.set(Notes::AddNote, "other");
-    Stepping::ShowRecord(f.s, 0); // a refresh keeps the notes but takes the flag note out
+    f.show(0); // a refresh keeps the notes but takes the flag note out
     QCOMPARE(f.s.box.NotesBox.Caption, QString("other\r  Following line: # note\r "));
 }
 
@@ -520,8 +524,8 @@ void TestRecordText::footer() {
     f.add.entry("ADAMS", "Ann");
     f.add.entry("BAKER", "Bob Carl");
     f.add.other("# end");
-    Stepping::ShowRecord(f.s, 1);
-    Stepping::ShowRecord(f.s, 1);
+    f.show(1);
+    f.show(1);
     QCOMPARE(f.s.box.FootLabel, QString(" Line 3 of 4,  VRX entry 2 of 2\r  BAKER, Bob Carl"));
 }
 

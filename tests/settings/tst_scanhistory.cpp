@@ -174,26 +174,20 @@ void TestScanHistory::transcriptionCheck() {
 
 void TestScanHistory::dialogStarts_data() {
     QTest::addColumn<int>("histIndex");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FileKind>("kind");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
-    QTest::newRow("image: record 1") << 4 << "IMAGE"
-                                     << "/img1/"
+    QTest::newRow("image: record 1") << 4 << FileKind::Scan << "/img1/"
                                      << "one.jpg";
-    QTest::newRow("transcription of record 4") << 4 << "SCA"
-                                               << "/sca4/"
+    QTest::newRow("transcription of record 4") << 4 << FileKind::Transcription << "/sca4/"
                                                << "four.SCA";
-    QTest::newRow("transcription, no record: folder of 1") << 0 << "SCA"
-                                                           << "/sca1/"
+    QTest::newRow("transcription, no record: folder of 1") << 0 << FileKind::Transcription << "/sca1/"
                                                            << "";
-    QTest::newRow("other kind") << 4 << "TXT"
-                                << ""
-                                << "";
 }
 
 void TestScanHistory::dialogStarts() {
     QFETCH(int, histIndex);
-    QFETCH(QString, kind);
+    QFETCH(FileKind, kind);
     History h;
     h.records[1] = rec("one.jpg", "/sca1/", "one.SCA");
     h.records[1].ImgFileDir = "/img1/";

@@ -3,24 +3,35 @@
 #include "FakeImageView.h"
 
 #include "alignment/KeepInView.h"
+#include "alignment/Refresh.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/ScriptedScanTypeChooser.h"
 #include "state/RunState.h"
 
 #include <QStringList>
+#include <utility>
 
 // A main window's state over a fake view, for the alignment and zoom tests. The scan is 12000 x 30000
 // twips at zoom 1.0 in a view of 9000 x 9000 twips placed at (15, 10); the view's Scrolled event
-// goes to the real handler. Lines are added directly to the model.
+// goes to the real handler. Lines are added directly to the model. event() runs a procedure as the
+// window runs an event: the refresh follows it.
 struct GeometryFixture {
     explicit GeometryFixture(qint32 imageWidth = 12000, qint32 imageHeight = 30000, qint32 viewWidth = 9000,
                              qint32 viewHeight = 9000)
         : view(imageWidth, imageHeight, viewWidth, viewHeight) {
         s.im = &view;
         s.prompt = &prompt;
-        view.onScrolled = [this] { KeepInView::OnScrolled(s); };
-        s.hooks.FocusDummyBox = [this] { ++focusCalls; };
-        s.hooks.UpdateStats = [this] { ++statsCalls; };
-        s.hooks.DiagBoxRefresh = [this] { ++diagCalls; };
+        s.scanTypes = &scanTypes;
+        view.onScrolled = [this] { KeepInView::OnScrolled(s.calib, s.box, s.form, view); };
+    }
+
+    // One event as the main window runs it: the work, then the refresh at its end. What it leaves
+    // to the windows (the statistics, the end of a calibration) is counted.
+    template <typename Work> void event(Work &&work) {
+        work();
+        Refresh::AfterEvent(s);
+        statsCalls += std::exchange(s.pending.stats, false);
+        calibrations += std::exchange(s.pending.calibrated, false);
     }
     GeometryFixture(const GeometryFixture &) = delete;
     GeometryFixture &operator=(const GeometryFixture &) = delete;
@@ -75,7 +86,7 @@ struct GeometryFixture {
     FakeImageView view;
     RunState s;
     ScriptedPrompt prompt;
-    int focusCalls = 0;
+    ScriptedScanTypeChooser scanTypes;
     int statsCalls = 0;
-    int diagCalls = 0;
+    int calibrations = 0;
 };

@@ -437,7 +437,7 @@ void TestReader::warnings() {
     QCOMPARE(r.prompt.asked[0].defaultAnswer, A::Cancel);
     QCOMPARE(r.prompt.asked[0].title, QString("Scanproof"));
     QCOMPARE(r.result.status, ReadResult::GaveUp);
-    QCOMPARE(r.path, Transcription::Quit());
+    QVERIFY(r.result.givenUp());
     QCOMPARE(r.result.caption, QString("Scanproof")); // the caption is set before the warnings
     QVERIFY(r.result.warned);
     QVERIFY(r.m.LineCount > 0); // the model stays as read
@@ -448,14 +448,14 @@ void TestReader::warningsCarryOnWithOk() {
     r.prompt.answers = {A::Ok, A::Ok, A::Cancel};
     r.readBytes(QByteArray(150, 'x') + "\r\n");
     QCOMPARE(r.texts(), (QStringList{r.warning(NoEntries), r.warning(NoHeaders), r.warning(LongLines)}));
-    QCOMPARE(r.path, Transcription::Quit());
+    QVERIFY(r.result.givenUp());
 
     Run ok;
     ok.prompt.fallback = [](const ScriptedPrompt::Asked &) { return A::Ok; };
     ok.readBytes(QByteArray(150, 'x') + "\r\n");
     QCOMPARE(ok.prompt.asked.size(), 3);
     QCOMPARE(ok.result.status, ReadResult::Read);
-    QCOMPARE(ok.path, ok.original);
+    QVERIFY(!ok.result.givenUp());
 }
 
 void TestReader::lineLimit_data() {
@@ -480,13 +480,13 @@ void TestReader::lineLimit() {
         QCOMPARE(r.texts(), QStringList{limit});
         QCOMPARE(r.prompt.asked[0].buttons, Prompt::Buttons::Ok);
         QCOMPARE(r.result.status, ReadResult::OverLimit);
-        QCOMPARE(r.path, Transcription::Quit());
+        QVERIFY(r.result.givenUp());
         QCOMPARE(r.result.caption, QString()); // no caption, page pass or warnings
         QCOMPARE(r.m.PageCount, qint16(0));
     } else {
         QVERIFY(r.prompt.asked.isEmpty());
         QCOMPARE(r.result.status, ReadResult::Read);
-        QCOMPARE(r.path, r.original);
+        QVERIFY(!r.result.givenUp());
         QCOMPARE(r.m.EntryCount, qint16(997));
         QCOMPARE(r.m.PageCount, qint16(1));
     }
@@ -703,7 +703,7 @@ void TestReader::cannotOpen() {
     QCOMPARE(r.result.status, ReadResult::CannotOpen);
     QVERIFY(r.result.error.contains(target));
     QVERIFY(r.prompt.asked.isEmpty());
-    QCOMPARE(r.path, target);
+    QVERIFY(!r.result.givenUp());
     QCOMPARE(r.m.LineCount, qint16(6)); // the model is left as it was
     QCOMPARE(r.m.IndexYear, qint16(1870));
 }
@@ -787,7 +787,7 @@ void TestReader::emptyFile() {
     QCOMPARE(r.m.EntryCount, qint16(0));
     QCOMPARE(r.texts(), (QStringList{r.warning(NoEntries), r.warning(NoHeaders)}));
     QCOMPARE(r.result.status, ReadResult::Read);
-    QCOMPARE(r.path, r.original);
+    QVERIFY(!r.result.givenUp());
 }
 
 void TestReader::realisticFixtures_data() {

@@ -1,0 +1,12 @@
+#include "mainwindow/QtScanTypeChooser.h"
+
+#include "mainwindow/ScanTypesDialog.h"
+
+ScanTypeChooser::Choice QtScanTypeChooser::choose(int scanType, int numColumns, bool surnameOwnLine) {
+    ScanTypesDialog dialog(parent_ ? parent_() : nullptr);
+    dialog.fill(scanType, numColumns, surnameOwnLine);
+    Choice chosen{-1, -1, surnameOwnLine};
+    dialog.onClosed = [&chosen](const Choice &c) { chosen = c; };
+    dialog.exec();
+    return chosen;
+}

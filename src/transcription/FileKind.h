@@ -1,0 +1,4 @@
+#pragma once
+
+// The two files a check is made of.
+enum class FileKind { Scan, Transcription };
