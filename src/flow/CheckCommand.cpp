@@ -1,7 +1,7 @@
 #include "flow/CheckCommand.h"
 
 #include "platform/Prompt.h"
-#include "presentation/Checks.h"
+#include "presentation/CheckTable.h"
 #include "presentation/PageTitle.h"
 #include "statistics/ReportLines.h"
 #include "transcription/PeriodLayouts.h"
@@ -47,21 +47,10 @@ private:
     const Transcription &m_;
 };
 
-// Any query or warning of the kinds the statistics call queries and warnings.
-bool hasFindings(const Transcription &m, const PeriodLayout &layout) {
-    Checks checks(m, layout);
-    for (int kind : {Checks::Queries, Checks::OutOfSequence, Checks::SuspectAge, Checks::MissingSurnames,
-                     Checks::FileNames}) {
-        if (kind == Checks::SuspectAge && !m.HasThirdCol)
-            continue;
-        QString title, line;
-        const bool found = checks.RunChecks(kind, title, line);
-        while (checks.RunChecks(kind, title, line)) {
-        }
-        if (found)
-            return true;
-    }
-    return false;
+// Any query or warning; flags are the user's own marks, not something found wrong.
+bool hasFindings(const std::vector<Finding> &findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding &f) { return f.kind != CheckKinds::FlaggedRecords; });
 }
 
 } // namespace
@@ -84,13 +73,14 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err) {
         }
         PeriodLayout layout;
         PeriodLayouts::LookupPeriodLayout(*m, layout);
-        QVector<ReportLine> report = ComposeReport(*m, layout, ReportScope::FileHeader);
+        const std::vector<Finding> findings = FindAll(*m, layout);
+        QVector<ReportLine> report = ComposeReport(*m, findings, ReportScope::FileHeader);
         // The report opens with a blank line, which also parts it from the file before; its closing
         // blank would make that two.
         while (!report.isEmpty() && report.last().text.isEmpty())
             report.removeLast();
         out << ReportPlainText(report) << '\n';
-        if (result.warned || hasFindings(*m, layout))
+        if (result.warned || hasFindings(findings))
             status = std::max(status, int(Findings));
     }
     out.flush();

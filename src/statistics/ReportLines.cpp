@@ -1,6 +1,6 @@
 #include "statistics/ReportLines.h"
 
-#include "presentation/Checks.h"
+#include "presentation/CheckTable.h"
 #include "presentation/PageTitle.h"
 
 #include <QStringList>
@@ -10,24 +10,19 @@ const QLatin1String Indent2("  ");
 const QLatin1String Indent4("    ");
 const QLatin1String Indent8("        ");
 
+// The findings of one check under its heading.
 struct CheckRun {
     QString heading;
     QStringList results;
 };
 
-CheckRun runToEnd(Checks &checks, int kind) {
+CheckRun runOf(const Findings &findings, CheckKinds::Kind kind) {
     CheckRun run;
-    QString title, line;
-    bool first = true;
-    while (true) {
-        const bool found = checks.RunChecks(kind, title, line);
-        if (first)
-            run.heading = title;
-        first = false;
-        if (!found)
-            break;
-        run.results << line;
-    }
+    if (const CheckRow *row = FindCheck(kind))
+        run.heading = row->heading;
+    for (const Finding &f : findings)
+        if (f.kind == kind)
+            run.results << f.text;
     return run;
 }
 
@@ -56,7 +51,10 @@ public:
 } // namespace
 
 QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &layout, ReportScope scope) {
-    Checks checks(m, layout);
+    return ComposeReport(m, FindAll(m, layout), scope);
+}
+
+QVector<ReportLine> ComposeReport(const Transcription &m, const Findings &findings, ReportScope scope) {
     Composer c;
 
     c.blank();
@@ -74,7 +72,7 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &la
 
     c.heading(QStringLiteral("Flagged VRX Records"));
     c.blank();
-    const CheckRun flagged = runToEnd(checks, Checks::FlaggedRecords);
+    const CheckRun flagged = runOf(findings, CheckKinds::FlaggedRecords);
     for (const QString &r : flagged.results)
         c.text(Indent4 + r);
     if (flagged.results.isEmpty())
@@ -103,7 +101,7 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &la
 
     c.heading(QStringLiteral("Queries"));
     c.blank();
-    const CheckRun queries = runToEnd(checks, Checks::Queries);
+    const CheckRun queries = runOf(findings, CheckKinds::Queries);
     for (const QString &r : queries.results)
         c.text(Indent4 + r);
     if (queries.results.isEmpty())
@@ -112,15 +110,15 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &la
 
     c.heading(QStringLiteral("Warnings"));
     c.blank();
-    const CheckRun fileNames = runToEnd(checks, Checks::FileNames);
+    const CheckRun fileNames = runOf(findings, CheckKinds::FileNames);
     for (const QString &r : fileNames.results)
         c.text(Indent2 + r);
     if (!fileNames.results.isEmpty())
         c.blank();
-    c.warningGroup(runToEnd(checks, Checks::OutOfSequence));
-    c.warningGroup(runToEnd(checks, Checks::MissingSurnames));
+    c.warningGroup(runOf(findings, CheckKinds::OutOfSequence));
+    c.warningGroup(runOf(findings, CheckKinds::MissingSurnames));
     if (m.HasThirdCol)
-        c.warningGroup(runToEnd(checks, Checks::SuspectAge));
+        c.warningGroup(runOf(findings, CheckKinds::SuspectAge));
 
     if (scope == ReportScope::AllRecords) {
         c.heading(QStringLiteral("VRX Records"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/Finding.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
@@ -16,7 +17,9 @@ struct ReportLine {
 enum class ReportScope { AllRecords, FileHeader };
 
 // The report from its first blank line to the blank after the last section, without the
-// "Printed ..." line. Runs every check to its end.
+// "Printed ..." line, listing the findings of every check (FindAll).
+QVector<ReportLine> ComposeReport(const Transcription &m, const Findings &findings, ReportScope scope);
+// The same, running every check first.
 QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &layout, ReportScope scope);
 
 // The closing line, given the current date and time already written out.

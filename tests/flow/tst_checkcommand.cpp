@@ -1,6 +1,11 @@
 #include "flow/CheckCommand.h"
 
 #include "TestSupport.h"
+#include "platform/ScriptedPrompt.h"
+#include "presentation/PageTitle.h"
+#include "statistics/ReportLines.h"
+#include "transcription/PeriodLayouts.h"
+#include "transcription/TranscriptionReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +22,8 @@ private slots:
     void cleanReportIsTheReportWithAnswerNo();
     void thirdColumnQuestionAnsweredFromTheLine();
     void filesSeparatedByOneBlankLine();
+    void sameLinesAsTheReport_data();
+    void sameLinesAsTheReport();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -100,6 +107,35 @@ void TestCheckCommand::filesSeparatedByOneBlankLine() {
     QCOMPARE(two, one + one);
     QVERIFY(one.startsWith("\nScanproof Report for "));
     QVERIFY(!one.endsWith("\n\n"));
+}
+
+void TestCheckCommand::sameLinesAsTheReport_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("clean") << TestSupport::dataPath("1925M2-0100.SCA");
+    QTest::newRow("query and names out of order") << TestSupport::dataPath("1866B3-0244.SCA");
+    QTest::newRow("age of 110") << TestSupport::dataPath("1900D1-0012.SCA");
+}
+
+// The command's text is the report of the statistics' Print (answer No), without its closing blank.
+void TestCheckCommand::sameLinesAsTheReport() {
+    QFETCH(QString, file);
+    Transcription m;
+    m.TransFile = file;
+    QString path = file;
+    ScriptedPrompt prompt;
+    QCOMPARE(TranscriptionReader::ReadTranscription(m, path, prompt, PageTitle).status,
+             TranscriptionReader::ReadResult::Read);
+    QVERIFY(prompt.asked.isEmpty());
+    PeriodLayout layout;
+    PeriodLayouts::LookupPeriodLayout(m, layout);
+    QStringList report = ReportPlainText(ComposeReport(m, layout, ReportScope::FileHeader)).split('\n');
+    QCOMPARE(report.takeLast(), QString());
+
+    QString out, err;
+    run({file}, out, err);
+    QVERIFY(out.endsWith('\n'));
+    out.chop(1);
+    QCOMPARE(out.split('\n'), report);
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

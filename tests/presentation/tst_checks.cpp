@@ -67,6 +67,8 @@ private slots:
     void outOfSequence_data();
     void outOfSequence();
     void outOfSequencePairTexts();
+    void cursor_data();
+    void cursor();
     void suspectAge_data();
     void suspectAge();
     void suspectAgeWithoutThirdColumn();
@@ -229,6 +231,35 @@ void TestChecks::outOfSequencePairTexts() {
     PeriodLayout layout;
     Checks c(m, layout);
     QCOMPARE(runToEnd(c, Checks::OutOfSequence).lines, (QStringList{"  2 Brown,Ann", "  3 Adams,Bob"}));
+}
+
+void TestChecks::cursor_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("cursors");
+    // "kind pos" after each call, "p" when the second line of a pair is pending.
+    QTest::newRow("C B A") << int(Checks::OutOfSequence) << QStringList{"Cole,A", "Brown,A", "Adams,A"}
+                           << QStringList{"2 2p", "2 2", "2 3p", "2 3", "-1 0"};
+    QTest::newRow("queries") << int(Checks::Queries) << QStringList{"Adams,A*", "Brown,B", "Cole,C?"}
+                             << QStringList{"1 1", "1 3", "-1 0"};
+}
+
+void TestChecks::cursor() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, cursors);
+    Transcription m;
+    fill(m, lines);
+    PeriodLayout layout;
+    Checks c(m, layout);
+    QStringList seen;
+    QString title, line;
+    bool found = true;
+    while (found && seen.size() < cursors.size()) {
+        found = c.RunChecks(kind, title, line);
+        seen << QStringLiteral("%1 %2%3").arg(c.CheckKind).arg(c.CheckPos).arg(c.CheckPending ? "p" : "");
+    }
+    QCOMPARE(seen, cursors);
 }
 
 void TestChecks::suspectAge_data() {
