@@ -7,12 +7,19 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString Global = QStringLiteral("Global");
+// "RegVersion" of stores with this program's layout, and the "Version" read when none was written.
+const QString ThisLayout = QStringLiteral("B");
+const QString NoVersion = QStringLiteral("---");
 
 QString scanSection(int k) {
     return QStringLiteral("Scan%1").arg(k - 1);
@@ -21,11 +28,165 @@ QString colKey(int c, const char *what) {
     return QStringLiteral("Col%1%2").arg(c).arg(QLatin1String(what));
 }
 
-bool validScanType(int t) {
+bool knownScanType(int t) {
     for (int ok : {1, 21, 22, 31, 32, 33, 40, 41, 42})
         if (t == ok)
             return true;
     return false;
+}
+
+// The accepted range of a stored number; a text that is no number or lies outside reads as `otherwise`.
+struct Limits {
+    float minV = 0;
+    float maxV = 0;
+    float otherwise = 0;
+    float read(const QString &stored) const { return ValidateDefault(stored, minV, maxV, otherwise); }
+};
+
+// How one field of T is kept under its key: the text written for it, and how a stored text is read
+// into it (numbers within the key's limits).
+template <typename T> struct Field {
+    std::function<QString(const T &)> text;
+    std::function<void(T &, const QString &, const Limits &)> read;
+};
+
+// The store's three formats: texts as they are, whole numbers in plain decimals, singles as
+// FormatSingle writes them.
+template <typename T> struct As {
+    static Field<T> text(QString T::*m) {
+        return {[m](const T &o) { return o.*m; }, [m](T &o, const QString &s, const Limits &) { o.*m = s; }};
+    }
+    // known, when given, picks the values the program handles; the others read as the limits' fallback.
+    static Field<T> integer(qint16 T::*m, bool (*known)(int) = nullptr) {
+        return {[m](const T &o) { return QString::number(o.*m); },
+                [m, known](T &o, const QString &s, const Limits &l) {
+                    o.*m = Numeric::round16(l.read(s));
+                    if (known && !known(o.*m))
+                        o.*m = Numeric::round16(l.otherwise);
+                }};
+    }
+    static Field<T> single(float T::*m) {
+        return {[m](const T &o) { return FormatSingle(o.*m); },
+                [m](T &o, const QString &s, const Limits &l) { o.*m = l.read(s); }};
+    }
+    // Column c of one of the per-column arrays.
+    static Field<T> column(std::array<qint32, 7> T::*m, int c) {
+        return {[m, c](const T &o) { return QString::number((o.*m)[c]); },
+                [m, c](T &o, const QString &s, const Limits &l) { (o.*m)[c] = Numeric::round32(l.read(s)); }};
+    }
+};
+
+// The "Global" section as read and written: the layout marks besides the values the window keeps.
+struct GlobalSection : GlobalSettings {
+    explicit GlobalSection(const GlobalSettings &g = {}, const QString &version = {})
+        : GlobalSettings(g), Version(version) {}
+    QString Version;
+    QString RegVersion = ThisLayout;
+};
+
+struct ScreenTwips {
+    float height = 0;
+    float width = 0;
+};
+
+struct GlobalKey {
+    QString name;
+    QString missing; // read when the store has no value
+    Field<GlobalSection> field;
+    // Numbers only: on this screen, with the keys before this one already read.
+    Limits (*limits)(ScreenTwips screen, const GlobalSettings &before) = nullptr;
+};
+
+// In the order they are written. They are read in this order too, which the window placement needs:
+// FormTop and FormLeft centre the window with the FormHeight and FormWidth just read.
+const std::vector<GlobalKey> &globalKeys() {
+    using G = As<GlobalSection>;
+    using S = ScreenTwips;
+    using B = const GlobalSettings &;
+    static const std::vector<GlobalKey> keys{
+        {"Version", NoVersion, G::text(&GlobalSection::Version)},
+        {"RegVersion", "-", G::text(&GlobalSection::RegVersion)},
+        {"TextBoxColour", "1", G::integer(&GlobalSection::TextBoxColour),
+         [](S, B) {
+             return Limits{1, 6, 1};
+         }},
+        {"ShowRptSurnames", "N", G::text(&GlobalSection::ShowRptSurnames)},
+        {"Magnifier", "N", G::text(&GlobalSection::Magnifier)},
+        // The missing texts "0" lie outside the ranges, so a first run sizes the window to the screen.
+        {"FormHeight", "0", G::integer(&GlobalSection::FormHeight),
+         [](S s, B) {
+             return Limits{6000, s.height - 600, s.height < 12600 ? s.height - 600 : 12000};
+         }},
+        {"FormWidth", "0", G::integer(&GlobalSection::FormWidth),
+         [](S s, B) {
+             return Limits{8000, s.width - 200, s.width < 15200 ? s.width - 600 : 14200};
+         }},
+        {"FormTop", "100", G::integer(&GlobalSection::FormTop),
+         [](S s, B g) {
+             return Limits{10, s.height - 200, (s.height - g.FormHeight) / 2};
+         }},
+        {"FormLeft", "100", G::integer(&GlobalSection::FormLeft),
+         [](S s, B g) {
+             return Limits{50, s.width - 1000, (s.width - g.FormWidth) / 2};
+         }},
+    };
+    return keys;
+}
+
+void readGlobal(const SettingsStore &store, ScreenTwips screen, GlobalSection &s) {
+    for (const GlobalKey &key : globalKeys())
+        key.field.read(s, store.GetSetting(Global, key.name, key.missing),
+                       key.limits ? key.limits(screen, s) : Limits{});
+}
+
+struct ScanKey {
+    enum Write {
+        Always,
+        // Only when the text, trimmed, is not empty; otherwise the key is removed, so that the value
+        // of a scan that held the section before does not carry over.
+        WhenSet
+    };
+    QString name;
+    QString missing; // read when the store has no value
+    Field<ScanRecord> field;
+    Limits limits{}; // numbers only
+    Write write = Always;
+};
+
+// In the order they are written, and read. ImgFile comes first: a section without it holds no scan.
+const std::vector<ScanKey> &scanKeys() {
+    static const std::vector<ScanKey> keys = [] {
+        using R = As<ScanRecord>;
+        std::vector<ScanKey> k{
+            {"ImgFile", "", R::text(&ScanRecord::ImgFile)},
+            {"SCAFile", "", R::text(&ScanRecord::SCAFile)},
+            {"ImgFileDir", "", R::text(&ScanRecord::ImgFileDir)},
+            {"SCAFileDir", "", R::text(&ScanRecord::SCAFileDir)},
+            {"NumColumns", "3", R::integer(&ScanRecord::NumColumns), {1, 6, 3}},
+            {"ScanType", "1", R::integer(&ScanRecord::ScanType, knownScanType), {1, 42, 1}},
+            {"LastChecked", "", R::text(&ScanRecord::LastChecked)},
+            // -1: not calibrated.
+            {"LineIncrTop", "-1", R::single(&ScanRecord::LineIncrTop), {1, 9999, -1}},
+            {"LineIncrLeft", "0", R::single(&ScanRecord::LineIncrLeft), {-9999, 9999, 0}},
+            {"FrameFontSize", "10", R::integer(&ScanRecord::FrameFontSize), {8, 40, 10}},
+            {"BoxPerCent", ".3", R::single(&ScanRecord::BoxPerCent), {0.1f, 1, 0.3f}},
+            {"Scale", "100", R::single(&ScanRecord::Scale), {0, 9999, 100}},
+            {"RecNo", "0", R::integer(&ScanRecord::RecNo), {0, 1000, 0}},
+            {"AntiAlias", "Y", R::text(&ScanRecord::AntiAlias)},
+            {"Negative", "N", R::text(&ScanRecord::Negative)},
+            {"Smoothing", "Y", R::text(&ScanRecord::Smoothing)},
+            // Empty: nothing was recorded for the scan.
+            {"SurnameOwnLine", "", R::text(&ScanRecord::SurnameOwnLine), {}, ScanKey::WhenSet},
+        };
+        using Columns = std::array<qint32, 7> ScanRecord::*;
+        const std::pair<const char *, Columns> parts[] = {
+            {"Top", &ScanRecord::Top}, {"Left", &ScanRecord::Left}, {"First", &ScanRecord::First}};
+        for (int c = 1; c <= 6; ++c)
+            for (const auto &[what, member] : parts)
+                k.push_back({colKey(c, what), QStringLiteral("-1"), R::column(member, c), {-1, 100000, -1}});
+        return k;
+    }();
+    return keys;
 }
 
 } // namespace
@@ -77,63 +238,24 @@ QString layoutChangedMessage() {
 
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &g,
                  History &history) {
-    auto get = [&](const QString &section, const QString &key, const char *def) {
-        return store.GetSetting(section, key, QLatin1String(def));
-    };
-
-    if (get(Global, QStringLiteral("RegVersion"), "-") != QLatin1String("B") &&
-        get(Global, QStringLiteral("Version"), "---") != QLatin1String("---")) {
+    const ScreenTwips screen{float(screenTwips.height()), float(screenTwips.width())};
+    GlobalSection global;
+    readGlobal(store, screen, global);
+    // A store of another layout: a Version was written, but not this layout's mark.
+    if (global.RegVersion != ThisLayout && global.Version != NoVersion) {
         prompt.tell(layoutChangedMessage());
         store.DeleteSetting();
+        readGlobal(store, screen, global);
     }
-
-    g.TextBoxColour =
-        Numeric::round16(ValidateDefault(get(Global, QStringLiteral("TextBoxColour"), "1"), 1, 6, 1));
-    g.ShowRptSurnames = get(Global, QStringLiteral("ShowRptSurnames"), "N");
-    g.Magnifier = get(Global, QStringLiteral("Magnifier"), "N");
-
-    const float sh = float(screenTwips.height());
-    const float sw = float(screenTwips.width());
-    g.FormHeight = Numeric::round16(ValidateDefault(get(Global, QStringLiteral("FormHeight"), "0"), 6000,
-                                                    sh - 600, sh < 12600 ? sh - 600 : 12000));
-    g.FormWidth = Numeric::round16(ValidateDefault(get(Global, QStringLiteral("FormWidth"), "0"), 8000,
-                                                   sw - 200, sw < 15200 ? sw - 600 : 14200));
-    g.FormTop = Numeric::round16(ValidateDefault(get(Global, QStringLiteral("FormTop"), "100"), 10, sh - 200,
-                                                 (sh - g.FormHeight) / 2));
-    g.FormLeft = Numeric::round16(ValidateDefault(get(Global, QStringLiteral("FormLeft"), "100"), 50,
-                                                  sw - 1000, (sw - g.FormWidth) / 2));
+    g = global;
 
     for (int k = 1; k <= 10; ++k) {
         const QString sec = scanSection(k);
         ScanRecord &r = history.records[k];
-        r.ImgFile = get(sec, QStringLiteral("ImgFile"), "");
-        if (r.ImgFile.isEmpty())
-            continue;
-        auto num = [&](const QString &key, const char *def, float minV, float maxV, float defV) {
-            return ValidateDefault(get(sec, key, def), minV, maxV, defV);
-        };
-        r.SCAFile = get(sec, QStringLiteral("SCAFile"), "");
-        r.ImgFileDir = get(sec, QStringLiteral("ImgFileDir"), "");
-        r.SCAFileDir = get(sec, QStringLiteral("SCAFileDir"), "");
-        r.NumColumns = Numeric::round16(num(QStringLiteral("NumColumns"), "3", 1, 6, 3));
-        r.ScanType = Numeric::round16(num(QStringLiteral("ScanType"), "1", 1, 42, 1));
-        if (!validScanType(r.ScanType))
-            r.ScanType = 1;
-        r.LastChecked = get(sec, QStringLiteral("LastChecked"), "");
-        r.LineIncrTop = num(QStringLiteral("LineIncrTop"), "-1", 1, 9999, -1);
-        r.LineIncrLeft = num(QStringLiteral("LineIncrLeft"), "0", -9999, 9999, 0);
-        r.FrameFontSize = Numeric::round16(num(QStringLiteral("FrameFontSize"), "10", 8, 40, 10));
-        r.BoxPerCent = num(QStringLiteral("BoxPerCent"), ".3", 0.1f, 1, 0.3f);
-        r.Scale = num(QStringLiteral("Scale"), "100", 0, 9999, 100);
-        r.RecNo = Numeric::round16(num(QStringLiteral("RecNo"), "0", 0, 1000, 0));
-        r.AntiAlias = get(sec, QStringLiteral("AntiAlias"), "Y");
-        r.Negative = get(sec, QStringLiteral("Negative"), "N");
-        r.Smoothing = get(sec, QStringLiteral("Smoothing"), "Y");
-        r.SurnameOwnLine = get(sec, QStringLiteral("SurnameOwnLine"), "");
-        for (int c = 1; c <= 6; ++c) {
-            r.Top[c] = Numeric::round32(num(colKey(c, "Top"), "-1", -1, 100000, -1));
-            r.First[c] = Numeric::round32(num(colKey(c, "First"), "-1", -1, 100000, -1));
-            r.Left[c] = Numeric::round32(num(colKey(c, "Left"), "-1", -1, 100000, -1));
+        for (const ScanKey &key : scanKeys()) {
+            key.field.read(r, store.GetSetting(sec, key.name, key.missing), key.limits);
+            if (!r.used()) // no image name: the rest of the section is not read, the record stays as it is
+                break;
         }
     }
 }
@@ -145,18 +267,9 @@ SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const Global
     if (calibIncomplete)
         return result;
 
-    auto put = [&](const QString &section, const QString &key, const QString &text) {
-        store.SaveSetting(section, key, text);
-    };
-    put(Global, QStringLiteral("Version"), versionText);
-    put(Global, QStringLiteral("RegVersion"), QStringLiteral("B"));
-    put(Global, QStringLiteral("TextBoxColour"), QString::number(g.TextBoxColour));
-    put(Global, QStringLiteral("ShowRptSurnames"), g.ShowRptSurnames);
-    put(Global, QStringLiteral("Magnifier"), g.Magnifier);
-    put(Global, QStringLiteral("FormHeight"), QString::number(g.FormHeight));
-    put(Global, QStringLiteral("FormWidth"), QString::number(g.FormWidth));
-    put(Global, QStringLiteral("FormTop"), QString::number(g.FormTop));
-    put(Global, QStringLiteral("FormLeft"), QString::number(g.FormLeft));
+    const GlobalSection global(g, versionText);
+    for (const GlobalKey &key : globalKeys())
+        store.SaveSetting(Global, key.name, key.field.text(global));
     result.wrote = true;
 
     const QString name = ScanHistory::fileNamePart(scanFile);
@@ -165,39 +278,21 @@ SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const Global
         current.ImgFile = name;
         RotateHistory(history, current);
 
+        const std::vector<ScanKey> &keys = scanKeys();
         for (int k = 1; k <= 10; ++k) {
             const QString sec = scanSection(k);
             const ScanRecord &r = history.records[k];
             if (!r.used()) {
-                if (store.exists(sec, QStringLiteral("ImgFile")))
+                if (store.exists(sec, keys.front().name))
                     store.DeleteSetting(sec);
                 continue;
             }
-            put(sec, QStringLiteral("ImgFile"), r.ImgFile);
-            put(sec, QStringLiteral("SCAFile"), r.SCAFile);
-            put(sec, QStringLiteral("ImgFileDir"), r.ImgFileDir);
-            put(sec, QStringLiteral("SCAFileDir"), r.SCAFileDir);
-            put(sec, QStringLiteral("NumColumns"), QString::number(r.NumColumns));
-            put(sec, QStringLiteral("ScanType"), QString::number(r.ScanType));
-            put(sec, QStringLiteral("LastChecked"), r.LastChecked);
-            put(sec, QStringLiteral("LineIncrTop"), FormatSingle(r.LineIncrTop));
-            put(sec, QStringLiteral("LineIncrLeft"), FormatSingle(r.LineIncrLeft));
-            put(sec, QStringLiteral("FrameFontSize"), QString::number(r.FrameFontSize));
-            put(sec, QStringLiteral("BoxPerCent"), FormatSingle(r.BoxPerCent));
-            put(sec, QStringLiteral("Scale"), FormatSingle(r.Scale));
-            put(sec, QStringLiteral("RecNo"), QString::number(r.RecNo));
-            put(sec, QStringLiteral("AntiAlias"), r.AntiAlias);
-            put(sec, QStringLiteral("Negative"), r.Negative);
-            put(sec, QStringLiteral("Smoothing"), r.Smoothing);
-            // The section may have held another scan before: an old value must not carry over.
-            if (!r.SurnameOwnLine.trimmed().isEmpty())
-                put(sec, QStringLiteral("SurnameOwnLine"), r.SurnameOwnLine);
-            else
-                store.DeleteSetting(sec, QStringLiteral("SurnameOwnLine"));
-            for (int c = 1; c <= 6; ++c) {
-                put(sec, colKey(c, "Top"), QString::number(r.Top[c]));
-                put(sec, colKey(c, "Left"), QString::number(r.Left[c]));
-                put(sec, colKey(c, "First"), QString::number(r.First[c]));
+            for (const ScanKey &key : keys) {
+                const QString text = key.field.text(r);
+                if (key.write == ScanKey::WhenSet && text.trimmed().isEmpty())
+                    store.DeleteSetting(sec, key.name);
+                else
+                    store.SaveSetting(sec, key.name, text);
             }
         }
     }

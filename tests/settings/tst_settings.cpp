@@ -108,13 +108,6 @@ double fieldOf(const ScanRecord &r, const QString &key) {
     return qQNaN();
 }
 
-bool canWriteIn(const QString &folder) {
-    QFile probe(folder + QStringLiteral("/probe"));
-    const bool ok = probe.open(QIODevice::WriteOnly);
-    probe.remove();
-    return ok;
-}
-
 } // namespace
 
 class TestSettings : public QObject {
@@ -134,7 +127,7 @@ private slots:
     void storeReadsFileOfQSettings();
     void storeDeletes();
     void defaultStoreFollowsXdgConfigHome();
-    void syncReportsReadOnlyFolder();
+    void syncReportsNewFileThatCannotBeMade();
     void syncReportsFullDisk();
     void syncReportsFolderThatCannotBeMade();
 
@@ -341,27 +334,30 @@ void TestSettings::defaultStoreFollowsXdgConfigHome() {
     QVERIFY(QFile::remove(expected));
 }
 
-void TestSettings::syncReportsReadOnlyFolder() {
-    const QString folder = m_dir->filePath("ro");
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + "/Scanproof.conf";
-    writeFile(path, "[Global]\nVersion=old\n");
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    const bool blocked = !canWriteIn(folder);
+void TestSettings::syncReportsNewFileThatCannotBeMade() {
+#ifdef Q_OS_LINUX
+    // No file can be opened at all while the limit of open files is 0: the new contents find no
+    // place, as in a folder that cannot be written, and that holds for root too.
+    writeFile(storePath(), "[Global]\nVersion=old\n");
+    SettingsStore store(storePath());
+    store.SaveSetting("Global", "Version", "new");
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_NOFILE, &none);
     QString error;
-    bool synced = true;
-    if (blocked) {
-        SettingsStore store(path);
-        store.SaveSetting("Global", "Version", "new");
-        synced = store.sync(error);
-        QVERIFY(store.pending()); // still to be written
-    }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!blocked)
-        QSKIP("permissions do not stop this user (root) from writing");
+    const bool synced = store.sync(error);
+    setrlimit(RLIMIT_NOFILE, &saved);
     QVERIFY(!synced);
-    QVERIFY(error.contains(path));
-    QCOMPARE(readFile(path), QByteArray("[Global]\nVersion=old\n"));
+    QVERIFY(error.contains(storePath()));
+    QVERIFY(store.pending()); // still to be written
+    QCOMPARE(readFile(storePath()), QByteArray("[Global]\nVersion=old\n"));
+    QVERIFY2(store.sync(error), qPrintable(error));
+    QCOMPARE(readFile(storePath()), QByteArray("[Global]\nVersion=new\n"));
+#else
+    QSKIP("needs a limit of open files");
+#endif
 }
 
 void TestSettings::syncReportsFullDisk() {

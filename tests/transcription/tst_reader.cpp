@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace TranscriptionReader;
@@ -28,6 +31,24 @@ QByteArray crlf(const QList<QByteArray> &lines) {
     for (const QByteArray &l : lines)
         out += l + "\r\n";
     return out;
+}
+
+// A Unix socket at path: it exists and is no folder, yet opening it fails for every user, root
+// too, just as opening a file without read permission does for the others.
+bool makeSocketFile(const QString &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= int(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    // The socket's file stays when the socket is closed.
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // One run of the reader over bytes written to a temporary file.
@@ -709,14 +730,13 @@ void TestReader::cannotOpen() {
 }
 
 void TestReader::unreadableFile() {
-    if (::geteuid() == 0)
-        QSKIP("running as root: every file is readable");
     Run r;
-    const QString file = r.write(births(1));
-    QFile::setPermissions(file, QFileDevice::Permissions());
+    const QString file = r.dir.filePath("t.SCA");
+    QVERIFY(makeSocketFile(file));
     r.read(file);
     QCOMPARE(r.result.status, ReadResult::CannotOpen);
     QVERIFY(r.result.error.contains(file));
+    QVERIFY2(r.result.error.contains("could not be opened"), qPrintable(r.result.error));
     QVERIFY(r.prompt.asked.isEmpty());
 }
 
