@@ -118,7 +118,7 @@ void confirmLaterStage(RunState &s) {
 
 QString firstEntryInstruction(const RunState &s) {
     const int t = s.layout.ScanType;
-    const int n = (t == 40 || t == 41 || t == 42) ? 6 : s.layout.NumColumns;
+    const int n = ScanTypes::isDoublePage(t) ? 6 : s.layout.NumColumns;
     return MoveBox + QStringLiteral("is just below the 1st record in column 1, then press the ENTER key. ") +
            CR + QStringLiteral("If this is not a ") + QString::number(n) +
            QStringLiteral(" column scan then press the ") +

@@ -66,14 +66,14 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         c.PosnTop = c.ColTop[1];
         c.PosnLeft = c.ColLeft[1];
     } else if (L <= 0) {
-        c.PosnLeft = scanType == 42 ? round32(W / 2 + W / 15) : round32(W / 15);
+        c.PosnLeft = scanType == ScanTypes::RightPage ? round32(W / 2 + W / 15) : round32(W / 15);
         switch (scanType) {
-        case 1:
-        case 21:
-        case 31:
-        case 40:
-        case 41:
-        case 42:
+        case ScanTypes::WholePage:
+        case ScanTypes::TopHalf:
+        case ScanTypes::TopThird:
+        case ScanTypes::TwoPages:
+        case ScanTypes::LeftPage:
+        case ScanTypes::RightPage:
             c.PosnTop = round32(H * s.layout.FirstLineDepth);
             break;
         default:
@@ -98,13 +98,13 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
 
     const int n = columns(s);
     switch (scanType) {
-    case 22:
+    case ScanTypes::BottomHalf:
         m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(double(N) / n / 2)));
         break;
-    case 32:
+    case ScanTypes::MiddleThird:
         m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(double(N) / n / 3)));
         break;
-    case 33:
+    case ScanTypes::BottomThird:
         m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(2.0 * N / n / 3)));
         break;
     default: {
@@ -149,9 +149,9 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
         switch (col) {
         case 2:
             c.PosnTop = T[1];
-            if (scanType == 41)
+            if (scanType == ScanTypes::LeftPage)
                 c.PosnLeft = round32((W - 2.0 * Lf[1]) / 6 + Lf[1]);
-            else if (scanType == 42)
+            else if (scanType == ScanTypes::RightPage)
                 c.PosnLeft = round32((W - Lf[1]) / 3.5 + Lf[1]);
             else
                 c.PosnLeft = round32((W - 2.0 * Lf[1]) / n + Lf[1]);
@@ -184,16 +184,16 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
 
     // Estimate the entry from the entries per column.
     float f = 1;
-    if (scanType == 22)
+    if (scanType == ScanTypes::BottomHalf)
         f = 1.5f;
-    else if (scanType == 32)
+    else if (scanType == ScanTypes::MiddleThird)
         f = 1.333f;
-    else if (scanType == 33)
+    else if (scanType == ScanTypes::BottomThird)
         f = 1.6666f;
     const int first = firstEntryOfColumn1(s);
     int last = N;
     const int p = scanPageNumber(s);
-    if (m.PageCount >= 2 && scanType != 40 && p >= 1) {
+    if (m.PageCount >= 2 && scanType != ScanTypes::TwoPages && p >= 1) {
         for (int k = 1; k <= m.PageCount && k < m.PageNo.size(); ++k) {
             if (m.PageNo[k] != p + 1)
                 continue;
@@ -210,7 +210,7 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, target));
 
     // The first column of the second page of a double scan starts after the second "+PAGE" line.
-    if (double(n) / 2 + 1 == col && scanType == 40 && m.PageCount == 2) {
+    if (double(n) / 2 + 1 == col && scanType == ScanTypes::TwoPages && m.PageCount == 2) {
         const int g = m.CurrentLine;
         m.CurrentLine = m.PageLine[2];
         Stepping::NextEntry(m, s.notes);
@@ -225,9 +225,10 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     const int scanType = s.layout.ScanType;
 
     int g = 1;
-    if (scanType == 21 || scanType == 22)
+    if (scanType == ScanTypes::TopHalf || scanType == ScanTypes::BottomHalf)
         g = 2;
-    else if (scanType == 31 || scanType == 32 || scanType == 33)
+    else if (scanType == ScanTypes::TopThird || scanType == ScanTypes::MiddleThird ||
+             scanType == ScanTypes::BottomThird)
         g = 3;
 
     const int first = firstEntryOfColumn1(s);

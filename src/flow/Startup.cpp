@@ -11,6 +11,7 @@
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
 #include "transcription/PeriodLayouts.h"
+#include "transcription/ScanTypes.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ namespace Startup {
 
 namespace {
 bool isDoublePage(int scanType) {
-    return scanType == 40 || scanType == 41 || scanType == 42;
+    return ScanTypes::isDoublePage(scanType);
 }
 } // namespace
 
@@ -55,7 +56,7 @@ void Form_Load2(RunState &s) {
     s.RotationAngle = 0;
     s.RotateHintShown = false;
     s.layout.NumColumns = 3;
-    s.layout.ScanType = 1;
+    s.layout.ScanType = ScanTypes::WholePage;
     s.layout.AskScanType = false;
     s.StatsView = 0;
     s.StatsClicked = false;

@@ -1,5 +1,7 @@
 #include "mainwindow/ScanTypesDialog.h"
 
+#include "transcription/ScanTypes.h"
+
 #include "transcription/Numeric.h"
 
 #include <QButtonGroup>
@@ -126,35 +128,17 @@ void ScanTypesDialog::fill(int scanType, int numColumns, bool surnameOwnLine) {
     closeButton_->setText(QStringLiteral("OK"));
     int page = 0, col = 0;
     bool known = true, isDouble = false;
-    switch (scanType) {
-    case 1:
-        page = 1;
-        col = numColumns;
-        break;
-    case 21:
-    case 22:
-        page = scanType - 19;
-        col = numColumns;
-        break;
-    case 31:
-    case 32:
-    case 33:
-        page = scanType - 27;
-        col = numColumns;
-        break;
-    case 40:
-        page = 7;
+    page = ScanTypes::pageOptionOf(scanType);
+    if (page == 0) {
+        known = false;
+    } else if (scanType == ScanTypes::TwoPages) {
         col = Numeric::round32(numColumns / 2.0 + 3);
         isDouble = true;
-        break;
-    case 41:
-    case 42:
-        page = scanType - 33;
+    } else if (ScanTypes::isDoublePage(scanType)) {
         col = numColumns + 3;
         isDouble = true;
-        break;
-    default:
-        known = false;
+    } else {
+        col = numColumns;
     }
     if (known) {
         optPage_[page]->setChecked(true);

@@ -1,5 +1,7 @@
 #include "presentation/CheckTable.h"
 
+#include "transcription/ScanTypes.h"
+
 #include "transcription/Numeric.h"
 #include "transcription/TextFolding.h"
 
@@ -105,7 +107,7 @@ QString fileNameWarning(const Transcription &m, const PeriodLayout &layout, int 
         list += QStringLiteral("BMorD, ");
     int page = f.page;
     // A right-hand-page scan is named after the left-hand page of the pair.
-    if (scan && layout.ScanType == 42)
+    if (scan && layout.ScanType == ScanTypes::RightPage)
         ++page;
     if (page >= 1 && m.PageCount >= 1 && (page < m.PageNo.value(1) || page > m.PageNo.value(m.PageCount)))
         list += QStringLiteral("Page, ");

@@ -4,6 +4,7 @@
 #include "settings/ScanHistory.h"
 #include "settings/SettingsStore.h"
 #include "transcription/Numeric.h"
+#include "transcription/ScanTypes.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -29,10 +30,7 @@ QString colKey(int c, const char *what) {
 }
 
 bool knownScanType(int t) {
-    for (int ok : {1, 21, 22, 31, 32, 33, 40, 41, 42})
-        if (t == ok)
-            return true;
-    return false;
+    return ScanTypes::pageOptionOf(t) != 0;
 }
 
 // The accepted range of a stored number; a text that is no number or lies outside reads as `otherwise`.

@@ -1,5 +1,6 @@
 #include "transcription/PeriodLayouts.h"
 
+#include "transcription/ScanTypes.h"
 #include "transcription/TextFolding.h"
 #include "transcription/Transcription.h"
 
@@ -91,13 +92,13 @@ bool settleDoublePage(const Transcription &m, int filePage, qint16 columnsPerPag
         return false;
     if (twoPages(m, filePage)) {
         layout.NumColumns = static_cast<qint16>(2 * columnsPerPage);
-        layout.ScanType = 40;
+        layout.ScanType = ScanTypes::TwoPages;
     } else if (onePage(m, filePage)) {
         layout.NumColumns = columnsPerPage;
-        layout.ScanType = 41;
+        layout.ScanType = ScanTypes::LeftPage;
     } else if (m.PageCount == 1 && nextPages(m.PageNo[1], filePage)) {
         layout.NumColumns = columnsPerPage;
-        layout.ScanType = 42;
+        layout.ScanType = ScanTypes::RightPage;
     } else {
         return false;
     }
@@ -190,9 +191,9 @@ bool SetupIndexLayout(const Transcription &m, PeriodLayout &layout,
     if (remembered) {
         layout.NumColumns = remembered->NumColumns;
         layout.ScanType = remembered->ScanType;
-        if (layout.ScanType == 41 && twoPages(m, filePage)) {
+        if (layout.ScanType == ScanTypes::LeftPage && twoPages(m, filePage)) {
             // The scan was remembered as the left page only; it now covers both pages.
-            layout.ScanType = 40;
+            layout.ScanType = ScanTypes::TwoPages;
             layout.NumColumns = static_cast<qint16>(2 * layout.NumColumns);
             return true;
         }
@@ -212,7 +213,7 @@ bool SetupIndexLayout(const Transcription &m, PeriodLayout &layout,
     }
     if (m.EntryCount > 400) {
         layout.NumColumns = 6;
-        layout.ScanType = 40;
+        layout.ScanType = ScanTypes::TwoPages;
         layout.AskScanType = true;
     }
     return false;

@@ -9,7 +9,7 @@ int ExpectedEntries(const PeriodLayout &layout) {
     case 1:
         return 40;
     case 2:
-        return layout.ScanType == 40 ? 80 : 160;
+        return layout.ScanType == TwoPages ? 80 : 160;
     case 3:
         return 375;
     case 4:
@@ -22,9 +22,8 @@ int ExpectedEntries(const PeriodLayout &layout) {
 }
 
 bool SetScanTypes(PeriodLayout &layout, int columns, int page, bool surnameOwnLine) {
-    static constexpr qint16 Types[] = {0, 1, 21, 22, 31, 32, 33, 40, 41, 42};
     if (page >= 1 && page <= 9) {
-        layout.ScanType = Types[page];
+        layout.ScanType = ByPageOption[page];
         const int n = page >= 8 ? Numeric::round32(columns / 2.0) : columns;
         // No column option chosen (or a count the geometry cannot use): keep the columns there were.
         if (n >= 1 && n <= 6)

@@ -5,6 +5,33 @@
 // The scan-type choice: what part of the printed page or pages the scan shows.
 namespace ScanTypes {
 
+// The codes of PeriodLayout::ScanType, as the settings store keeps them.
+enum Code : qint16 {
+    WholePage = 1,
+    TopHalf = 21,
+    BottomHalf = 22,
+    TopThird = 31,
+    MiddleThird = 32,
+    BottomThird = 33,
+    TwoPages = 40,
+    LeftPage = 41,  // the left-hand page of a two-page scan
+    RightPage = 42, // the right-hand page of a two-page scan
+};
+
+// The scan-type dialog's page options 1..9 in order, and the option of a code (0 for none).
+constexpr qint16 ByPageOption[10] = {0,           WholePage,   TopHalf,  BottomHalf, TopThird,
+                                     MiddleThird, BottomThird, TwoPages, LeftPage,   RightPage};
+constexpr int pageOptionOf(int code) {
+    for (int k = 1; k <= 9; ++k)
+        if (ByPageOption[k] == code)
+            return k;
+    return 0;
+}
+// A scan of two printed pages side by side, or of one page of such a scan.
+constexpr bool isDoublePage(int code) {
+    return code == TwoPages || code == LeftPage || code == RightPage;
+}
+
 // The number of entries a full scan of this layout holds (0 for a column count it does not know).
 int ExpectedEntries(const PeriodLayout &layout);
 
