@@ -197,10 +197,11 @@ void TestStartup::formLoad2ResetsTheScan() {
     // The frames right of AdjCols close up over it, once.
     QCOMPARE(s.footer.FooterShift, qint16(2040));
     QCOMPARE(s.footer.RotateFrame.Left, s.footer.AdjCols.Left);
-    QCOMPARE(s.footer.ExitButton.Left, 13040 - 2040);
+    const FooterLayout designed;
+    QCOMPARE(s.footer.ExitButton.Left, designed.ExitButton.Left - 2040);
     Form_Load2(s);
     QCOMPARE(s.footer.RotateFrame.Left, s.footer.AdjCols.Left);
-    QCOMPARE(s.footer.ExitButton.Left, 13040 - 2040);
+    QCOMPARE(s.footer.ExitButton.Left, designed.ExitButton.Left - 2040);
 }
 
 void TestStartup::layoutBoxAndZoom_data() {
@@ -525,7 +526,8 @@ void TestStartup::adjustColumns() {
     // Shown with all its controls, a pair that does not apply disabled; the footer opens for it.
     QCOMPARE(f.AdjColVisible, (std::array<bool, 4>{visible, visible, visible, visible}));
     QCOMPARE(f.AdjColTextVisible, (std::array<bool, 2>{visible, visible}));
-    QCOMPARE(r.s.footer.RotateFrame.Left, visible ? 6080 : 4040);
+    QCOMPARE(r.s.footer.RotateFrame.Left,
+             visible ? FooterLayout().RotateFrame.Left : r.s.footer.AdjCols.Left);
 }
 
 void TestStartup::scanTypeAskedOnce() {

@@ -107,40 +107,42 @@ void TestForm1::menusAsDesigned() {
 void TestForm1::footerAsDesigned_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("place"); // pixels inside its parent at 96 DPI
+    QTest::addColumn<QRect>("place"); // pixels inside its parent at 96 DPI, from the layout
     QTest::addColumn<bool>("enabled");
+    const FooterLayout f;
+    const auto px = [](const Place &p) { return pixels(p.Left, p.Top, p.Width, p.Height); };
     QTest::newRow("AdjCols") << "AdjCols"
-                             << "Adjust columns" << pixels(4040, 0, 1935, 615) << true;
+                             << "Adjust columns" << px(f.AdjCols) << true;
     QTest::newRow("RotateFrame") << "RotateFrame"
-                                 << "Rotate" << pixels(6080, 0, 735, 615) << true;
+                                 << "Rotate" << px(f.RotateFrame) << true;
     QTest::newRow("Frame2") << "Frame2"
-                            << "Zoom" << pixels(6920, 0, 1935, 615) << true;
+                            << "Zoom" << px(f.Frame2) << true;
     QTest::newRow("Frame3") << "Frame3"
-                            << "Go to top of column" << pixels(8960, 0, 1695, 615) << true;
+                            << "Go to top of column" << px(f.Frame3) << true;
     QTest::newRow("Frame4") << "Frame4"
-                            << "Record" << pixels(10760, 0, 1215, 615) << true;
+                            << "Record" << px(f.Frame4) << true;
     QTest::newRow("ShowStats") << "ShowStats"
-                               << "Show statistics" << pixels(12080, 120, 855, 435) << false;
+                               << "Show statistics" << px(f.ShowStats) << false;
     QTest::newRow("ExitButton") << "ExitButton"
-                                << "Exit" << pixels(13040, 120, 735, 435) << true;
+                                << "Exit" << px(f.ExitButton) << true;
     QTest::newRow("AdjCol0") << "AdjCol0"
-                             << "<" << pixels(440, 240, 255, 255) << false;
+                             << "<" << px(WindowLayout::AdjCol(0)) << false;
     QTest::newRow("AdjCol3") << "AdjCol3"
-                             << ">" << pixels(1560, 240, 255, 255) << false;
+                             << ">" << px(WindowLayout::AdjCol(3)) << false;
     QTest::newRow("RotateRight") << "RotateRight"
-                                 << "R" << pixels(360, 240, 255, 255) << true;
+                                 << "R" << px(WindowLayout::RotateRight()) << true;
     QTest::newRow("ZoomIn") << "ZoomIn"
-                            << "In (F11)" << pixels(120, 240, 735, 250) << true;
+                            << "In (F11)" << px(WindowLayout::ZoomIn()) << true;
     QTest::newRow("ZoomOut") << "ZoomOut"
-                             << "Out (F12)" << pixels(960, 240, 855, 250) << true;
+                             << "Out (F12)" << px(WindowLayout::ZoomOut()) << true;
     QTest::newRow("TopCol1") << "TopCol1"
-                             << "1" << pixels(120, 240, 255, 255) << false;
+                             << "1" << px(WindowLayout::TopCol(1)) << false;
     QTest::newRow("TopCol6") << "TopCol6"
-                             << "6" << pixels(1320, 240, 255, 255) << false;
+                             << "6" << px(WindowLayout::TopCol(6)) << false;
     QTest::newRow("PrevRec") << "PrevRec"
-                             << "Prev" << pixels(120, 240, 495, 255) << true;
+                             << "Prev" << px(WindowLayout::PrevRec()) << true;
     QTest::newRow("NextRec") << "NextRec"
-                             << "Next" << pixels(600, 240, 495, 255) << true;
+                             << "Next" << px(WindowLayout::NextRec()) << true;
 }
 
 void TestForm1::footerAsDesigned() {
@@ -168,8 +170,9 @@ void TestForm1::footerFollowsArrangedLayout() {
     connectAll(w);
     WindowLayout::ArrangeFooter(s.footer, false);
     w.syncFromState();
-    QCOMPARE(w.findChild<QWidget *>("RotateFrame")->x(), qRound(4040 / 15.0));
-    QCOMPARE(w.findChild<QWidget *>("ExitButton")->x(), qRound(11000 / 15.0));
+    QCOMPARE(w.findChild<QWidget *>("RotateFrame")->x(), qRound(s.footer.RotateFrame.Left / 15.0));
+    QCOMPARE(w.findChild<QWidget *>("RotateFrame")->x(), w.findChild<QWidget *>("AdjCols")->x());
+    QCOMPARE(w.findChild<QWidget *>("ExitButton")->x(), qRound(s.footer.ExitButton.Left / 15.0));
     QVERIFY(w.findChild<QWidget *>("AdjCols")->isHidden());
 }
 

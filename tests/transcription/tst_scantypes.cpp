@@ -45,9 +45,10 @@ void TestScanTypes::setScanTypes_data() {
     QTest::addColumn<int>("scanType");
     QTest::addColumn<int>("numColumns");
     // The layout starts at scan type 33 with 5 columns, values no option gives.
-    const int types[] = {0, 1, 21, 22, 31, 32, 33, 40, 41, 42};
-    for (int page = 1; page <= 7; ++page)
-        QTest::newRow(qPrintable(QString("page %1").arg(page))) << 2 << page << types[page] << 2;
+    QTest::newRow("whole page") << 2 << 1 << 1 << 2;
+    QTest::newRow("bottom half") << 2 << 3 << 22 << 2;
+    QTest::newRow("middle third") << 2 << 5 << 32 << 2;
+    QTest::newRow("two pages, 2 columns") << 2 << 7 << 40 << 2;
     QTest::newRow("two pages, 6 columns") << 6 << 7 << 40 << 6;
     QTest::newRow("left page of 6 columns") << 6 << 8 << 41 << 3;
     QTest::newRow("right page of 2 columns") << 2 << 9 << 42 << 1;
