@@ -20,8 +20,10 @@ class Prompt;
 class ScanTypeChooser;
 
 // Everything one run of the main window owns, as plain data, and the few services the procedures
-// reach through interfaces. The procedures (CalcFramePosn, EnsureFrameVisible, ShowRecord ...) take
-// this by reference; the widgets show it. Tests build one with fakes.
+// reach through interfaces. The procedures that run an event (Form_KeyDown, CalibrateTextbox,
+// ApplyZoom ...) take this; the ones below them take the parts they work on. What the end of the
+// event has to bring up to date is asked for in `pending`. The widgets show it; tests build one
+// with fakes.
 struct RunState {
     Transcription model;
     PeriodLayout layout;
