@@ -29,6 +29,8 @@ QByteArray icuName(int cp) {
         return {}; // UTF-16 / UTF-32: not a byte code page
     case 28591:
         return "ISO-8859-1";
+    case 65001:
+        return "UTF-8";
     case 51932:
         return "EUC-JP";
     case 50220:

@@ -8,6 +8,8 @@
 // anything else becomes the bullet U+2022 (its character 149).
 namespace CodePage {
 
+constexpr int Utf8 = 65001; // Windows' number for UTF-8
+
 // True when cp (a Windows code page number) names a byte-oriented code page that can be decoded
 // here. UTF-16 and UTF-32 are refused: a transcription is read as lines of bytes.
 bool isValid(int cp);

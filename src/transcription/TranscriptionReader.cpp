@@ -115,6 +115,7 @@ struct HeaderState {
     bool info = false;
     bool page = false;
     bool year = false;
+    bool utf8Mark = false; // the file starts with UTF-8's byte-order mark: it is UTF-8 whatever +INFO says
 };
 
 void applyHeader(Transcription &m, const Fields &f, HeaderState &seen) {
@@ -131,7 +132,7 @@ void applyHeader(Transcription &m, const Fields &f, HeaderState &seen) {
         if (cp.left(2).compare(QLatin1String("cp"), Qt::CaseInsensitive) == 0 &&
             Numeric::parse(cp.mid(2), v)) {
             const double r = Numeric::roundEven(v);
-            if (r >= 1 && r <= 32767 && CodePage::isValid(static_cast<int>(r)))
+            if (r >= 1 && r <= 32767 && CodePage::isValid(static_cast<int>(r)) && !seen.utf8Mark)
                 m.CodePage = static_cast<qint32>(r);
         }
     } else if (tag == QLatin1String("+PAGE")) {
@@ -337,6 +338,13 @@ ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const Pag
                         path);
             result.status = ReadResult::OverLimit;
             return result;
+        }
+        if (m.LineCount == 0 && raw.startsWith("\xEF\xBB\xBF")) {
+            // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+            raw.remove(0, 3);
+            length -= 3;
+            m.CodePage = CodePage::Utf8;
+            seen.utf8Mark = true;
         }
         const int n = ++m.LineCount;
         TransLine t;

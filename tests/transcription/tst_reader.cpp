@@ -133,6 +133,9 @@ private slots:
     void codePageFixtures_data();
     void codePageFixtures();
     void codePageTakesEffectAfterInfoLine();
+    void utf8MarkIsSkipped_data();
+    void utf8MarkIsSkipped();
+    void utf8MarkReadsAccentsAsUtf8();
     void unknownCodePageIgnored();
     void codePageServices();
 
@@ -663,6 +666,45 @@ void TestReader::codePageTakesEffectAfterInfoLine() {
     QCOMPARE(r.m.lines[2].LineText.mid(6, 1),
              QString(QChar(0xD8))); // the +INFO line itself: the old code page
     QCOMPARE(r.m.lines[3].Surname, QString(QChar(0x2022)));
+}
+
+void TestReader::utf8MarkIsSkipped_data() {
+    QTest::addColumn<QString>("file");
+    for (const char *name : {"1866B3-0244.SCA", "1840D1-0031.SCA", "1995B-0123.SCA", "1870B1-0005.SCA"})
+        QTest::newRow(name) << QStringLiteral(SCANPROOF_SAMPLES "/") + QLatin1String(name);
+    QTest::newRow("1900D1-0012.SCA") << TestSupport::dataPath("1900D1-0012.SCA");
+}
+
+void TestReader::utf8MarkIsSkipped() {
+    // A sample saved again as UTF-8 with a byte-order mark, as some editors save it, reads as the
+    // sample does: the first +INFO line is seen, and every line is the same.
+    QFETCH(QString, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray utf8 = QString::fromLatin1(f.readAll()).toUtf8();
+    Run plain, marked;
+    plain.read(file);
+    marked.readBytes("\xEF\xBB\xBF" + utf8);
+    QCOMPARE(marked.texts(), plain.texts());
+    QCOMPARE(marked.m.IndexEvent, plain.m.IndexEvent);
+    QCOMPARE(marked.m.IndexYear, plain.m.IndexYear);
+    QCOMPARE(marked.m.IndexQuarter, plain.m.IndexQuarter);
+    QCOMPARE(marked.m.PageCount, plain.m.PageCount);
+    QCOMPARE(marked.m.EntryCount, plain.m.EntryCount);
+    QCOMPARE(marked.m.LineCount, plain.m.LineCount);
+    QCOMPARE(marked.m.CodePage, CodePage::Utf8);
+    for (int n = 1; n <= plain.m.LineCount; ++n)
+        QCOMPARE(marked.m.lines[n].LineText, plain.m.lines[n].LineText);
+}
+
+void TestReader::utf8MarkReadsAccentsAsUtf8() {
+    // The +INFO line still names Windows-1252, as the file said before it was saved as UTF-8.
+    Run r;
+    r.readBytes("\xEF\xBB\xBF+INFO,a,b,c,BIRTHS,CP1252\r\n+S,1870,Mar\r\n" +
+                QString::fromUtf8("JOSÉ,Zoë,Leeds,9b,1\r\n").toUtf8());
+    QCOMPARE(r.m.IndexEvent, QString("B"));
+    QCOMPARE(r.m.lines[3].Surname, QString::fromUtf8("JOSÉ"));
+    QCOMPARE(r.m.lines[3].Forenames, QString::fromUtf8("Zoë"));
 }
 
 void TestReader::unknownCodePageIgnored() {

@@ -1,0 +1,24 @@
+// Loading a random file as a scan, under each picture extension, through the loader the view uses.
+#include "FuzzSupport.h"
+
+#include "platform/ScanLoader.h"
+
+#include <QCoreApplication>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    // The picture readers are plugins; they are found through the application.
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static FuzzFile file;
+    if (size == 0)
+        return 0;
+    const char *names[] = {"scan.jpg", "scan.gif", "scan.tif", "scan.TIFF", "scan.jpe"};
+    const QString path = file.write(QLatin1String(names[data[0] % 5]), data + 1, size - 1);
+    const LoadedScan scan = loadScan(path);
+    if (scan.error == ScanError::None && scan.image.isNull())
+        __builtin_trap(); // success must come with a picture
+    return 0;
+}
