@@ -236,6 +236,8 @@ QString layoutChangedMessage() {
 
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &g,
                  History &history) {
+    if (!store.damageNotice().isEmpty())
+        prompt.tell(store.damageNotice());
     const ScreenTwips screen{float(screenTwips.height()), float(screenTwips.width())};
     GlobalSection global;
     readGlobal(store, screen, global);

@@ -33,7 +33,8 @@ QString layoutChangedMessage();
 
 // Reads the Global values and the ten remembered scans (records 1..10 of history). screenTwips is
 // the screen's size in twips now. A store of another layout is reported through prompt and emptied
-// first. Values that are missing, not numbers or out of range take their defaults silently.
+// first; a damaged file is reported once (SettingsStore::damageNotice). Values that are missing,
+// not numbers or out of range take their defaults silently.
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &globals,
                  History &history);
 

@@ -1,10 +1,14 @@
 #include "settings/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <cerrno>
 
 namespace {
 
@@ -102,7 +106,19 @@ SettingsStore::~SettingsStore() {
 void SettingsStore::load() {
     if (!QFileInfo::exists(m_fileName))
         return;
+    QByteArray bytes;
+    {
+        QFile f(m_fileName);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
     QSettings ini(m_fileName, QSettings::IniFormat);
+    // The store writes UTF-8 text: NUL bytes or bytes that are no UTF-8 mean the file was damaged
+    // (a failing disk, a program that wrote into it), and what could be read may be wrong.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    if (bytes.contains('\0') || utf8.hasError() || ini.status() != QSettings::NoError)
+        keepDamagedCopy(bytes);
     for (const QString &group : ini.childGroups()) {
         ini.beginGroup(group);
         Section s{group, {}};
@@ -199,25 +215,48 @@ QByteArray SettingsStore::iniText() const {
     return out;
 }
 
+void SettingsStore::keepDamagedCopy(const QByteArray &bytes) {
+    const QString copy = damagedCopyName();
+    QFile old(copy);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return; // this very file was kept, and the user told, before
+    old.close();
+    QSaveFile f(copy);
+    const bool kept = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    m_damageNotice =
+        kept ? QStringLiteral("The settings file %1 was damaged. A copy of it is kept as %2. The settings "
+                              "that could be read are used; the others start from their defaults.")
+                   .arg(QDir::toNativeSeparators(m_fileName), QDir::toNativeSeparators(copy))
+             : QStringLiteral("The settings file %1 was damaged, and no copy of it could be kept (%2). The "
+                              "settings that could be read are used; the others start from their defaults.")
+                   .arg(QDir::toNativeSeparators(m_fileName), f.errorString());
+}
+
 bool SettingsStore::sync(QString &error) {
     error.clear();
     if (!m_dirty)
         return true;
     const QString folder = QFileInfo(m_fileName).absolutePath();
     const QByteArray text = iniText();
-    QSaveFile file(m_fileName);
-    // Unbuffered, so that a failed write (full disk) is seen here and not lost in a final flush.
-    bool ok = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-              file.write(text) == text.size();
-    ok = ok ? file.commit() : (file.cancelWriting(), false);
-    if (!ok) {
+    const auto failed = [&](const QString &why) {
         error =
             QStringLiteral("The settings could not be saved in %1 (%2). The settings saved before are kept.")
-                .arg(QDir::toNativeSeparators(m_fileName),
-                     file.errorString().isEmpty() ? QStringLiteral("the folder cannot be written")
-                                                  : file.errorString());
+                .arg(QDir::toNativeSeparators(m_fileName), why);
         return false;
+    };
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        // The file was never opened, so only the system knows why the folder could not be made.
+        const int why = errno;
+        return failed(why ? qt_error_string(why) : QStringLiteral("the folder cannot be made"));
     }
+    QSaveFile file(m_fileName);
+    // Unbuffered, so that a failed write (full disk) is seen here and not lost in a final flush.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size();
+    ok = ok ? file.commit() : (file.cancelWriting(), false);
+    if (!ok)
+        return failed(file.errorString().isEmpty() ? QStringLiteral("the folder cannot be written")
+                                                   : file.errorString());
     m_dirty = false;
     return true;
 }

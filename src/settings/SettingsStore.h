@@ -40,6 +40,10 @@ public:
     bool pending() const { return m_dirty; }
 
     QString fileName() const { return m_fileName; }
+    // When the file read at construction was damaged: a message for the user, given once per
+    // damaged file (a copy of it is kept beside it, see damagedCopyName). Empty otherwise.
+    QString damageNotice() const { return m_damageNotice; }
+    QString damagedCopyName() const { return m_fileName + QStringLiteral(".damaged"); }
     // The text sync() writes: sections and keys in the order they were first saved.
     QByteArray iniText() const;
 
@@ -53,10 +57,12 @@ private:
         QList<Entry> entries;
     };
     void load();
+    void keepDamagedCopy(const QByteArray &bytes);
     Section *section(const QString &name);
     const Section *section(const QString &name) const;
 
     QString m_fileName;
     QList<Section> m_sections;
     bool m_dirty = false;
+    QString m_damageNotice;
 };

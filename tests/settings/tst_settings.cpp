@@ -130,6 +130,8 @@ private slots:
     void syncReportsNewFileThatCannotBeMade();
     void syncReportsFullDisk();
     void syncReportsFolderThatCannotBeMade();
+    void damagedFileIsKeptAndToldOnce_data();
+    void damagedFileIsKeptAndToldOnce();
 
     void firstRun();
     void windowPlacement_data();
@@ -397,12 +399,48 @@ void TestSettings::syncReportsFolderThatCannotBeMade() {
     store.SaveSetting("Global", "Version", "1");
     QString error;
     QVERIFY(!store.sync(error));
-    QVERIFY(!error.isEmpty());
+    // The message says why: a file stands where the folder should be made.
+    QVERIFY2(error.contains(qt_error_string(ENOTDIR)), qPrintable(error));
+    QVERIFY(!error.contains("Unknown error"));
     // SaveDefaults hands the same error on.
     History h;
     const SaveResult r = SaveDefaults(store, false, GlobalSettings(), "1", "", ScanRecord(), h);
     QVERIFY(r.wrote);
     QVERIFY(!r.error.isEmpty());
+}
+
+void TestSettings::damagedFileIsKeptAndToldOnce_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray good = "[Global]\nVersion=0.1.0\nRegVersion=B\nTextBoxColour=4\n";
+    QTest::newRow("good") << good << false;
+    QTest::newRow("NUL bytes") << good + QByteArray(40, '\0') << true;
+    QTest::newRow("garbage bytes") << good + QByteArray("\xff\xfe\x80\x81 garbage\n") << true;
+}
+
+void TestSettings::damagedFileIsKeptAndToldOnce() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    writeFile(storePath(), bytes);
+    for (int run = 1; run <= 2; ++run) {
+        SettingsStore store(storePath());
+        ScriptedPrompt prompt;
+        GlobalSettings g;
+        History h;
+        GetDefaults(store, BigScreen, prompt, g, h);
+        // What could be read is used.
+        QCOMPARE(g.TextBoxColour, qint16(4));
+        const bool told = !prompt.asked.isEmpty();
+        QCOMPARE(told, damaged && run == 1); // the same damaged file is told of once
+        if (told) {
+            QVERIFY(prompt.asked[0].text.contains(storePath() + ".damaged"));
+            QCOMPARE(prompt.asked[0].buttons, Prompt::Buttons::Ok);
+        }
+    }
+    QCOMPARE(QFileInfo::exists(storePath() + ".damaged"), damaged);
+    if (damaged)
+        QCOMPARE(readFile(storePath() + ".damaged"), bytes);
+    QCOMPARE(readFile(storePath()), bytes); // reading never changes the file
 }
 
 void TestSettings::firstRun() {
