@@ -11,7 +11,7 @@ namespace {
 void raiseAllocationLimit() {
     // A static initialiser runs once even when several loads start together.
     static const bool done = [] {
-        QImageReader::setAllocationLimit(ScanLimits::AllocationMB);
+        QImageReader::setAllocationLimit(ScanLimits::DecoderAllocationMB);
         return true;
     }();
     Q_UNUSED(done);

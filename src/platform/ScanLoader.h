@@ -19,7 +19,10 @@ constexpr int Unreadable = -6;  // the file exists but cannot be opened
 namespace ScanLimits {
 constexpr int MaxSide = 20000;                    // pixels a side
 constexpr qint64 MaxPixels = 400LL * 1000 * 1000; // pixels in all
-constexpr int AllocationMB = 600;                 // decoder allocation limit: a 10000 x 14000 page at 4 bytes
+constexpr int AllocationMB = 600; // the decoded picture as kept: a 10000 x 14000 page at 4 bytes
+// What a decoder may allocate while it reads: some read grey pictures at 4 bytes a pixel before they
+// are reduced to grey, so every picture within the limits above must fit at 4 bytes a pixel.
+constexpr int DecoderAllocationMB = int(MaxPixels * 4 / (1024 * 1024)) + 1;
 } // namespace ScanLimits
 
 // One picture file decoded for the view. image is Format_Grayscale8 for grey pictures (bilevel,
