@@ -67,6 +67,8 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
     label3_ = new QLabel(this);
     label3_->setObjectName(QStringLiteral("Label3"));
     place(label3_, 3120, 1320, 3375, 255);
+    // Its right end under the title's, clear of the logo's handle.
+    label3_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     picture1_ = new QLabel(this);
     picture1_->setObjectName(QStringLiteral("Picture1"));

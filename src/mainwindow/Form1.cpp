@@ -84,6 +84,8 @@ Form1::Form1(RunState &state, QWidget *parent) : QMainWindow(parent), s(state) {
 
     buildFooter();
     buildCommands();
+    setMinimumSize(s.twips.toPixelsX(WindowLayout::MinWindowWidth),
+                   s.twips.toPixelsY(WindowLayout::MinWindowHeight));
 
     // The view's own events.
     connect(im_, &ScanView::FocusTaken, this, [this] {

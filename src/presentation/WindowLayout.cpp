@@ -3,7 +3,8 @@
 namespace WindowLayout {
 
 Place AdjColText(int index) {
-    return index == 0 ? Place{45, 300, 370, 255} : Place{1050, 300, 300, 255};
+    // Level with the buttons beside them, so that each caption reads as the buttons' name.
+    return index == 0 ? Place{45, 240, 370, 255} : Place{1050, 240, 300, 255};
 }
 
 Place AdjCol(int index) {

@@ -11,6 +11,9 @@ constexpr qint32 ViewLeft = 15;
 constexpr qint32 ViewTop = 10;
 constexpr qint32 RdFrameWidth = 2760;
 constexpr qint32 RdFrameHeight = 300;
+// The smallest window that shows the whole footer and a strip of the scan above it.
+constexpr qint32 MinWindowWidth = 14040;
+constexpr qint32 MinWindowHeight = 3600;
 
 // Controls inside the footer frames (twips, relative to their frame). Fixed: the frames move, their
 // contents do not.

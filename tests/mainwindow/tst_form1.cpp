@@ -60,6 +60,7 @@ private slots:
     void menusAsDesigned();
     void footerAsDesigned_data();
     void footerAsDesigned();
+    void footerFitsTheSmallestWindow();
     void footerFollowsArrangedLayout();
     void syncShowsTheBox();
     void keyPressReachesHandlerOnce_data();
@@ -162,6 +163,24 @@ void TestForm1::footerAsDesigned() {
         QCOMPARE(c->property("title").toString(), caption);
     QCOMPARE(c->geometry(), place);
     QCOMPARE(c->isEnabled(), enabled);
+}
+
+void TestForm1::footerFitsTheSmallestWindow() {
+    RunState s;
+    Form1 w(s);
+    connectAll(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(200, 100); // held at the window's minimum
+    QTRY_VERIFY(w.width() >= w.minimumWidth());
+    QWidget *exit = w.findChild<QWidget *>("ExitButton");
+    QVERIFY(exit->mapTo(&w, QPoint(exit->width(), 0)).x() <= w.width());
+    QVERIFY(w.view()->height() > 0);
+    // The captions of the "Adjust columns" buttons stand level with them.
+    for (const auto &[label, button] :
+         {std::pair{"AdjColText0", "AdjCol1"}, std::pair{"AdjColText1", "AdjCol3"}})
+        QCOMPARE(w.findChild<QWidget *>(label)->geometry().center().y(),
+                 w.findChild<QWidget *>(button)->geometry().center().y());
 }
 
 void TestForm1::footerFollowsArrangedLayout() {
