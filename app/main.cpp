@@ -1,8 +1,11 @@
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
 #include "flow/ScanproofApp.h"
+#include "platform/QtReportPrinter.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,8 +31,16 @@ int main(int argc, char *argv[]) {
         err << "scanproof: " << cl.error << "\n" << CommandLine::helpText();
         return 2;
     case CommandLine::Mode::Check: {
-        QCoreApplication app(argc, argv);
-        return CheckCommand::run(cl.files, out, err);
+        if (cl.pdf.isEmpty()) {
+            QCoreApplication app(argc, argv);
+            return CheckCommand::run(cl.files, out, err);
+        }
+        // The PDF needs fonts, not a screen: this runs where there is no display too.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QtReportPrinter printer;
+        return CheckCommand::run(cl.files, out, err,
+                                 CheckCommand::PdfOutput{cl.pdf, &printer, QDateTime::currentDateTime()});
     }
     case CommandLine::Mode::Window:
         break;
@@ -43,6 +54,8 @@ int main(int argc, char *argv[]) {
     ScanproofApp scanproof;
     if (cl.files.size() == 2)
         scanproof.openFiles(cl.files[0], cl.files[1]);
+    else if (cl.files.size() == 1) // the transcription alone: its statistics
+        scanproof.openFiles(QString(), cl.files[0]);
     else
         scanproof.start();
     if (scanproof.ended())

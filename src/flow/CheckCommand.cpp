@@ -1,12 +1,15 @@
 #include "flow/CheckCommand.h"
 
 #include "platform/Prompt.h"
+#include "platform/ReportPrinter.h"
 #include "presentation/CheckTable.h"
 #include "presentation/PageTitle.h"
+#include "statistics/PrintStats.h"
 #include "statistics/ReportLines.h"
 #include "transcription/PeriodLayouts.h"
 #include "transcription/TranscriptionReader.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -53,10 +56,31 @@ bool hasFindings(const std::vector<Finding> &findings) {
                        [](const Finding &f) { return f.kind != CheckKinds::FlaggedRecords; });
 }
 
+// Writes the report as the statistics' Print gives it; false after telling err why not.
+bool writePdf(const Transcription &m, QVector<ReportLine> report, const PdfOutput &pdf, QTextStream &err) {
+    const QFileInfo target(pdf.path), source(m.TransFile);
+    if (target.exists() && target.canonicalFilePath() == source.canonicalFilePath()) {
+        err << pdf.path << ": is the transcription itself; the report was not written\n";
+        return false;
+    }
+    report << PrintedLine(PrintStats::dateTimeText(pdf.now));
+    const ReportPrinter::Outcome saved = pdf.printer->savePdf(report, PrintStats::documentTitle(m), pdf.path);
+    if (saved.status != ReportPrinter::Outcome::Done) {
+        err << pdf.path << ": the report could not be written: " << saved.error << '\n';
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int run(const QStringList &files, QTextStream &out, QTextStream &err) {
+    return run(files, out, err, PdfOutput{});
+}
+
+int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfOutput &pdf) {
     int status = Clean;
+    bool pdfFailed = false;
     for (const QString &file : files) {
         auto m = std::make_unique<Transcription>();
         m->TransFile = file;
@@ -75,6 +99,8 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err) {
         PeriodLayouts::LookupPeriodLayout(*m, layout);
         const std::vector<Finding> findings = FindAll(*m, layout);
         QVector<ReportLine> report = ComposeReport(*m, findings, ReportScope::FileHeader);
+        if (!pdf.path.isEmpty() && pdf.printer && !writePdf(*m, report, pdf, err))
+            pdfFailed = true;
         // The report opens with a blank line, which also parts it from the file before; its closing
         // blank would make that two.
         while (!report.isEmpty() && report.last().text.isEmpty())
@@ -85,7 +111,7 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err) {
     }
     out.flush();
     err.flush();
-    return status;
+    return pdfFailed ? int(PdfNotWritten) : status;
 }
 
 } // namespace CheckCommand

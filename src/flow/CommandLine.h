@@ -5,7 +5,8 @@
 // What the command line asks for.
 struct CommandLine {
     enum class Mode { Window, Check, Help, Version, Error } mode = Mode::Window;
-    QStringList files; // --check: the transcriptions; Window: none, or SCAN TRANSCRIPTION
+    QStringList files; // --check: the transcriptions; Window: none, TRANSCRIPTION, or SCAN TRANSCRIPTION
+    QString pdf;       // --check --pdf FILE: where the report goes as a PDF; empty for none
     QString error;     // Mode::Error: what was wrong
 
     static CommandLine parse(const QStringList &arguments);

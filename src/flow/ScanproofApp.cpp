@@ -18,11 +18,13 @@
 #include "platform/ImageInfoDialog.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtPrompt.h"
+#include "platform/QtReportPrinter.h"
 #include "platform/QtTextMeasurer.h"
 #include "platform/ScanView.h"
 #include "presentation/BoxColours.h"
 #include "presentation/Stepping.h"
 #include "settings/SettingsStore.h"
+#include "statistics/Form3.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +81,9 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
         });
     }
     s.scanTypes = services_.scanTypes ? services_.scanTypes : ownScanTypes_.get();
+    if (!services_.printer)
+        ownPrinter_ = std::make_unique<QtReportPrinter>();
+    printer_ = services_.printer ? services_.printer : ownPrinter_.get();
 
     startForm_ = new StartForm;
     startForm_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -86,7 +91,8 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
 }
 
 ScanproofApp::~ScanproofApp() {
-    // The main window shows s; it goes first.
+    // The main window and the statistics show s; they go first.
+    delete form3_;
     delete form1_;
     delete startForm_;
 }
@@ -146,11 +152,7 @@ void ScanproofApp::wireStartForm() {
         form1_->activateWindow();
         form1_->focusDummyBox();
     };
-    f.ShowStatisticsAlone = [this] {
-        // The statistics window is not there yet: without a scan there is nothing to check against.
-        prompt_->tell(QStringLiteral("No scanned image was chosen, so there is nothing to line up."));
-        exitProgram();
-    };
+    f.ShowStatisticsAlone = [this] { showStatisticsAlone(); };
     f.HideMainWindow = [this] {
         if (form1_)
             form1_->hide();
@@ -253,6 +255,8 @@ void ScanproofApp::wireMainWindow() {
         {"menuMirror", toggle(&FormModel::MenuMirrorChecked, &ImageView::Mirror)},
         {"MenuAntiAlias", flip(&FormModel::MenuAntiAliasChecked, &ImageView::SetAntiAlias)},
         {"MenuSmoothing", flip(&FormModel::MenuSmoothingChecked, &ImageView::SetSmoothing)},
+        {"ShowStats", [this] { showStatistics(); }},
+        {"MenuShowStats", [this] { showStatistics(); }},
         {"MenuAboutImage",
          [this] {
              ImageInfoDialog dialog(*form1_->view(), form1_);
@@ -288,7 +292,10 @@ void ScanproofApp::wireMainWindow() {
 
 void ScanproofApp::afterEvent() {
     Refresh::AfterEvent(s);
-    s.pending.stats = false; // nothing shows the statistics yet
+    if (s.pending.stats) {
+        s.pending.stats = false;
+        refreshStatistics();
+    }
     if (s.pending.calibrated) {
         s.pending.calibrated = false;
         if (startForm_->isVisible())
@@ -318,10 +325,7 @@ void ScanproofApp::formResize() {
         Zoom::ApplyZoom(s, 0);
 }
 
-void ScanproofApp::formUnload() {
-    if (unloading_)
-        return;
-    unloading_ = true;
+void ScanproofApp::saveDefaults() {
     // The placement to remember is the window's own, in twips.
     const QRect frame = form1_->frameGeometry();
     const QSize size = form1_->size();
@@ -333,6 +337,14 @@ void ScanproofApp::formUnload() {
         SaveRun::SaveDefaults(*store_, s, globals_, storedVersion(s.VersionText), services_.now());
     if (!saved.error.isEmpty())
         prompt_->tell(saved.error);
+}
+
+void ScanproofApp::formUnload() {
+    if (unloading_)
+        return;
+    unloading_ = true;
+    saveDefaults();
+    closeStatistics();
     startForm_->Quitting = true;
     startForm_->close();
     ended_ = true;

@@ -12,8 +12,10 @@
 
 class FileChooser;
 class Form1;
+class Form3;
 class Prompt;
 class QtTextMeasurer;
+class ReportPrinter;
 class ScanTypeChooser;
 class SettingsStore;
 class StartForm;
@@ -28,6 +30,7 @@ public:
         FileChooser *chooser = nullptr;
         SettingsStore *store = nullptr;
         ScanTypeChooser *scanTypes = nullptr;
+        ReportPrinter *printer = nullptr;
         std::function<void()> quit;     // ends the run (the event loop)
         std::function<QDateTime()> now; // the clock
     };
@@ -41,12 +44,14 @@ public:
     // Shows the start screen.
     void start();
     // Opens this scan and transcription as steps 1 and 2 would, and goes on as if the skip box were
-    // ticked: the files are checked and reported exactly as the dialogs' choice would be.
+    // ticked: the files are checked and reported exactly as the dialogs' choice would be. With no
+    // scan the transcription's statistics open on their own.
     void openFiles(const QString &scan, const QString &transcription);
 
     RunState &state() { return s; }
     Form1 *mainWindow() const { return form1_; }
     StartForm *startForm() const { return startForm_; }
+    Form3 *statisticsWindow() const { return form3_; } // null until first used
     const GlobalSettings &globals() const { return globals_; }
     bool ended() const { return ended_; }
 
@@ -61,8 +66,17 @@ private:
     std::optional<QString> loadFiles(FileKind kind);
     void afterEvent();
     void formResize();
+    void saveDefaults(); // the settings with the window's placement and the scan being checked
     void formUnload();
     void exitProgram();
+
+    // The Statistics window (ScanproofStatistics.cpp).
+    Form3 &statistics();
+    void showStatistics();
+    void showStatisticsAlone();
+    void refreshStatistics();
+    void printStatistics();
+    void closeStatistics();
 
     RunState s;
     Services services_;
@@ -70,14 +84,17 @@ private:
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<SettingsStore> ownStore_;
     std::unique_ptr<ScanTypeChooser> ownScanTypes_;
+    std::unique_ptr<ReportPrinter> ownPrinter_;
     std::unique_ptr<QtTextMeasurer> measurer_;
     std::unique_ptr<FileChooser> presetChooser_; // the command line's files, then the dialogs
     Prompt *prompt_ = nullptr;
     FileChooser *chooser_ = nullptr;
     SettingsStore *store_ = nullptr;
+    ReportPrinter *printer_ = nullptr;
     GlobalSettings globals_;
     Form1 *form1_ = nullptr;
     StartForm *startForm_ = nullptr;
+    Form3 *form3_ = nullptr;
     bool ended_ = false;
     bool unloading_ = false;
 };

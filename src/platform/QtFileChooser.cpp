@@ -6,9 +6,15 @@
 
 QString QtFileChooser::choose(const Request &request) {
     QFileDialog dialog(owner_, request.title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::ReadOnly, true);
+    if (request.mode == Mode::Save) {
+        // The dialog itself asks before a file of the chosen name is replaced.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setOption(QFileDialog::ReadOnly, true);
+    }
     // Qt's own dialog matches the name filters without regard to letter case, which some platform
     // dialogs do not; scans come named both ways.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -25,6 +31,7 @@ QString QtFileChooser::choose(const Request &request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().first().trimmed();
-    lastFolder_ = QFileInfo(chosen).absolutePath();
+    if (request.mode == Mode::Open) // where a report went says nothing of where the scans are
+        lastFolder_ = QFileInfo(chosen).absolutePath();
     return chosen;
 }

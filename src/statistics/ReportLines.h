@@ -1,17 +1,12 @@
 #pragma once
 
+#include "platform/ReportLine.h"
 #include "presentation/Finding.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
 #include <QString>
 #include <QVector>
-
-// One line of the printed report; a heading is underlined.
-struct ReportLine {
-    QString text;
-    bool underlined = false;
-};
 
 // What the report lists after the summary: every line of the file, or only its header section.
 enum class ReportScope { AllRecords, FileHeader };

@@ -1,6 +1,7 @@
 #include "flow/CheckCommand.h"
 
 #include "TestSupport.h"
+#include "platform/RecordingReportPrinter.h"
 #include "platform/ScriptedPrompt.h"
 #include "presentation/PageTitle.h"
 #include "statistics/ReportLines.h"
@@ -24,6 +25,9 @@ private slots:
     void filesSeparatedByOneBlankLine();
     void sameLinesAsTheReport_data();
     void sameLinesAsTheReport();
+    void pdfHasTheLinesPrinted();
+    void pdfNotWritten_data();
+    void pdfNotWritten();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -136,6 +140,50 @@ void TestCheckCommand::sameLinesAsTheReport() {
     QVERIFY(out.endsWith('\n'));
     out.chop(1);
     QCOMPARE(out.split('\n'), report);
+}
+
+void TestCheckCommand::pdfHasTheLinesPrinted() {
+    RecordingReportPrinter printer;
+    const QDateTime now(QDate(2024, 5, 6), QTime(10, 30));
+    const QString file = TestSupport::dataPath("1925M2-0100.SCA");
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    QCOMPARE(CheckCommand::run({file}, o, e, CheckCommand::PdfOutput{"/r/out.pdf", &printer, now}), 0);
+    QCOMPARE(printer.saved.size(), 1);
+    QCOMPARE(printer.saved[0].path, QString("/r/out.pdf"));
+    QVector<ReportLine> lines = printer.saved[0].lines;
+    QVERIFY(lines.last().text.startsWith("Printed "));
+    lines.removeLast();
+    // The paper ends with its closing blank, which the command line leaves off.
+    QCOMPARE(ReportPlainText(lines), out);
+    QVERIFY(printer.saved[0].title.startsWith("Scanproof Report for "));
+}
+
+void TestCheckCommand::pdfNotWritten_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("printerFails");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("attempts");
+    QTest::newRow("unreadable transcription: no pdf") << "no-such-file.SCA" << false << 2 << 0;
+    QTest::newRow("the pdf cannot be written") << "1925M2-0100.SCA" << true << 3 << 1;
+}
+
+void TestCheckCommand::pdfNotWritten() {
+    QFETCH(QString, file);
+    QFETCH(bool, printerFails);
+    QFETCH(int, status);
+    QFETCH(int, attempts);
+    RecordingReportPrinter printer;
+    if (printerFails)
+        printer.saveOutcome = {ReportPrinter::Outcome::Failed, "No space left on device"};
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    QCOMPARE(CheckCommand::run({TestSupport::dataPath(file)}, o, e,
+                               CheckCommand::PdfOutput{"/r/out.pdf", &printer, QDateTime()}),
+             status);
+    QCOMPARE(printer.saved.size(), attempts);
+    if (printerFails)
+        QVERIFY(err.contains("/r/out.pdf: the report could not be written: No space left on device"));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

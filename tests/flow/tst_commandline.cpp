@@ -20,7 +20,21 @@ void TestCommandLine::parse_data() {
     QTest::newRow("no arguments: the window") << QStringList{} << M::Window << QStringList{};
     QTest::newRow("scan and transcription")
         << QStringList{"a.jpg", "a.SCA"} << M::Window << QStringList{"a.jpg", "a.SCA"};
-    QTest::newRow("one file only") << QStringList{"a.jpg"} << M::Error << QStringList{"a.jpg"};
+    QTest::newRow("a scan alone") << QStringList{"a.jpg"} << M::Error << QStringList{"a.jpg"};
+    QTest::newRow("a transcription alone: its statistics")
+        << QStringList{"a.SCA"} << M::Window << QStringList{"a.SCA"};
+    QTest::newRow("three files") << QStringList{"a.jpg", "a.SCA", "b.SCA"} << M::Error
+                                 << QStringList{"a.jpg", "a.SCA", "b.SCA"};
+    QTest::newRow("check into a pdf")
+        << QStringList{"--check", "--pdf", "r.PDF", "a.SCA"} << M::Check << QStringList{"a.SCA"};
+    QTest::newRow("pdf of two transcriptions") << QStringList{"--check", "--pdf", "r.pdf", "a.SCA", "b.SCA"}
+                                               << M::Error << QStringList{"a.SCA", "b.SCA"};
+    QTest::newRow("pdf over a transcription")
+        << QStringList{"--check", "--pdf", "a.SCA", "b.SCA"} << M::Error << QStringList{"b.SCA"};
+    QTest::newRow("pdf without its file")
+        << QStringList{"--check", "a.SCA", "--pdf"} << M::Error << QStringList{"a.SCA"};
+    QTest::newRow("pdf without check")
+        << QStringList{"--pdf", "r.pdf", "a.SCA"} << M::Error << QStringList{"a.SCA"};
     QTest::newRow("check") << QStringList{"--check", "a.SCA", "b.VRX"} << M::Check
                            << QStringList{"a.SCA", "b.VRX"};
     QTest::newRow("check without files") << QStringList{"--check"} << M::Error << QStringList{};
@@ -40,6 +54,8 @@ void TestCommandLine::parse() {
     QCOMPARE(c.mode, mode);
     QCOMPARE(c.files, files);
     QCOMPARE(c.error.isEmpty(), mode != CommandLine::Mode::Error);
+    if (mode == CommandLine::Mode::Check && arguments.contains("--pdf"))
+        QCOMPARE(c.pdf, QString("r.PDF"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

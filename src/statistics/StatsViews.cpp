@@ -1,0 +1,161 @@
+#include "statistics/StatsViews.h"
+
+#include "presentation/Checks.h"
+#include "presentation/PageTitle.h"
+#include "transcription/TextFolding.h"
+
+#include <QLocale>
+
+namespace StatsViews {
+
+namespace {
+
+// Every result of one kind, the heading handed with the first.
+struct Pulled {
+    QString heading;
+    QStringList results;
+};
+
+Pulled pull(Checks &checks, int kind) {
+    Pulled p;
+    QString title;
+    QString line;
+    while (checks.RunChecks(kind, title, line)) {
+        if (!title.isEmpty())
+            p.heading = title;
+        p.results << line;
+    }
+    return p;
+}
+
+QStringList resultsOrNone(const Transcription &m, const PeriodLayout &layout, int kind) {
+    Checks checks(m, layout);
+    QStringList out = pull(checks, kind).results;
+    if (out.isEmpty())
+        out << QStringLiteral("None");
+    return out;
+}
+
+QString eventWord(const QString &letter) {
+    if (letter == QLatin1String("B"))
+        return QStringLiteral("Births ");
+    if (letter == QLatin1String("M"))
+        return QStringLiteral("Marriages ");
+    if (letter == QLatin1String("D"))
+        return QStringLiteral("Deaths ");
+    return QString();
+}
+
+// The page a remembered transcription is of, from its name; the name itself when it gives no year.
+QString pageOfName(const QString &scaFile) {
+    const TextFolding::FileNameFacts f = TextFolding::ParseFileName(scaFile);
+    if (f.year < 1)
+        return scaFile;
+    QString out = eventWord(f.event) + QString::number(f.year) + QLatin1Char(' ');
+    if (f.quarter > 0)
+        out += QStringLiteral("Qtr ") + QString::number(f.quarter);
+    if (f.page >= 0) // a name without a page number says nothing of it
+        out += QStringLiteral(" Page ") + QString::number(f.page);
+    return out;
+}
+
+} // namespace
+
+QString caption(int view) {
+    static const char *const captions[ViewCount] = {"File Header", "Queries", "Warnings", "Flagged Records",
+                                                    "History"};
+    return view >= 0 && view < ViewCount ? QLatin1String(captions[view]) : QString();
+}
+
+QStringList Summary(const Transcription &m) {
+    QStringList out{PageTitle(m)};
+    if (!m.ScanFile.isEmpty())
+        out << QStringLiteral("Graphics file: ") + m.ScanFile;
+    out << QStringLiteral("Transcription file: ") + m.TransFile << QString();
+    out << QString::number(m.EntryCount) + QStringLiteral(" VRX entries in file, total of ") +
+               QString::number(m.LineCount) + QStringLiteral(" lines in file");
+    return out;
+}
+
+QStringList FileHeaderLines(const Transcription &m) {
+    QStringList out;
+    bool afterListed = false;
+    for (int n = 1; n <= m.LineCount; ++n) {
+        const TransLine &l = m.at(n);
+        if (l.EntryNo <= 0) {
+            // Right-aligned in three; line 1000 takes a fourth place rather than losing its first digit.
+            out << QStringLiteral("%1").arg(n, 3) + QStringLiteral("  ") + l.LineText;
+            afterListed = true;
+        } else if (afterListed) {
+            out << QStringLiteral(" .. VRX records ..");
+            afterListed = false;
+        }
+    }
+    if (out.isEmpty())
+        out << QStringLiteral("No header lines found");
+    return out;
+}
+
+QStringList QueriesLines(const Transcription &m, const PeriodLayout &layout) {
+    return resultsOrNone(m, layout, CheckKinds::Queries);
+}
+
+QStringList FlaggedLines(const Transcription &m, const PeriodLayout &layout) {
+    return resultsOrNone(m, layout, CheckKinds::FlaggedRecords);
+}
+
+QStringList WarningsLines(const Transcription &m, const PeriodLayout &layout) {
+    Checks checks(m, layout);
+    QStringList out = pull(checks, CheckKinds::FileNames).results; // shown without their heading
+    if (!out.isEmpty())
+        out << QString();
+    const auto group = [&](int kind, bool blankFirst) {
+        const Pulled p = pull(checks, kind);
+        if (p.results.isEmpty())
+            return;
+        if (blankFirst)
+            out << QString();
+        out << p.heading << p.results;
+    };
+    group(CheckKinds::OutOfSequence, false);
+    group(CheckKinds::MissingSurnames, true);
+    if (m.HasThirdCol)
+        group(CheckKinds::SuspectAge, true);
+    if (out.isEmpty())
+        out << QStringLiteral("None");
+    return out;
+}
+
+QStringList HistoryLines(const ::History &history, const QDateTime &now) {
+    QStringList out;
+    for (int k = 1; k <= HistoryShown; ++k) {
+        const ScanRecord &r = history.records[k];
+        if (!r.used())
+            continue;
+        QString line;
+        if (k == history.HistIndex)
+            line = QLocale::c().toString(now, QStringLiteral("dd MMM yyyy hh:mm")) + QStringLiteral(" - ");
+        else
+            line = r.LastChecked.isEmpty() ? QStringLiteral("??? - ") : r.LastChecked + QStringLiteral(" - ");
+        line += pageOfName(r.SCAFile) + QStringLiteral(" - ") + QString::number(r.RecNo) +
+                QStringLiteral(" lines");
+        out << line;
+    }
+    out << QStringLiteral(" -- only the last %1 pages checked are shown --").arg(HistoryShown);
+    return out;
+}
+
+QStringList ViewLines(int view, const Transcription &m, const PeriodLayout &layout) {
+    switch (view) {
+    case Queries:
+        return QueriesLines(m, layout);
+    case Warnings:
+        return WarningsLines(m, layout);
+    case FlaggedRecords:
+        return FlaggedLines(m, layout);
+    default:
+        return FileHeaderLines(m);
+    }
+}
+
+} // namespace StatsViews

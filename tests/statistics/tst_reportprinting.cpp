@@ -1,0 +1,192 @@
+#include "ModelBuilder.h"
+#include "RecordingPaintDevice.h"
+#include "platform/QtReportPrinter.h"
+#include "platform/ReportDrawing.h"
+#include "statistics/ReportLines.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+void smallModel(Transcription &m) {
+    m.IndexEvent = "B";
+    m.IndexYear = 1866;
+    m.IndexQuarter = 3;
+    m.ScanFile = "/scans/1866B3P244.jpg";
+    m.TransFile = "/t/1866B3P245.sca";
+    ModelBuilder(m)
+        .header("+S,1866,Sep")
+        .page(244)
+        .entry("Brown,Ann,Leeds,9b,1")
+        .entry("Adams,Bob,York,9c,2")
+        .flagged()
+        .entry("Carter,D?vid,Leeds,9b,4");
+}
+
+// 1000 lines, every entry with a query: the report runs to many pages.
+void everyEntryQueried(Transcription &m) {
+    m.IndexEvent = "B";
+    m.IndexYear = 1866;
+    m.IndexQuarter = 3;
+    m.TransFile = "/t/1866B3P244.sca";
+    ModelBuilder b(m);
+    b.header("+S,1866,Sep");
+    while (b.last() < Transcription::MaxLines)
+        b.entry(QStringLiteral("Smith,J?hn%1,Leeds,9b,1").arg(b.last(), 4, 10, QLatin1Char('0')));
+}
+
+struct Drawing {
+    RecordingPaintDevice device;
+    int pages = 0;
+    double spacing = 0, ascent = 0;
+    int perPage = 0;
+
+    Drawing(const QVector<ReportLine> &lines, int width = 550, int height = 780) : device(width, height, 72) {
+        QPainter p(&device);
+        spacing = QFontMetricsF(ReportDrawing::reportFont(), &device).lineSpacing();
+        ascent = QFontMetricsF(ReportDrawing::reportFont(), &device).ascent();
+        perPage = ReportDrawing::linesPerPage(p, height);
+        pages = ReportDrawing::draw(p, width, height, lines, [this] {
+            device.nextPage();
+            return true;
+        });
+    }
+};
+} // namespace
+
+class TestReportPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void drawnLinesAreTheReport_data();
+    void drawnLinesAreTheReport();
+    void pagesBreakWhenFull();
+    void longLinesGoOnBelow();
+    void refusedPageStopsTheDrawing();
+    void pdfHasThePages();
+    void pdfInAFolderThatIsNotThere();
+    void noPrinterIsSaid();
+};
+
+void TestReportPrinting::drawnLinesAreTheReport_data() {
+    QTest::addColumn<int>("scope");
+    QTest::newRow("No: file header") << int(ReportScope::FileHeader);
+    QTest::newRow("Yes: all records") << int(ReportScope::AllRecords);
+}
+
+void TestReportPrinting::drawnLinesAreTheReport() {
+    QFETCH(int, scope);
+    Transcription m;
+    smallModel(m);
+    QVector<ReportLine> report = ComposeReport(m, PeriodLayout(), ReportScope(scope));
+    report << PrintedLine("06/05/2024 10:30:00");
+    const Drawing d(report);
+    QCOMPARE(d.pages, 1);
+
+    QVector<ReportLine> written;
+    for (const ReportLine &l : report)
+        if (!l.text.isEmpty())
+            written << l;
+    QCOMPARE(d.device.drawn.size(), written.size());
+    for (int i = 0; i < written.size(); ++i) {
+        const RecordingPaintDevice::Drawn &got = d.device.drawn[i];
+        QCOMPARE(got.text, written[i].text);
+        QCOMPARE(got.underlined, written[i].underlined);
+        QCOMPARE(got.family, QString("Courier New"));
+        QCOMPARE(got.pointSize, 10.0);
+    }
+    QVERIFY(d.device.drawn.first().underlined); // the report's heading
+    QCOMPARE(d.device.drawn.last().text, QString("Printed 06/05/2024 10:30:00"));
+    // Courier New itself, or the fonts package's twin of it: the same widths either way.
+    const QString family = QFontInfo(ReportDrawing::reportFont()).family();
+    QVERIFY2(family == "Courier New" || family == "Liberation Mono", qPrintable(family));
+}
+
+void TestReportPrinting::pagesBreakWhenFull() {
+    Transcription m;
+    everyEntryQueried(m);
+    QVector<ReportLine> report = ComposeReport(m, PeriodLayout(), ReportScope::AllRecords);
+    report << PrintedLine("now");
+    const Drawing d(report);
+    QVERIFY(d.perPage > 20);
+    QCOMPARE(d.pages, int(std::ceil(double(report.size()) / d.perPage)));
+    QVERIFY(d.pages > 10);
+    QCOMPARE(d.device.pages(), d.pages);
+    // Every line on the page and at the place its number in the report gives it.
+    int drawnIndex = 0;
+    for (int k = 0; k < report.size(); ++k) {
+        if (report[k].text.isEmpty())
+            continue;
+        const RecordingPaintDevice::Drawn &got = d.device.drawn[drawnIndex++];
+        QCOMPARE(got.text, report[k].text);
+        QCOMPARE(got.page, k / d.perPage + 1);
+        QCOMPARE(got.at.y(), (k % d.perPage) * d.spacing + d.ascent);
+    }
+    QCOMPARE(drawnIndex, d.device.drawn.size());
+}
+
+void TestReportPrinting::longLinesGoOnBelow() {
+    const QString line = QString("0123456789").repeated(20);
+    const Drawing d({ReportLine{line, false}, ReportLine{"after", true}}, 300, 780);
+    QVERIFY(d.device.drawn.size() > 2);
+    QString joined;
+    for (int i = 0; i + 1 < d.device.drawn.size(); ++i) {
+        joined += d.device.drawn[i].text;
+        QVERIFY(d.device.drawn[i].at.y() < d.device.drawn[i + 1].at.y());
+    }
+    QCOMPARE(joined, line);
+    QCOMPARE(d.device.drawn.last().text, QString("after"));
+    QVERIFY(d.device.drawn.last().underlined);
+}
+
+void TestReportPrinting::refusedPageStopsTheDrawing() {
+    QVector<ReportLine> lines(500, ReportLine{"x", false});
+    RecordingPaintDevice device(550, 780, 72);
+    QPainter p(&device);
+    QCOMPARE(ReportDrawing::draw(p, 550, 780, lines, [] { return false; }), 0);
+    QCOMPARE(device.drawn.size(), ReportDrawing::linesPerPage(p, 780));
+}
+
+void TestReportPrinting::pdfHasThePages() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    Transcription m;
+    everyEntryQueried(m);
+    QVector<ReportLine> report = ComposeReport(m, PeriodLayout(), ReportScope::AllRecords);
+    QtReportPrinter printer;
+    QCOMPARE(printer.savePdf(report, "Scanproof Report", path).status, ReportPrinter::Outcome::Done);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF"));
+    const qsizetype pages = QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]"));
+    QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"}); // nothing left beside it
+}
+
+void TestReportPrinting::pdfInAFolderThatIsNotThere() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gone/report.pdf");
+    QtReportPrinter printer;
+    const ReportPrinter::Outcome o = printer.savePdf({ReportLine{"x", false}}, "t", path);
+    QCOMPARE(o.status, ReportPrinter::Outcome::Failed);
+    QVERIFY(!o.error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestReportPrinting::noPrinterIsSaid() {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    QtReportPrinter printer;
+    QCOMPARE(printer.print({ReportLine{"x", false}}, "t").status, ReportPrinter::Outcome::NoPrinter);
+}
+
+QTEST_MAIN(TestReportPrinting)
+#include "tst_reportprinting.moc"
