@@ -4,6 +4,7 @@
 #include "statistics/StatsViews.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,9 +30,14 @@ Form3::Form3(Sources sources, QWidget *parent) : QWidget(parent, Qt::Window), sr
     stats_->setReadOnly(true);
     place(stats_, 240, 120, 7575, 1455);
 
+    // The view buttons are narrow: the small sans face of the footer keeps "Flagged Records" whole.
+    QFont small(QStringLiteral("Arial"));
+    small.setStyleHint(QFont::SansSerif);
+    small.setPointSizeF(8.25);
     for (int i = 0; i < StatsViews::ViewCount; ++i) {
         options_[i] = new QPushButton(StatsViews::caption(i), this);
         options_[i]->setObjectName(QStringLiteral("Options%1").arg(i));
+        options_[i]->setFont(small);
         place(options_[i], 240 + 1450 * i, 1800, 1450, 375);
         connect(options_[i], &QPushButton::clicked, this, [this, i] { Options_Click(i); });
     }
