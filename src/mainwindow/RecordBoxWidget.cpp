@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -128,8 +129,14 @@ static void paintBackground(QWidget *w, const QColor &c) {
     w->setPalette(pal);
 }
 
+int RecordBoxWidget::notesHeight(const QFont &font, const QString &text, int width) {
+    const QFontMetrics fm(font);
+    return fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::AlignLeft | Qt::TextWordWrap, text)
+        .height();
+}
+
 void RecordBoxWidget::show(const RecordBox &box) {
-    setGeometry(twips_.toPixels(box.Left, box.Top, box.Width, box.Height));
+    QRect frame = twips_.toPixels(box.Left, box.Top, box.Width, box.Height);
     paintBackground(this, box.BackColor);
     const BoxLabel *models[3] = {&box.NameBox, &box.DistBox, &box.NotesBox};
     for (int i = 0; i < 3; ++i) {
@@ -146,19 +153,33 @@ void RecordBoxWidget::show(const RecordBox &box) {
             // Exactly the font the record text was fitted with.
             f = QtTextMeasurer::boxFont(box.FontFace, points);
         }
-        l->setFont(f);
-        paintBackground(l, box.BackColor);
         QString text = m.Caption;
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QRect place = twips_.toPixels(m.Left, m.Top, m.Width, m.Height);
+        if (i == NotesBox) {
+            // A long instruction would run past a narrow box: its lines wrap, and the box is drawn
+            // taller for them, so that all of it can be read. Where the box stands is not changed.
+            const QFontMetrics fm(f);
+            bool wraps = false;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                wraps = wraps || fm.horizontalAdvance(line) > place.width();
+            l->setWordWrap(wraps);
+            if (wraps) {
+                place.setHeight(qMax(place.height(), notesHeight(f, text, place.width())));
+                frame.setHeight(qMax(frame.height(), place.bottom() + 1));
+            }
+        }
+        l->setFont(f);
+        paintBackground(l, box.BackColor);
         l->setText(text);
-        // A long instruction may run past a narrow box; the pointer can still read all of it.
-        if (i == NotesBox)
-            l->setToolTip(text.trimmed());
-        l->setGeometry(twips_.toPixels(m.Left, m.Top, m.Width, m.Height));
+        l->setGeometry(place);
         l->setVisible(m.Visible);
     }
-    handle_->setGeometry(
-        twips_.toPixels(box.ResizeBox.Left, box.ResizeBox.Top, box.ResizeBox.Width, box.ResizeBox.Height));
+    setGeometry(frame);
+    QRect handle =
+        twips_.toPixels(box.ResizeBox.Left, box.ResizeBox.Top, box.ResizeBox.Width, box.ResizeBox.Height);
+    handle.setHeight(qMax(handle.height(), frame.height()));
+    handle_->setGeometry(handle);
     paintBackground(handle_, box.BackColor);
     handle_->setVisible(box.ResizeBox.Visible);
     setVisible(box.Visible);

@@ -42,6 +42,8 @@ private:
     friend class BoxLabelWidget;
     friend class ResizeHandle;
     void startDrag(const QPoint &hotSpot);
+    // Pixels that text needs in font when its lines wrap at width pixels.
+    static int notesHeight(const QFont &font, const QString &text, int width);
 
     BoxLabelWidget *labels_[3];
     ResizeHandle *handle_;

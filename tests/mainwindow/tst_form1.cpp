@@ -1,3 +1,4 @@
+#include "alignment/CalibrationFlow.h"
 #include "mainwindow/Command.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
@@ -63,6 +64,7 @@ private slots:
     void footerFitsTheSmallestWindow();
     void footerFollowsArrangedLayout();
     void syncShowsTheBox();
+    void longInstructionShowsWhole();
     void keyPressReachesHandlerOnce_data();
     void keyPressReachesHandlerOnce();
     void buttonClickCallsBackAndKeepsFocus_data();
@@ -240,6 +242,40 @@ void TestForm1::syncShowsTheBox() {
     w.syncFromState();
     QVERIFY(box->isHidden());
     QVERIFY(rd->isHidden());
+}
+
+void TestForm1::longInstructionShowsWhole() {
+    // The first calibration instruction in a box as narrow as a three-column page gives it.
+    RunState s;
+    Form1 w(s);
+    w.show();
+    const QString instruction = CalibrationFlow::firstEntryInstruction(s);
+    s.box.Visible = true;
+    s.box.Left = 1500;
+    s.box.Top = 3000;
+    s.box.Width = 4000;
+    s.box.Height = 1050;
+    s.box.NameBox = {0, 0, 2000, 300, "SMITH  John", 10, true};
+    s.box.NotesBox = {0, 300, 3900, 750, instruction + "\r ", 8.25, true};
+    w.syncFromState();
+    QLabel *notes = w.recordBox()->label(RecordBoxWidget::NotesBox);
+    // Every word is drawn inside the label, and the label inside the box.
+    const QRect needed =
+        QFontMetrics(notes->font())
+            .boundingRect(QRect(0, 0, notes->width(), 100000), Qt::TextWordWrap, notes->text());
+    QVERIFY(notes->wordWrap());
+    QVERIFY(needed.width() <= notes->width());
+    QVERIFY(needed.height() <= notes->height());
+    QVERIFY(notes->geometry().bottom() < w.recordBox()->height());
+    QVERIFY(notes->text().contains("then press the ENTER key"));
+    // The box still stands where the state puts it.
+    QCOMPARE(w.recordBox()->geometry().topLeft(), pixels(1500, 3000, 0, 0).topLeft());
+    // A short note keeps the designed height.
+    s.box.Height = 600;
+    s.box.NotesBox = {0, 300, 3900, 300, "note\r ", 8.25, true};
+    w.syncFromState();
+    QVERIFY(!notes->wordWrap());
+    QCOMPARE(w.recordBox()->height(), qRound(600 / 15.0));
 }
 
 void TestForm1::keyPressReachesHandlerOnce_data() {
