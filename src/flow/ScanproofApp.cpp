@@ -12,10 +12,12 @@
 #include "flow/SaveRun.h"
 #include "flow/StartForm.h"
 #include "flow/Startup.h"
+#include "flow/TranscriptionWatch.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QtScanTypeChooser.h"
 #include "platform/ImageErrorText.h"
 #include "platform/ImageInfoDialog.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtTextMeasurer.h"
@@ -79,6 +81,9 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
         });
     }
     s.scanTypes = services_.scanTypes ? services_.scanTypes : ownScanTypes_.get();
+    if (!services_.dialogs)
+        ownDialogs_ = std::make_unique<QtDialogRunner>();
+    dialogs_ = services_.dialogs ? services_.dialogs : ownDialogs_.get();
 
     startForm_ = new StartForm;
     startForm_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -86,7 +91,7 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
 }
 
 ScanproofApp::~ScanproofApp() {
-    // The main window shows s; it goes first.
+    // The main window shows s; it goes first (the help window with it).
     delete form1_;
     delete startForm_;
 }
@@ -207,9 +212,8 @@ void ScanproofApp::wireMainWindow() {
     w.afterEvent = [this] { afterEvent(); };
 
     w.keyHandler = [this](int key, Qt::KeyboardModifiers mods) {
-        // Reload, the commands help and the diagnostics panel are not there yet.
-        KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
-                                  mods & Qt::KeypadModifier);
+        onKeyAction(int(KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
+                                                  mods & Qt::KeypadModifier)));
     };
     w.onResize = [this] { form1_->handle([this] { formResize(); }); };
     w.onClose = [this] { formUnload(); };
@@ -284,6 +288,7 @@ void ScanproofApp::wireMainWindow() {
     w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s.calib); };
     w.ResizeBox_MouseMove = [this](double x) { BoxMouse::resizeMove(s, x); };
     w.ResizeBox_MouseUp = [this](double) { BoxMouse::resizeRelease(s.calib); };
+    wireWindowCommands();
 }
 
 void ScanproofApp::afterEvent() {
@@ -294,6 +299,7 @@ void ScanproofApp::afterEvent() {
         if (startForm_->isVisible())
             startForm_->stage(4)->setFocus();
     }
+    refreshDiagnostics();
 }
 
 std::optional<QString> ScanproofApp::loadFiles(FileKind kind) {
@@ -308,6 +314,8 @@ std::optional<QString> ScanproofApp::loadFiles(FileKind kind) {
             [this](const QString &caption) { s.form.Caption = caption; });
     });
     QApplication::restoreOverrideCursor();
+    if (kind == FileKind::Transcription && result)
+        watchTranscription(*result);
     return result;
 }
 
@@ -322,6 +330,15 @@ void ScanproofApp::formUnload() {
     if (unloading_)
         return;
     unloading_ = true;
+    saveSettings();
+    closeOwnWindows();
+    startForm_->Quitting = true;
+    startForm_->close();
+    ended_ = true;
+    services_.quit();
+}
+
+void ScanproofApp::saveSettings() {
     // The placement to remember is the window's own, in twips.
     const QRect frame = form1_->frameGeometry();
     const QSize size = form1_->size();
@@ -333,10 +350,6 @@ void ScanproofApp::formUnload() {
         SaveRun::SaveDefaults(*store_, s, globals_, storedVersion(s.VersionText), services_.now());
     if (!saved.error.isEmpty())
         prompt_->tell(saved.error);
-    startForm_->Quitting = true;
-    startForm_->close();
-    ended_ = true;
-    services_.quit();
 }
 
 void ScanproofApp::exitProgram() {

@@ -64,6 +64,11 @@ void Form_Load2(RunState &s) {
     s.calib.FrameFontSize = Numeric::round16(9.75); // the designed label font
     s.zoom = ZoomState();
 
+    // A new picture is shown as stored: its remembered options are applied to it afresh.
+    s.form.MenuNegativeChecked = false;
+    s.form.MenuMirrorChecked = false;
+    s.Changes = EntryChanges();
+
     s.form.AdjColsVisible = false;
     s.form.AdjColEnabled.fill(false);
     s.form.AdjColVisible.fill(false);
