@@ -7,11 +7,13 @@ TranscriptionWatch::TranscriptionWatch(QObject *parent) : QObject(parent) {
         rearm();
         if (changed)
             changed();
+        emit reported();
     });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
         rearm();
         if (changed)
             changed();
+        emit reported();
     });
 }
 

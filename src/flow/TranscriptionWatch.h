@@ -20,6 +20,9 @@ public:
 
     std::function<void()> changed;
 
+signals:
+    void reported(); // after changed has run
+
 private:
     void rearm();
 
