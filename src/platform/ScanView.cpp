@@ -163,10 +163,7 @@ void ScanView::Place(qint32 left, qint32 top, qint32 w, qint32 h) {
 void ScanView::setFileName(const QString &path) {
     d->fileName = path;
     d->loadComplete = false;
-    // A fresh load shows the picture as stored; later SetRotation, Mirror and Negate calls still count.
-    d->degrees = 0;
-    d->mirror = false;
-    d->negate = false;
+    d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
     ++d->jobs;
     whenReady(this, QtConcurrent::run(&d->background, &loadScan, path), [this, generation](LoadedScan scan) {
