@@ -1,6 +1,7 @@
 #include "alignment/KeyCommands.h"
 
 #include "alignment/CalibrationFlow.h"
+#include "alignment/ChangedEntries.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
 #include "alignment/Zoom.h"
@@ -185,6 +186,9 @@ KeyAction Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) 
     }
     case Qt::Key_R:
         return KeyAction::Reload;
+    case Qt::Key_N:
+        ChangedEntries::NextChangedEntry(s);
+        break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         Stepping::ShowRecord(s, +1);

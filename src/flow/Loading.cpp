@@ -24,16 +24,6 @@ QString filter(const QString &description, const QStringList &extensions) {
     return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-// The system's error number for a file that cannot be read: missing, a folder, or refused.
-int errorNumber(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return ENOENT;
-    if (info.isDir())
-        return EISDIR;
-    return info.isReadable() ? EIO : EACCES;
-}
-
 // The message for a file that went missing or cannot be read between the dialog and the reading.
 void runTimeError(RunState &s, const QString &path, const QString &description) {
     s.prompt->tell(
@@ -50,6 +40,15 @@ void waitForLoad(ImageView &im) {
 }
 
 } // namespace
+
+int errorNumber(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return ENOENT;
+    if (info.isDir())
+        return EISDIR;
+    return info.isReadable() ? EIO : EACCES;
+}
 
 QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
     FileChooser::Request request;
@@ -124,6 +123,8 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
         return std::nullopt;
     }
     s.TransFileTime = QFileInfo(m.TransFile).lastModified();
+    s.TransFileStamp = FileStamp::of(m.TransFile);
+    s.Changes = EntryChanges();
     return m.TransFile;
 }
 

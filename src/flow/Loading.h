@@ -12,6 +12,9 @@ class FileChooser;
 // Asking for the scan and the transcription and loading them.
 namespace Loading {
 
+// The system's error number for a file that cannot be read: missing, a folder, or refused.
+int errorNumber(const QString &path);
+
 // The open-file dialog for the scan or the transcription, opened where the remembered scans say; the
 // chosen path with blanks trimmed, or an empty text when cancelled.
 QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind);

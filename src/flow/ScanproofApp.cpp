@@ -12,10 +12,12 @@
 #include "flow/SaveRun.h"
 #include "flow/StartForm.h"
 #include "flow/Startup.h"
+#include "flow/TranscriptionWatch.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QtScanTypeChooser.h"
 #include "platform/ImageErrorText.h"
 #include "platform/ImageInfoDialog.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtReportPrinter.h"
@@ -84,6 +86,9 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
     if (!services_.printer)
         ownPrinter_ = std::make_unique<QtReportPrinter>();
     printer_ = services_.printer ? services_.printer : ownPrinter_.get();
+    if (!services_.dialogs)
+        ownDialogs_ = std::make_unique<QtDialogRunner>();
+    dialogs_ = services_.dialogs ? services_.dialogs : ownDialogs_.get();
 
     startForm_ = new StartForm;
     startForm_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -91,7 +96,7 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
 }
 
 ScanproofApp::~ScanproofApp() {
-    // The main window and the statistics show s; they go first.
+    // The main window and the statistics show s; they go first (the help window with the main window).
     delete form3_;
     delete form1_;
     delete startForm_;
@@ -209,9 +214,8 @@ void ScanproofApp::wireMainWindow() {
     w.afterEvent = [this] { afterEvent(); };
 
     w.keyHandler = [this](int key, Qt::KeyboardModifiers mods) {
-        // Reload, the commands help and the diagnostics panel are not there yet.
-        KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
-                                  mods & Qt::KeypadModifier);
+        onKeyAction(int(KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
+                                                  mods & Qt::KeypadModifier)));
     };
     w.onResize = [this] { form1_->handle([this] { formResize(); }); };
     w.onClose = [this] { formUnload(); };
@@ -288,6 +292,7 @@ void ScanproofApp::wireMainWindow() {
     w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s.calib); };
     w.ResizeBox_MouseMove = [this](double x) { BoxMouse::resizeMove(s, x); };
     w.ResizeBox_MouseUp = [this](double) { BoxMouse::resizeRelease(s.calib); };
+    wireWindowCommands();
 }
 
 void ScanproofApp::afterEvent() {
@@ -301,6 +306,7 @@ void ScanproofApp::afterEvent() {
         if (startForm_->isVisible())
             startForm_->stage(4)->setFocus();
     }
+    refreshDiagnostics();
 }
 
 std::optional<QString> ScanproofApp::loadFiles(FileKind kind) {
@@ -315,6 +321,8 @@ std::optional<QString> ScanproofApp::loadFiles(FileKind kind) {
             [this](const QString &caption) { s.form.Caption = caption; });
     });
     QApplication::restoreOverrideCursor();
+    if (kind == FileKind::Transcription && result)
+        watchTranscription(*result);
     return result;
 }
 
@@ -344,6 +352,7 @@ void ScanproofApp::formUnload() {
         return;
     unloading_ = true;
     saveDefaults();
+    closeOwnWindows();
     closeStatistics();
     startForm_->Quitting = true;
     startForm_->close();

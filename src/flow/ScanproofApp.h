@@ -5,14 +5,18 @@
 #include "transcription/FileKind.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class DialogRunner;
 class FileChooser;
 class Form1;
 class Form3;
+class HelpWindow;
+class TranscriptionWatch;
 class Prompt;
 class QtTextMeasurer;
 class ReportPrinter;
@@ -31,8 +35,9 @@ public:
         SettingsStore *store = nullptr;
         ScanTypeChooser *scanTypes = nullptr;
         ReportPrinter *printer = nullptr;
-        std::function<void()> quit;     // ends the run (the event loop)
-        std::function<QDateTime()> now; // the clock
+        std::function<void()> quit;      // ends the run (the event loop)
+        std::function<QDateTime()> now;  // the clock
+        DialogRunner *dialogs = nullptr; // the About box
     };
 
     ScanproofApp();
@@ -55,6 +60,9 @@ public:
     const GlobalSettings &globals() const { return globals_; }
     bool ended() const { return ended_; }
 
+    HelpWindow *helpWindow() const; // nullptr until the commands help is first opened
+    TranscriptionWatch *transcriptionWatch() const { return watch_.get(); }
+
     // The whole screen in twips.
     QSize screenTwips() const;
 
@@ -69,6 +77,20 @@ private:
     void saveDefaults(); // the settings with the window's placement and the scan being checked
     void formUnload();
     void exitProgram();
+
+    // The main window's commands that reach beyond it (ScanproofAppCommands.cpp).
+    void wireWindowCommands();
+    void onKeyAction(int action);
+    void reloadTranscription();
+    void newScan();
+    void showCommandsHelp();
+    void showAbout();
+    void toggleDiagnostics();
+    void refreshDiagnostics();
+    void closeOwnWindows();
+    void watchTranscription(const QString &path);
+    void scheduleChangeCheck();
+    void changeCheck();
 
     // The Statistics window (ScanproofStatistics.cpp).
     Form3 &statistics();
@@ -86,8 +108,14 @@ private:
     std::unique_ptr<ScanTypeChooser> ownScanTypes_;
     std::unique_ptr<ReportPrinter> ownPrinter_;
     std::unique_ptr<QtTextMeasurer> measurer_;
+    std::unique_ptr<DialogRunner> ownDialogs_;
+    std::unique_ptr<TranscriptionWatch> watch_;
     std::unique_ptr<FileChooser> presetChooser_; // the command line's files, then the dialogs
     Prompt *prompt_ = nullptr;
+    DialogRunner *dialogs_ = nullptr;
+    QPointer<HelpWindow> help_;
+    bool reloading_ = false;
+    bool changeCheckQueued_ = false;
     FileChooser *chooser_ = nullptr;
     SettingsStore *store_ = nullptr;
     ReportPrinter *printer_ = nullptr;

@@ -64,6 +64,16 @@ void Form_Load2(RunState &s) {
     s.calib.FrameFontSize = Numeric::round16(9.75); // the designed label font
     s.zoom = ZoomState();
 
+    // The view keeps negative and mirror across loads: undo the last picture's, so that the next one
+    // shows as stored and its remembered options are applied to it afresh.
+    if (s.im && s.form.MenuNegativeChecked)
+        s.im->Negate();
+    if (s.im && s.form.MenuMirrorChecked)
+        s.im->Mirror();
+    s.form.MenuNegativeChecked = false;
+    s.form.MenuMirrorChecked = false;
+    s.Changes = EntryChanges();
+
     s.form.AdjColsVisible = false;
     s.form.AdjColEnabled.fill(false);
     s.form.AdjColVisible.fill(false);

@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 
 #include "mainwindow/Command.h"
+#include "mainwindow/DiagPanel.h"
 
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"
@@ -82,6 +83,8 @@ Form1::Form1(RunState &state, QWidget *parent) : QMainWindow(parent), s(state) {
     }
     rdFrame_->hide();
 
+    diag_ = new DiagPanel(client_);
+
     buildFooter();
     buildCommands();
     setMinimumSize(s.twips.toPixelsX(WindowLayout::MinWindowWidth),
@@ -146,6 +149,9 @@ QWidget *Form1::clientArea() const {
 }
 QLineEdit *Form1::dummyBox() const {
     return dummyBox_;
+}
+DiagPanel *Form1::diagPanel() const {
+    return diag_;
 }
 
 void Form1::focusDummyBox() {
@@ -324,6 +330,12 @@ void Form1::syncFromState() {
     rdFrame_->setVisible(m.RdFrameVisible);
     if (m.RdFrameVisible)
         rdFrame_->raise();
+
+    // Hidden, the panel keeps its text and place.
+    if (m.DiagFrameVisible)
+        diag_->showText(m.DiagText, s.twips.fromPixelsX(frameGeometry().width()), im_->Top(), s.twips);
+    else
+        diag_->hide();
 }
 
 void Form1::layoutWindow() {

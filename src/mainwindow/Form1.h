@@ -7,6 +7,7 @@
 struct RunState;
 class ScanView;
 class RecordBoxWidget;
+class DiagPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -49,6 +50,7 @@ public:
     RecordBoxWidget *recordBox() const;
     QWidget *clientArea() const; // the space of s.box.Left/Top and of the view's Left/Top
     QLineEdit *dummyBox() const;
+    DiagPanel *diagPanel() const;
 
     std::function<void()> afterEvent; // the refresh at the end of every event handled here
 
@@ -86,6 +88,7 @@ private:
     ScanView *im_;
     RecordBoxWidget *box_;
     QLabel *rdFrame_;
+    DiagPanel *diag_;
     QWidget *footFrame_;
     QLabel *footLabel_;
     QLineEdit *dummyBox_;

@@ -46,6 +46,10 @@ std::vector<Command> build() {
         item(options, "MenuCalibrate", "Re-calibrate",
              [](const RunState &s) { return s.form.MenuCalibrateEnabled; }),
         item(options, "MenuReloadSCAFile", "Reload transcription file", {}, {}, QKeySequence(Qt::Key_R)),
+        item(
+            options, "MenuNextChanged", "Next changed entry",
+            [](const RunState &s) { return s.calib.CalibStage == 0 && !s.Changes.changedLines.isEmpty(); },
+            {}, QKeySequence(Qt::Key_N)),
         gap(options),
         item(
             options, "MenuShowRptSurnames", "Show repeated surnames",

@@ -42,4 +42,7 @@ struct FormModel {
     std::int32_t RdFrameLeft = 0;
     std::int32_t RdFrameTop = 0;
     bool RdFrameVisible = false;
+
+    bool DiagFrameVisible = false; // the diagnostics panel, ALT+D
+    QString DiagText;              // its lines, rebuilt after every event while it shows
 };

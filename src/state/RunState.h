@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/Twips.h"
 #include "settings/ScanRecord.h"
 #include "state/Calibration.h"
@@ -9,6 +10,7 @@
 #include "state/Pending.h"
 #include "state/RecordBox.h"
 #include "state/ZoomState.h"
+#include "transcription/EntryChanges.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
@@ -44,6 +46,8 @@ struct RunState {
     std::int16_t StatsView = 0;   // the statistics view shown, 0..4
     bool StatsClicked = false;    // "Show statistics" was just used
     QDateTime TransFileTime;      // the transcription's last change when it was read
+    FileStamp TransFileStamp;     // the version of the transcription last read or noticed
+    EntryChanges Changes;         // what the last reload changed; empty until one did
     QString VersionText;          // "Version X.Y.Z / date", handed over by the start screen
 
     Pending pending;

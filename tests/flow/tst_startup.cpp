@@ -418,13 +418,14 @@ void TestStartup::imageOptions() {
     r.s.form.MenuAntiAliasChecked = !antiAliasOn;
     r.s.form.MenuSmoothingChecked = !smoothingOn;
     r.s.form.MenuNegativeChecked = !negativeOn;
+    r.view.negated = !negativeOn; // the view keeps its negative across a load, as ScanView does
     r.prepare();
     QCOMPARE(r.s.form.MenuAntiAliasChecked, antiAliasOn);
     QCOMPARE(r.view.antiAlias, antiAliasOn);
     QCOMPARE(r.s.form.MenuSmoothingChecked, smoothingOn);
     QCOMPARE(r.view.smoothing, smoothingOn);
     QCOMPARE(r.s.form.MenuNegativeChecked, negativeOn);
-    // Negate toggles: one call from a freshly loaded scan inverts it, none leaves it.
+    // Negate toggles: the last scan's negative is undone first, then one call inverts the new one.
     QCOMPARE(r.view.negated, negativeOn);
 }
 

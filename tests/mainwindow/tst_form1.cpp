@@ -89,9 +89,10 @@ void TestForm1::menusAsDesigned() {
     QCOMPARE(titles, (QStringList{"Options", "Image Options", "Help"}));
 
     QMenu *options = topMenu(w, "Options");
-    QCOMPARE(items(options), (QStringList{"Load new scan", "-", "Re-calibrate (off)",
-                                          "Reload transcription file", "-", "Show repeated surnames (off)",
-                                          "Show statistics (off)", "-", "Text box colour >", "-", "Exit"}));
+    QCOMPARE(items(options),
+             (QStringList{"Load new scan", "-", "Re-calibrate (off)", "Reload transcription file",
+                          "Next changed entry (off)", "-", "Show repeated surnames (off)",
+                          "Show statistics (off)", "-", "Text box colour >", "-", "Exit"}));
     QMenu *colours = options->findChild<QMenu *>("MenuTextBoxColour");
     QVERIFY(colours);
     QCOMPARE(items(colours), (QStringList{"Orange [x]", "Grey", "Mauve", "Blue", "Green", "Brown"}));

@@ -1,0 +1,152 @@
+// The main window's commands that reach beyond the window itself: the reload and the watch on the
+// transcription, a new scan, the commands help, the About box and the diagnostics panel.
+
+#include "alignment/ChangedEntries.h"
+#include "alignment/Diagnostics.h"
+#include "alignment/KeyCommands.h"
+#include "flow/Reload.h"
+#include "flow/ScanproofApp.h"
+#include "flow/StartForm.h"
+#include "flow/TranscriptionWatch.h"
+#include "help/AboutBox.h"
+#include "help/HelpPages.h"
+#include "help/HelpWindow.h"
+#include "mainwindow/DiagPanel.h"
+#include "mainwindow/Form1.h"
+#include "platform/DialogRunner.h"
+#include "platform/Prompt.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QTimer>
+
+HelpWindow *ScanproofApp::helpWindow() const {
+    return help_;
+}
+
+void ScanproofApp::wireWindowCommands() {
+    Form1 &w = *form1_;
+    w.bind(QStringLiteral("MenuReloadSCAFile"), [this] { reloadTranscription(); });
+    w.bind(QStringLiteral("MenuNextChanged"), [this] { ChangedEntries::NextChangedEntry(s); });
+    w.bind(QStringLiteral("MenuNewScan"), [this] { newScan(); });
+    w.bind(QStringLiteral("MenuCommandsHelp"), [this] { showCommandsHelp(); });
+    w.bind(QStringLiteral("MenuAbout"), [this] { showAbout(); });
+    w.Form_Paint = [this] { scheduleChangeCheck(); };
+}
+
+void ScanproofApp::onKeyAction(int action) {
+    switch (KeyCommands::KeyAction(action)) {
+    case KeyCommands::KeyAction::Reload:
+        reloadTranscription();
+        break;
+    case KeyCommands::KeyAction::CommandsHelp:
+        showCommandsHelp();
+        break;
+    case KeyCommands::KeyAction::ToggleDiagnostics:
+        toggleDiagnostics();
+        break;
+    case KeyCommands::KeyAction::None:
+        break;
+    }
+}
+
+void ScanproofApp::reloadTranscription() {
+    if (reloading_)
+        return;
+    reloading_ = true; // the reader's questions must not let the change check in
+    Reload::MenuReloadSCAFile_Click(s);
+    reloading_ = false;
+}
+
+void ScanproofApp::newScan() {
+    if (s.calib.CalibStage != 0) {
+        prompt_->tell(QStringLiteral("Cannot load new scan while you are calibrating"));
+        return;
+    }
+    saveDefaults();
+    s.form.RdFrameVisible = false;
+    watchTranscription(QString());
+    startForm_->Load();
+    startForm_->show();
+    startForm_->raise();
+    startForm_->activateWindow();
+    startForm_->NewScan();
+}
+
+void ScanproofApp::showCommandsHelp() {
+    if (!help_) {
+        const QString file =
+            store_->fileName().isEmpty() ? HelpPages::defaultSettingsFile() : store_->fileName();
+        help_ = new HelpWindow(file, form1_);
+        help_->onHidden = [this] {
+            if (form1_ && form1_->isVisible()) {
+                form1_->activateWindow();
+                form1_->focusDummyBox();
+            }
+        };
+    }
+    help_->show();
+    help_->raise();
+}
+
+void ScanproofApp::showAbout() {
+    AboutBox about(s.VersionText, form1_);
+    about.onOk = [this] { form1_->focusDummyBox(); };
+    dialogs_->run(about);
+}
+
+void ScanproofApp::toggleDiagnostics() {
+    s.form.DiagFrameVisible = !s.form.DiagFrameVisible;
+}
+
+void ScanproofApp::refreshDiagnostics() {
+    if (!form1_ || !s.form.DiagFrameVisible)
+        return;
+    const QSize screen = screenTwips();
+    const QRect frame = form1_->frameGeometry();
+    Diagnostics::Screen measured;
+    measured.height = screen.height();
+    measured.width = screen.width();
+    measured.formHeight = qRound(s.twips.fromPixelsY(frame.height()));
+    measured.formWidth = qRound(s.twips.fromPixelsX(frame.width()));
+    measured.formTop = qRound(s.twips.fromPixelsY(frame.y()));
+    measured.formLeft = qRound(s.twips.fromPixelsX(frame.x()));
+    s.form.DiagText = Diagnostics::DiagBoxText(Diagnostics::gather(s, measured));
+}
+
+void ScanproofApp::closeOwnWindows() {
+    if (help_) {
+        help_->onHidden = nullptr; // the main window is going; nothing to give the keys back to
+        help_->close();
+    }
+    s.form.DiagFrameVisible = false;
+    if (form1_)
+        form1_->diagPanel()->hide();
+}
+
+void ScanproofApp::watchTranscription(const QString &path) {
+    if (!watch_) {
+        watch_ = std::make_unique<TranscriptionWatch>();
+        watch_->changed = [this] { changeCheck(); };
+    }
+    watch_->watch(path);
+}
+
+void ScanproofApp::scheduleChangeCheck() {
+    // Asked from inside a paint: the notice is laid out once the paint is over.
+    if (changeCheckQueued_ || !form1_)
+        return;
+    changeCheckQueued_ = true;
+    QTimer::singleShot(0, form1_, [this] {
+        changeCheckQueued_ = false;
+        changeCheck();
+    });
+}
+
+void ScanproofApp::changeCheck() {
+    // While a question is open the next repaint after it will look again.
+    if (!form1_ || !form1_->isVisible() || reloading_ || ended_ || QApplication::activeModalWidget())
+        return;
+    if (Reload::TransFileChanged(s))
+        form1_->handle([this] { Reload::CheckForChange(s); });
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The About box's texts.
+namespace AboutText {
+
+QString programName();                       // "Scanproof"
+QString moreInformation();                   // where to read more about the program
+QString version(const QString &versionText); // the version line, as the start screen gave it
+
+} // namespace AboutText
