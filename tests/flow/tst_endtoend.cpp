@@ -5,6 +5,7 @@
 
 #include "SamplePages.h"
 
+#include "AppRun.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"
 #include "mainwindow/Form1.h"
@@ -51,54 +52,17 @@ Layout layoutOf(const QString &base) {
     return {1, 3, false, 3, 1};
 }
 
-// One run of the program with scripted services.
-struct Run {
-    ScriptedPrompt prompt;
-    ScriptedFileChooser chooser;
-    ScriptedScanTypeChooser scanTypes;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ScanproofApp> app;
-    bool quit = false;
-
-    Run(const QString &storePath, const Layout &layout) {
-        store = std::make_unique<SettingsStore>(storePath);
-        ScanproofApp::Services sv;
-        sv.prompt = &prompt;
-        sv.chooser = &chooser;
-        sv.store = store.get();
-        sv.scanTypes = &scanTypes;
-        sv.quit = [this] { quit = true; };
-        sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };
-        app = std::make_unique<ScanproofApp>(sv);
+// One run of the program with scripted services, the sample's layout chosen whenever the scan-type
+// question is asked.
+struct Run : AppRun {
+    Run(const QString &storePath, const Layout &layout) : AppRun(storePath) {
         prompt.fallback = [](const ScriptedPrompt::Asked &a) {
             return a.buttons == Prompt::Buttons::Ok || a.buttons == Prompt::Buttons::OkCancel
                        ? Prompt::Answer::Ok
                        : Prompt::Answer::Yes;
         };
-        // Whenever the scan-type dialog asks, the sample's layout is chosen.
         const int option = layout.columnOption;
-        const ScanTypeChooser::Choice choice{option <= 3 ? option : 2 * (option - 3), layout.page,
-                                             layout.surnameOwnLine};
-        for (int k = 0; k < 4; ++k)
-            scanTypes.answers << choice;
-    }
-    ~Run() { app.reset(); }
-    RunState &s() { return app->state(); }
-    Form1 *window() { return app->mainWindow(); }
-
-    // A key pressed on the main window, as the keyboard delivers it.
-    void key(int k) {
-        Form1 *w = window();
-        if (!w->isActiveWindow()) {
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-        }
-        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k));
-    }
-    void click(const char *button) {
-        auto *b = window()->findChild<QAbstractButton *>(QLatin1String(button));
-        QVERIFY(b && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
+        answerScanTypes({option <= 3 ? option : 2 * (option - 3), layout.page, layout.surnameOwnLine});
     }
 };
 

@@ -1,6 +1,7 @@
 // The Statistics window in a whole run: on its own when no scan is chosen (from the start screen
 // and from the command line), and beside the main window once the box is lined up.
 
+#include "AppRun.h"
 #include "flow/CommandLine.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"
@@ -25,29 +26,9 @@ namespace {
 const QString Sample = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.SCA");
 const QString SampleScan = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.gif");
 
-struct Run {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    ScriptedFileChooser chooser;
-    ScriptedScanTypeChooser scanTypes;
-    RecordingReportPrinter printer;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ScanproofApp> app;
-    bool quit = false;
-
+struct Run : AppRun {
     Run() {
-        store = std::make_unique<SettingsStore>(dir.filePath("Scanproof.conf"));
-        ScanproofApp::Services sv;
-        sv.prompt = &prompt;
-        sv.chooser = &chooser;
-        sv.store = store.get();
-        sv.scanTypes = &scanTypes;
-        sv.printer = &printer;
-        sv.quit = [this] { quit = true; };
-        sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };
-        app = std::make_unique<ScanproofApp>(sv);
-        for (int k = 0; k < 4; ++k)
-            scanTypes.answers << ScanTypeChooser::Choice{2, 1, true}; // the sample's two columns
+        answerScanTypes({2, 1, true}); // the sample's two columns
         prompt.fallback = [](const ScriptedPrompt::Asked &a) {
             return a.buttons == Prompt::Buttons::YesNo ? Prompt::Answer::Yes : Prompt::Answer::Ok;
         };

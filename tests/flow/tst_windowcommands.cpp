@@ -2,6 +2,7 @@
 // the reload of a transcription saved again on disk, the next changed entry, the commands help, the
 // About box, the diagnostics panel, Load new scan for further scans in the same run, and Exit.
 
+#include "AppRun.h"
 #include "alignment/Diagnostics.h"
 #include "flow/Reload.h"
 #include "flow/ScanproofApp.h"
@@ -33,32 +34,7 @@ QString sample(const QString &name) {
     return QStringLiteral(SCANPROOF_SOURCE_DIR "/samples/") + name;
 }
 
-struct Run {
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    ScriptedFileChooser chooser;
-    ScriptedScanTypeChooser scanTypes;
-    ScriptedDialogRunner dialogs;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ScanproofApp> app;
-    bool quit = false;
-
-    Run() {
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.ini")));
-        ScanproofApp::Services sv;
-        sv.prompt = &prompt;
-        sv.chooser = &chooser;
-        sv.store = store.get();
-        sv.scanTypes = &scanTypes;
-        sv.dialogs = &dialogs;
-        sv.quit = [this] { quit = true; };
-        sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };
-        app = std::make_unique<ScanproofApp>(sv);
-    }
-    ~Run() { app.reset(); }
-    RunState &s() { return app->state(); }
-    Form1 *window() { return app->mainWindow(); }
-
+struct Run : AppRun {
     // A copy of a sample transcription the test may change.
     QString copy(const QString &name) {
         const QString to = dir.filePath(name);
@@ -67,23 +43,7 @@ struct Run {
         QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return to;
     }
-    void key(int k, Qt::KeyboardModifiers mods = {}) {
-        Form1 *w = window();
-        if (!w->isActiveWindow()) {
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-        }
-        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k), mods);
-    }
     QAction *action(const char *name) { return window()->findChild<QAction *>(QLatin1String(name)); }
-    // Accepts every proposal of the calibration.
-    void calibrate() {
-        QTRY_VERIFY(window() && window()->isVisible());
-        QTRY_VERIFY(s().calib.CalibStage >= 1);
-        for (int guard = 0; guard < 8 && s().calib.CalibStage > 0; ++guard)
-            key(Qt::Key_Return);
-        QCOMPARE(s().calib.CalibStage, qint16(0));
-    }
     bool noted(const QString &text) {
         for (const QString &n : s().notes.NoteLines)
             if (n == text)
