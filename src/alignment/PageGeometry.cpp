@@ -206,7 +206,12 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
         }
     }
     const double perColumn = double(last - first + 1) / n + 0.99;
-    const qint16 target = round16(std::floor(perColumn * f * (col - 1)) + first);
+    qint16 target = round16(std::floor(perColumn * f * (col - 1)) + first);
+    if (target > m.EntryCount && m.EntryCount >= first) {
+        // A page shorter than the period's full one: the estimate over the entries there are.
+        const double perColumnHere = double(m.EntryCount - first + 1) / n + 0.99;
+        target = std::min<qint16>(round16(std::floor(perColumnHere * f * (col - 1)) + first), m.EntryCount);
+    }
     m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, target));
 
     // The first column of the second page of a double scan starts after the second "+PAGE" line.
@@ -322,12 +327,55 @@ void CalcFramePosn(RunState &s, int target) {
         tenthOfColumn1(s, usable, rec, N);
 }
 
+namespace {
+// The calibrated column whose first entry is on line, 0 when none.
+int columnStartingAt(const RunState &s, int line) {
+    for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
+        if (s.calib.ColFirst[k] == line && s.calib.ColTop[k] >= 0)
+            return k;
+    return 0;
+}
+
+// The calibrated column that holds line: the last whose first entry is at or before it, 0 when none.
+int columnHolding(const RunState &s, int line) {
+    int best = 0;
+    for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
+        if (s.calib.ColTop[k] >= 0 && s.calib.ColFirst[k] >= 1 && s.calib.ColFirst[k] <= line &&
+            (best == 0 || s.calib.ColFirst[k] > s.calib.ColFirst[best]))
+            best = k;
+    return best;
+}
+} // namespace
+
 void LineStep(RunState &s, int direction) {
+    const int from = s.model.CurrentLine;
     const int j = Stepping::ShowRecord(s, direction);
     if (j < 1)
         return;
-    const double sign = direction < 0 ? -1.0 : 1.0;
     Calibration &c = s.calib;
+    const int to = s.model.CurrentLine;
+    // Across the foot of a column the box goes to where the entry is printed in its own column,
+    // not a line on from the column it leaves.
+    if (direction > 0) {
+        if (const int k = columnStartingAt(s, to)) {
+            c.PosnTop = c.ColTop[k];
+            c.PosnLeft = c.ColLeft[k];
+            s.pending.keepInView = true;
+            return;
+        }
+    } else if (columnStartingAt(s, from) != 0 && c.LineIncrTop > 0) {
+        if (const int k = columnHolding(s, to)) {
+            int lines = 0;
+            for (int i = c.ColFirst[k] + 1; i <= to && i <= s.model.LineCount; ++i)
+                if (s.model.at(i).EntryNo >= 1)
+                    lines += s.model.at(i).LineJump;
+            c.PosnTop = round32(c.ColTop[k] + lines * double(c.LineIncrTop));
+            c.PosnLeft = round32(c.ColLeft[k] + lines * double(c.LineIncrLeft));
+            s.pending.keepInView = true;
+            return;
+        }
+    }
+    const double sign = direction < 0 ? -1.0 : 1.0;
     c.PosnTop = round32(c.PosnTop + sign * j * c.LineIncrTop);
     c.PosnLeft = round32(c.PosnLeft + sign * j * c.LineIncrLeft);
     s.pending.keepInView = true;

@@ -34,6 +34,8 @@ private slots:
     void otherTargetsChangeNothing();
     void lineStep_data();
     void lineStep();
+    void stepAcrossTheFootOfAColumn_data();
+    void stepAcrossTheFootOfAColumn();
 };
 
 // Lines 1..4 are comments, lines 5..40 entries 1..36.
@@ -263,10 +265,13 @@ void TestPageGeometry::laterColumns_data() {
         << 2 << 1 << 3 << 360 << QList<int>{1000} << QList<int>{600} << 1000 << 4200 << 121;
     QTest::newRow("column 4") << 4 << 1 << 4 << 300 << QList<int>{1000, 1100, 1150}
                               << QList<int>{300, 3000, 6000} << 1200 << 6800 << 243;
-    QTest::newRow("column 5") << 5 << 1 << 6 << 300 << QList<int>{1000, 1100, 1150, 1300}
-                              << QList<int>{300, 2000, 4000, 6500} << 1350 << 8500 << 504;
-    QTest::newRow("column 6") << 6 << 1 << 6 << 300 << QList<int>{1000, 1100, 1150, 1300, 1350}
-                              << QList<int>{300, 2000, 4000, 6500, 8500} << 1400 << 10500 << 630;
+    // 300 entries where a full page of six columns holds 750: the estimate over the full page lies
+    // past the last entry (504, 630), so the entries there are share the columns instead.
+    QTest::newRow("column 5 of a short page") << 5 << 1 << 6 << 300 << QList<int>{1000, 1100, 1150, 1300}
+                                              << QList<int>{300, 2000, 4000, 6500} << 1350 << 8500 << 204;
+    QTest::newRow("column 6 of a short page")
+        << 6 << 1 << 6 << 300 << QList<int>{1000, 1100, 1150, 1300, 1350}
+        << QList<int>{300, 2000, 4000, 6500, 8500} << 1400 << 10500 << 255;
 }
 
 void TestPageGeometry::laterColumns() {
@@ -489,6 +494,43 @@ void TestPageGeometry::lineStep_data() {
     QTest::newRow("forward past the last entry: box stays") << 5 << 1 << 6 << 2000 << 3000;
     QTest::newRow("forward from before the first: box stays") << 0 << 1 << 1 << 2000 << 3000;
     QTest::newRow("back past the first: box stays") << 1 << -1 << 0 << 2000 << 3000;
+}
+
+void TestPageGeometry::stepAcrossTheFootOfAColumn_data() {
+    QTest::addColumn<int>("startLine");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    // Column 1 from line 1 at (1000, 500), column 2 from line 11 at (1010, 6000); 300 twips a line,
+    // line 5 two printed lines. The box was nudged 40 down in column 1.
+    QTest::newRow("onto column 2's first") << 10 << 1 << 11 << 1010 << 6000;
+    QTest::newRow("back onto column 1's last") << 11 << -1 << 10 << 1000 + 10 * 300 << 500;
+    QTest::newRow("within column 1 the nudge carries on") << 4 << 1 << 5 << 1040 + 2 * 300 << 500;
+}
+
+void TestPageGeometry::stepAcrossTheFootOfAColumn() {
+    QFETCH(int, startLine);
+    QFETCH(int, direction);
+    QFETCH(int, line);
+    QFETCH(int, top);
+    QFETCH(int, left);
+    GeometryFixture f;
+    f.addEntries(20);
+    f.s.model.lines[5].LineJump = 2;
+    f.s.layout.NumColumns = 2;
+    f.calibrate({1000, 1010}, {500, 6000}, {1, 11});
+    f.s.calib.LineIncrTop = 300;
+    f.s.calib.LineIncrLeft = 0;
+    f.s.model.CurrentLine = static_cast<qint16>(startLine);
+    f.s.calib.PosnTop = 1040 + 300 * (startLine - 1);
+    f.s.calib.PosnLeft = startLine >= 11 ? 6000 : 500;
+    if (startLine == 4)
+        f.s.calib.PosnTop = 1040;
+    f.event([&] { PageGeometry::LineStep(f.s, direction); });
+    QCOMPARE(int(f.s.model.CurrentLine), line);
+    QCOMPARE(f.s.calib.PosnTop, top);
+    QCOMPARE(f.s.calib.PosnLeft, left);
 }
 
 void TestPageGeometry::lineStep() {
