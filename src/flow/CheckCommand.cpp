@@ -1,5 +1,7 @@
 #include "flow/CheckCommand.h"
 
+#include "flow/MessageText.h"
+
 #include "platform/Prompt.h"
 #include "platform/ReportPrinter.h"
 #include "presentation/CheckTable.h"
@@ -91,7 +93,7 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfO
         if (result.status == TranscriptionReader::ReadResult::CannotOpen ||
             result.status == TranscriptionReader::ReadResult::OverLimit) {
             if (result.status == TranscriptionReader::ReadResult::CannotOpen)
-                err << file << ": " << result.error << '\n';
+                err << file << ": " << asClause(result.error) << '\n';
             status = std::max(status, int(Unreadable));
             continue;
         }

@@ -1,5 +1,7 @@
 #include "flow/Loading.h"
 
+#include "flow/MessageText.h"
+
 #include "platform/FileChooser.h"
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
@@ -26,8 +28,9 @@ QString filter(const QString &description, const QStringList &extensions) {
 
 // The message for a file that went missing or cannot be read between the dialog and the reading.
 void runTimeError(RunState &s, const QString &path, const QString &description) {
-    s.prompt->tell(
-        QStringLiteral("Error %1 opening or loading the file - %2").arg(errorNumber(path)).arg(description));
+    s.prompt->tell(QStringLiteral("Error %1 opening or loading the file - %2")
+                       .arg(errorNumber(path))
+                       .arg(asClause(description)));
 }
 
 // The view decodes off the user-interface thread; events keep running while it does.

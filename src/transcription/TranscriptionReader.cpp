@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace TranscriptionReader {
 
@@ -111,6 +112,22 @@ Answer warn(Prompt &prompt, const QString &path, const QString &warning) {
 }
 
 // Header lines: the year-tag group's first line sets the period, a second one makes it unknown.
+// "Line 7", or "Lines 3, 9 and 12", at most ten numbers and then how many more.
+QString lineNumbersText(const QList<int> &lines) {
+    constexpr int Shown = 10;
+    QStringList numbers;
+    for (int k = 0; k < lines.size() && k < Shown; ++k)
+        numbers << QString::number(lines[k]);
+    QString text = lines.size() == 1 ? QStringLiteral("Line ") : QStringLiteral("Lines ");
+    if (lines.size() > Shown)
+        return text + numbers.join(QStringLiteral(", ")) +
+               QStringLiteral(" and %1 more").arg(lines.size() - Shown);
+    if (numbers.size() <= 1)
+        return text + numbers.join(QString());
+    const QString last = numbers.takeLast();
+    return text + numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 struct HeaderState {
     bool info = false;
     bool page = false;
@@ -326,6 +343,7 @@ ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const Pag
 
     HeaderState seen;
     bool veryLongSeen = false;
+    QList<int> veryLongLines; // their numbers, for the warning
     int lastEntryLine = 0;
     LineSource source(file);
     QByteArray raw;
@@ -352,6 +370,7 @@ ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const Pag
         if ((!comment && length > ShownLength) || length > CommentLimit) {
             t.LineText = CodePage::toDisplay(raw.left(ShownLength)) + More;
             veryLongSeen = true;
+            veryLongLines.append(n);
             m.lines[n] = t;
             continue;
         }
@@ -411,17 +430,20 @@ ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const Pag
 
     const struct {
         bool raised;
-        const char *text;
+        QString text;
     } warnings[] = {
-        {m.EntryCount == 0, "Could not find any transcribed birth, marriage or death entries in the file"},
+        {m.EntryCount == 0,
+         QStringLiteral("Could not find any transcribed birth, marriage or death entries in the file")},
         {!seen.info && !seen.page && !seen.year,
-         "Could not find any +INFO/S/F/M/B/U/PAGE header lines in the file"},
-        {veryLongSeen, "One or more very long lines in the file"},
+         QStringLiteral("Could not find any +INFO/S/F/M/B/U/PAGE header lines in the file")},
+        // Which lines they are, so the checker can find them: they are left out of the entries.
+        {veryLongSeen, QStringLiteral("One or more very long lines in the file") + QLatin1Char('\r') +
+                           lineNumbersText(veryLongLines)},
     };
     for (const auto &w : warnings) {
         if (!w.raised)
             continue;
-        if (warn(prompt, path, QString::fromLatin1(w.text)) == Answer::Quit) {
+        if (warn(prompt, path, w.text) == Answer::Quit) {
             result.status = ReadResult::GaveUp;
             return result;
         }

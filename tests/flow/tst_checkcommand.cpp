@@ -65,7 +65,10 @@ void TestCheckCommand::exitStatus_data() {
     QTest::newRow("query and names out of order") << QStringList{data("1866B3-0244.SCA")} << 1 << "";
     QTest::newRow("age of 110") << QStringList{data("1900D1-0012.SCA")} << 1 << "";
     QTest::newRow("reader warning") << QStringList{data("empty.SCA")} << 1 << "Suspect file";
-    QTest::newRow("missing") << QStringList{data("no-such-file.SCA")} << 2 << "no-such-file.SCA: ";
+    // The reason goes on the file's name as a clause, in the style of the window's message.
+    QTest::newRow("missing") << QStringList{data("no-such-file.SCA")} << 2
+                             << "no-such-file.SCA: the transcription file " + data("no-such-file.SCA") +
+                                    " does not exist\n";
     QTest::newRow("folder") << QStringList{TestSupport::dataPath("")} << 2 << "folder";
     QTest::newRow("over the line limit")
         << QStringList{dir_.filePath("1001lines.SCA")} << 2 << "You've exceeded the limit of 1000 records";

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 using Loading::ChooseFile;
 using Loading::LoadFiles;
@@ -380,8 +381,11 @@ void TestLoading::transcriptionGoneBeforeReading() {
     QCOMPARE(r.load(FileKind::Transcription, path), Rig::Refused);
     QCOMPARE(r.told().size(), 1);
     const QString message = r.told().first();
-    QVERIFY2(message.contains(QRegularExpression("^Error \\d+ opening or loading the file - \\S")),
-             qPrintable(message));
+    // The reason reads on from the dash, as the command line's does from the file's name.
+    QCOMPARE(message,
+             QStringLiteral("Error %1 opening or loading the file - the transcription file %2 does not exist")
+                 .arg(ENOENT)
+                 .arg(path));
     QCOMPARE(r.prompt.asked.first().title, QString("Scanproof"));
     QCOMPARE(r.s.TransFileTime, before);
     QVERIFY(r.captions.isEmpty());

@@ -400,7 +400,7 @@ void TestReader::kindsOfLine() {
     QCOMPARE(L[11].Surname, QString("#c"));
     QCOMPARE(L[11].Forenames, QString()); // a comment keeps only its first field
     QCOMPARE(r.m.EntryCount, qint16(3));
-    QCOMPARE(r.texts(), QStringList{r.warning(LongLines)});
+    QCOMPARE(r.texts(), QStringList{r.warning(LongLines + "\rLines 8 and 9")});
     QCOMPARE(r.result.status, ReadResult::Read);
 }
 
@@ -448,7 +448,8 @@ void TestReader::warnings_data() {
     QTest::addColumn<QString>("first");
     QTest::newRow("no entries") << crlf({"+INFO,a,b,c,BIRTHS", "#only a comment"}) << NoEntries;
     QTest::newRow("no headers") << crlf({"+XYZ,other tags do not count", "A,B,Leeds,9b,1"}) << NoHeaders;
-    QTest::newRow("very long line") << crlf({"+PAGE,5", "A,B,Leeds,9b,1", QByteArray(101, 'x')}) << LongLines;
+    QTest::newRow("very long line") << crlf({"+PAGE,5", "A,B,Leeds,9b,1", QByteArray(101, 'x')})
+                                    << LongLines + "\rLine 3";
 }
 
 void TestReader::warnings() {
@@ -471,7 +472,8 @@ void TestReader::warningsCarryOnWithOk() {
     Run r;
     r.prompt.answers = {A::Ok, A::Ok, A::Cancel};
     r.readBytes(QByteArray(150, 'x') + "\r\n");
-    QCOMPARE(r.texts(), (QStringList{r.warning(NoEntries), r.warning(NoHeaders), r.warning(LongLines)}));
+    QCOMPARE(r.texts(),
+             (QStringList{r.warning(NoEntries), r.warning(NoHeaders), r.warning(LongLines + "\rLine 1")}));
     QVERIFY(r.result.givenUp());
 
     Run ok;
@@ -808,7 +810,7 @@ void TestReader::hugeLines() {
     QCOMPARE(r.m.lines[5].LineText, QString(100, 'A') + " ... ...");
     QCOMPARE(r.m.lines[6].LineText, QString(100, '#') + " ... ...");
     QCOMPARE(r.m.lines[7].LineText, QString(100, QChar(0)) + " ... ...");
-    QCOMPARE(r.texts(), QStringList{r.warning(LongLines)});
+    QCOMPARE(r.texts(), QStringList{r.warning(LongLines + "\rLines 5, 6 and 7")});
     QCOMPARE(r.result.status, ReadResult::Read);
 }
 
