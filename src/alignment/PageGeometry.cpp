@@ -54,6 +54,16 @@ double rescaleFromRecord(const RunState &s, double value, const ScanRecord &rec)
     return rec.Scale > 0 ? s.zoom.Scale * value / rec.Scale : value;
 }
 
+// Whether the remembered place of column col, brought to the present zoom, lies on the scan. A
+// record damaged or written by hand (a zoom of 0, a place far off the page) is not followed.
+bool rememberedPlaceOnScan(const RunState &s, const ScanRecord &rec, int col) {
+    if (rec.Scale <= 0 || col < 1 || col > 6 || rec.Top[col] < 0 || rec.Left[col] < 0)
+        return false;
+    const double top = rescaleFromRecord(s, rec.Top[col], rec);
+    const double left = rescaleFromRecord(s, rec.Left[col], rec);
+    return top < s.H() && left < s.W();
+}
+
 void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     Transcription &m = s.model;
     Calibration &c = s.calib;
@@ -65,7 +75,9 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     if (c.ColTop[1] >= 0) {
         c.PosnTop = c.ColTop[1];
         c.PosnLeft = c.ColLeft[1];
-    } else if (L <= 0) {
+    } else if (L <= 0 || !rememberedPlaceOnScan(s, rec, 1)) {
+        if (L > 0 && rec.First[1] > 0)
+            m.CurrentLine = round16(rec.First[1]); // the entry is still the one remembered
         c.PosnLeft = scanType == ScanTypes::RightPage ? round32(W / 2 + W / 15) : round32(W / 15);
         switch (scanType) {
         case ScanTypes::WholePage:
@@ -140,7 +152,7 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     }
 
     // A record of fewer columns than the scan now has knows nothing of this column.
-    if (L >= 1 && rec.Top[col] >= 0) {
+    if (L >= 1 && rememberedPlaceOnScan(s, rec, col)) {
         c.PosnTop = round32(rescaleFromRecord(s, rec.Top[col], rec));
         c.PosnLeft = round32(rescaleFromRecord(s, rec.Left[col], rec));
     } else {
@@ -247,7 +259,7 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     if (c.LineIncrTop != -1) {
         c.PosnTop = round32(c.LinesTo10th * double(c.LineIncrTop) + c.ColTop[1]);
         c.PosnLeft = round32(c.LinesTo10th * double(c.LineIncrLeft) + c.ColLeft[1]);
-    } else if (L >= 1 && rec.LineIncrTop != -1) {
+    } else if (L >= 1 && rec.LineIncrTop != -1 && rec.Scale > 0) {
         c.PosnTop = round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrTop), rec) + c.ColTop[1]);
         c.PosnLeft =
             round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrLeft), rec) + c.ColLeft[1]);

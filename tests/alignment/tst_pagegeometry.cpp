@@ -19,6 +19,8 @@ private slots:
     void firstEntryOfColumn1();
     void firstEntryFollowsScanPage();
     void rememberedScanIsRescaled();
+    void rememberedPlaceOffThePageIsNotFollowed_data();
+    void rememberedPlaceOffThePageIsNotFollowed();
     void laterColumns_data();
     void laterColumns();
     void laterColumnFromRememberedScan_data();
@@ -204,6 +206,38 @@ void TestPageGeometry::firstEntryFollowsScanPage() {
     f.s.model.ScanFile = "/scans/1866B1-0999.jpg"; // a page the file does not have
     CalcFramePosn(f.s, 1);
     QCOMPARE(int(f.s.model.CurrentLine), 2);
+}
+
+void TestPageGeometry::rememberedPlaceOffThePageIsNotFollowed_data() {
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::newRow("zoom of 0") << 0.f << 2000 << 601;
+    QTest::newRow("top far below the page") << 100.f << 900000 << 601;
+    QTest::newRow("left far right of the page") << 100.f << 2000 << 500000;
+    QTest::newRow("negative top") << 100.f << -5 << 601;
+}
+
+void TestPageGeometry::rememberedPlaceOffThePageIsNotFollowed() {
+    // The scan is 12000 x 30000 twips at zoom 1: the layout's proposal is W/15 across and
+    // FirstLineDepth down.
+    QFETCH(float, scale);
+    QFETCH(int, top);
+    QFETCH(int, left);
+    GeometryFixture f;
+    f.addEntries(50);
+    f.s.layout.FirstLineDepth = 0.1f;
+    ScanRecord &rec = f.s.history.records[1];
+    rec.ImgFile = "a.jpg";
+    rec.Scale = scale;
+    rec.Top[1] = rec.Top[2] = top;
+    rec.Left[1] = rec.Left[2] = left;
+    rec.First[1] = 7;
+    f.s.history.HistIndex = 1;
+    CalcFramePosn(f.s, 1);
+    QCOMPARE(f.s.calib.PosnTop, 3000);
+    QCOMPARE(f.s.calib.PosnLeft, 800);
+    QCOMPARE(int(f.s.model.CurrentLine), 7); // the remembered entry is still the one proposed
 }
 
 void TestPageGeometry::rememberedScanIsRescaled() {
