@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextStream>
 
@@ -50,7 +50,10 @@ QImage paletted(const QImage &rgb) {
     for (auto it = uses.cbegin(); it != uses.cend(); ++it)
         if (qRed(it.key()) != qGreen(it.key()) || qGreen(it.key()) != qBlue(it.key()))
             colours.append({it.value(), it.key()});
-    std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::sort(colours.begin(), colours.end(), [](const auto &a, const auto &b) {
+        // The same palette on every run, whatever the hash order.
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     QVector<QRgb> table;
     for (int g = 0; g < 16; ++g)
         table << qRgb(g * 17, g * 17, g * 17);
@@ -124,7 +127,14 @@ int main(int argc, char *argv[]) {
     }
     const QString out = args[1];
     QDir().mkpath(out);
-    QTemporaryDir work;
+    // A folder of a fixed name, so the file names the Statistics window shows are the same each time.
+    QDir work(QDir::temp().filePath(QStringLiteral("scanproof-manual")));
+    work.removeRecursively();
+    if (!work.mkpath(QStringLiteral("."))) {
+        err() << "make_screenshots: cannot make " << work.path() << "\n";
+        return 1;
+    }
+    const auto cleanUp = qScopeGuard([&work] { work.removeRecursively(); });
     Options options;
     options.dpi = 150;
     options.small = true;
