@@ -1,11 +1,13 @@
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
 #include "flow/ScanproofApp.h"
+#include "flow/StartLogo.h"
 #include "platform/QtReportPrinter.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -49,6 +51,12 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Scanproof"));
     QApplication::setApplicationName(QStringLiteral("Scanproof"));
+    // The desktop entry the windows belong to, and its icon on every window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.scanproof.Scanproof"));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(StartLogo::icon(size)));
+    QApplication::setWindowIcon(icon);
     // The program ends when its main window closes, not when the start screen does.
     QApplication::setQuitOnLastWindowClosed(false);
     ScanproofApp scanproof;

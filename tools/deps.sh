@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what Scanproof needs to build, test and run, from Debian's packages (and with the
-# argument "checked", what the sanitizer and fuzzing build needs).
+# argument "checked", what the sanitizer and fuzzing build needs; with "package", the .deb build).
 # Quick when everything is there: dpkg is asked first and apt-get runs only for what is missing.
 set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev qt6-image-formats-plugins libgl-dev
-          fonts-liberation fonts-dejavu-core)
-# "checked": the sanitizer and fuzzing build (clang with its runtimes).
+          fonts-liberation fonts-dejavu-core
+          desktop-file-utils appstream shared-mime-info)
+# "checked": the sanitizer and fuzzing build (clang with its runtimes); "package": the Debian
+# package build (dpkg-shlibdeps finds the libraries the program needs).
 for group in "$@"; do
     case "$group" in
         checked) packages+=(clang-14 libclang-rt-14-dev) ;;
+        package) packages+=(dpkg-dev fakeroot file) ;;
         *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
     esac
 done

@@ -67,6 +67,9 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
             QStringLiteral("give the scan and its transcription, the transcription alone, or neither"));
     } else if (c.files.size() == 1 && looksLikeScan(c.files[0])) {
         return refuse(QStringLiteral("give the transcription with the scan %1").arg(c.files[0]));
+    } else if (c.files.size() == 2 && looksLikeScan(c.files[1]) && !looksLikeScan(c.files[0])) {
+        // A file manager hands the two files over in the order they were selected.
+        c.files.swapItemsAt(0, 1);
     }
     return c;
 }

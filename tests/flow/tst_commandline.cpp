@@ -20,6 +20,12 @@ void TestCommandLine::parse_data() {
     QTest::newRow("no arguments: the window") << QStringList{} << M::Window << QStringList{};
     QTest::newRow("scan and transcription")
         << QStringList{"a.jpg", "a.SCA"} << M::Window << QStringList{"a.jpg", "a.SCA"};
+    QTest::newRow("transcription first, as a file manager may give them")
+        << QStringList{"a.VRX", "a.TIFF"} << M::Window << QStringList{"a.TIFF", "a.VRX"};
+    QTest::newRow("two transcriptions stay in their order")
+        << QStringList{"b.SCA", "a.SCA"} << M::Window << QStringList{"b.SCA", "a.SCA"};
+    QTest::newRow("two scans stay in their order")
+        << QStringList{"b.gif", "a.jpe"} << M::Window << QStringList{"b.gif", "a.jpe"};
     QTest::newRow("a scan alone") << QStringList{"a.jpg"} << M::Error << QStringList{"a.jpg"};
     QTest::newRow("a transcription alone: its statistics")
         << QStringList{"a.SCA"} << M::Window << QStringList{"a.SCA"};
