@@ -5,6 +5,7 @@
 #include "transcription/FileKind.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -63,6 +64,7 @@ private:
     void formResize();
     void formUnload();
     void exitProgram();
+    void findLines();
 
     RunState s;
     Services services_;
@@ -80,4 +82,9 @@ private:
     StartForm *startForm_ = nullptr;
     bool ended_ = false;
     bool unloading_ = false;
+
+    // The line finder, run in the background on the scan shown: one request at a time.
+    std::unique_ptr<QFutureWatcher<PageLines::Found>> finder_;
+    QString findingScan_;
+    PageLines::Hints findingHints_;
 };

@@ -284,6 +284,7 @@ struct Candidate {
     double strength = 0;
     int index = 0; // grid index
     bool onGrid = false;
+    bool solid = false; // as strong as most lines: off the grid it ends a column's body
 };
 
 // The first clear peak of the profile's autocorrelation: the line pitch, in rows.
@@ -370,7 +371,13 @@ std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
         c.v = v + shift;
         // A line of text has ink across its x-height above the fall; a rule or a speck does not.
         const int xTop = int(v - 0.35 * pitch), xBottom = int(v - 0.05 * pitch);
-        c.strength = std::min(f, sum(xTop, xBottom) / std::max(1, xBottom - xTop));
+        const double band = sum(xTop, xBottom) / std::max(1, xBottom - xTop);
+        double densest = 0;
+        for (int j = std::max(0, xTop); j < std::min(n, xBottom); ++j)
+            densest = std::max(densest, r[size_t(j)]);
+        if (band <= 0 || densest > 2.5 * band)
+            continue; // the ink stands in a row or two: a rule
+        c.strength = std::min(f, band);
         out.push_back(c);
     }
     if (out.empty())
@@ -381,9 +388,11 @@ std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
     std::sort(s.begin(), s.end());
     const double strong = s[s.size() * 3 / 4];
     std::vector<Candidate> kept;
-    for (const Candidate &c : out)
-        if (c.strength >= 0.25 * strong)
+    for (Candidate &c : out) {
+        c.solid = c.strength >= 0.25 * strong;
+        if (c.strength >= 0.06 * strong) // a surname on its own line is short
             kept.push_back(c);
+    }
     return kept;
 }
 
@@ -392,7 +401,7 @@ struct Fit {
     std::vector<int> n;
 };
 
-// The column's body: the longest run of lines on the grid with at most two blank grid lines
+// The column's body: the longest run of lines on the grid with at most one blank grid line
 // between neighbours and no line off the grid among them.
 Fit body(std::vector<Candidate> &c, double pitch) {
     Fit best;
@@ -407,7 +416,7 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     for (Candidate &x : c) {
         const double t = (x.v - phase) / pitch;
         x.index = int(std::lround(t));
-        x.onGrid = std::abs(t - x.index) < 0.2;
+        x.onGrid = std::abs(t - x.index) < 0.12;
     }
     Fit run;
     auto close = [&] {
@@ -417,10 +426,11 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     };
     for (size_t i = 0; i < c.size(); ++i) {
         if (!c[i].onGrid) {
-            close();
+            if (c[i].solid)
+                close();
             continue;
         }
-        if (!run.n.empty() && (c[i].index - run.n.back() > 3 || c[i].index == run.n.back()))
+        if (!run.n.empty() && (c[i].index - run.n.back() > 2 || c[i].index == run.n.back()))
             close();
         run.v.push_back(c[i].v);
         run.n.push_back(c[i].index);
