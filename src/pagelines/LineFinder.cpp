@@ -407,14 +407,49 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     Fit best;
     if (c.size() < 3)
         return best;
-    double sx = 0, sy = 0;
-    for (const Candidate &x : c) {
-        sx += std::cos(2 * Pi * x.v / pitch);
-        sy += std::sin(2 * Pi * x.v / pitch);
+    // The pitch from neighbouring lines, then the grid by least squares over the lines on it, twice:
+    // an estimate taken from the page's first row down would drift by the foot of a column.
+    std::vector<double> steps;
+    for (size_t i = 1; i < c.size(); ++i) {
+        const double d = c[i].v - c[i - 1].v;
+        if (d > 0.85 * pitch && d < 1.15 * pitch)
+            steps.push_back(d);
     }
-    const double phase = std::atan2(sy, sx) / (2 * Pi) * pitch;
+    if (steps.size() < 3)
+        return best;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    double step = steps[steps.size() / 2];
+    double sx = 0, sy = 0;
+    for (const Candidate &x : c)
+        if (x.solid) {
+            sx += std::cos(2 * Pi * x.v / step);
+            sy += std::sin(2 * Pi * x.v / step);
+        }
+    double origin = std::atan2(sy, sx) / (2 * Pi) * step;
+    for (int round = 0; round < 3; ++round) {
+        const double reach = round == 0 ? 0.25 : 0.12;
+        double sn = 0, sv = 0, snn = 0, snv = 0;
+        int count = 0;
+        for (Candidate &x : c) {
+            const double t = (x.v - origin) / step;
+            x.index = int(std::lround(t));
+            x.onGrid = std::abs(t - x.index) < reach;
+            if (x.onGrid && x.solid) {
+                sn += x.index;
+                sv += x.v;
+                snn += double(x.index) * x.index;
+                snv += x.index * x.v;
+                ++count;
+            }
+        }
+        const double den = count * snn - sn * sn;
+        if (count < 3 || den <= 0)
+            return best;
+        step = (count * snv - sn * sv) / den;
+        origin = (sv - step * sn) / count;
+    }
     for (Candidate &x : c) {
-        const double t = (x.v - phase) / pitch;
+        const double t = (x.v - origin) / step;
         x.index = int(std::lround(t));
         x.onGrid = std::abs(t - x.index) < 0.12;
     }

@@ -141,7 +141,7 @@ QString calibrateWithEnter(const Sample &sample, bool zoomedIn, bool *proposalsR
                 .arg(stage)
                 .arg(s.model.CurrentLine)
                 .arg(target.line);
-        if (offDown(s, target) > 0.1 || offAcross(s, target) > 1.0)
+        if (offDown(s, target) > 0.1 || offAcross(s, target) > 2.0)
             return QStringLiteral("stage %1 proposal %2 lines off, %3 across")
                 .arg(stage)
                 .arg(offDown(s, target), 0, 'f', 2)

@@ -49,7 +49,7 @@ Drawn draw(const Sample &sample, int dpi, bool small = true) {
 // The distance, in lines, from the true bottom of an entry's last line to the nearest line found in
 // its column, and the horizontal distance to the column's edge there.
 struct Miss {
-    double down = 1e9, across = 1e9, signedDown = 0;
+    double down = 1e9, across = 1e9;
 };
 
 Miss missOf(const PageLines::Found &f, const TruthRow &row) {
@@ -61,7 +61,6 @@ Miss missOf(const PageLines::Found &f, const TruthRow &row) {
     const double n = std::round((page.y() - f.drop - f.columns[c].grid0) / f.pitch);
     const QPointF at = f.pointAt(c, n);
     m.down = std::abs(at.y() - row.y) / row.pitch;
-    m.signedDown = (at.y() - row.y) / row.pitch;
     m.across = std::abs(at.x() - row.x) / row.pitch;
     return m;
 }
@@ -118,23 +117,6 @@ void TestLineFinder::findsEveryEntryLine() {
             where = QStringLiteral("entry %1 column %2").arg(row.entry).arg(row.column);
         }
         worstAcross = std::max(worstAcross, m.across);
-    }
-    {
-        double sum = 0, sq = 0;
-        for (const TruthRow &row : d.truth.rows) {
-            const Miss m = missOf(f, row);
-            sum += m.signedDown;
-            sq += m.signedDown * m.signedDown;
-        }
-        const double mean = sum / d.truth.rows.size();
-        qDebug("bias %.3f sd %.3f drop %.3f pitch %.2f skew %.3f/%.2f", mean, std::sqrt(sq / d.truth.rows.size() - mean * mean), f.drop / f.pitch, f.pitch, f.skewDegrees, sample.skewDegrees);
-    }
-    for (int c = 0; c < f.columns.size(); ++c) {
-        for (const TruthRow &row : d.truth.rows)
-            if (row.column == c + 1) {
-                qDebug("col %d found %.1f truth %.1f (page %.1f) first line n %.2f printed %s", c + 1, f.pointAt(c, 0).x(), row.x, f.toPage(QPointF(row.x, row.y)).x(), (f.toPage(QPointF(row.x, row.y)).y() - f.drop - f.columns[c].grid0) / f.pitch, qPrintable([&]{QStringList l; for (int k : f.columns[c].printed.mid(0, 8)) l << QString::number(k); return l.join(QLatin1Char(' '));}()));
-                break;
-            }
     }
     QVERIFY2(worst <= 0.1, qPrintable(QStringLiteral("%1 off by %2 lines").arg(where).arg(worst)));
     QVERIFY2(worstAcross <= 1.0, qPrintable(QStringLiteral("column edge off by %1 lines").arg(worstAcross)));
