@@ -370,12 +370,17 @@ std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
         Candidate c;
         c.v = v + shift;
         // A line of text has ink across its x-height above the fall; a rule or a speck does not.
+        // Judged by how many rows carry much of the ink, not by the mean: a short x-height under
+        // blur is peaked too, and is still several rows tall.
         const int xTop = int(v - 0.35 * pitch), xBottom = int(v - 0.05 * pitch);
         const double band = sum(xTop, xBottom) / std::max(1, xBottom - xTop);
         double densest = 0;
-        for (int j = std::max(0, xTop); j < std::min(n, xBottom); ++j)
+        for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j)
             densest = std::max(densest, r[size_t(j)]);
-        if (band <= 0 || densest > 2.5 * band)
+        int tall = 0;
+        for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j)
+            tall += r[size_t(j)] >= 0.25 * densest ? 1 : 0;
+        if (band <= 0 || tall <= std::max(2.0, 0.15 * pitch))
             continue; // the ink stands in a row or two: a rule
         c.strength = std::min(f, band);
         out.push_back(c);
