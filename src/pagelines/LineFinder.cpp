@@ -298,6 +298,18 @@ double findPitch(const std::vector<std::vector<double>> &profiles, int rows, dou
         std::vector<double> p(size_t(rows / bin + 1), 0.0);
         for (int v = 0; v < rows; ++v)
             p[size_t(v / bin)] += full[size_t(v)];
+        // Rows no darker than most rows of print: a page heading in large bold type over a short
+        // column would otherwise set the rhythm with its own spacing.
+        std::vector<double> inked;
+        for (double x : p)
+            if (x > 0)
+                inked.push_back(x);
+        if (!inked.empty()) {
+            std::nth_element(inked.begin(), inked.begin() + inked.size() * 4 / 5, inked.end());
+            const double cap = inked[inked.size() * 4 / 5];
+            for (double &x : p)
+                x = std::min(x, cap);
+        }
         const double mean = std::accumulate(p.begin(), p.end(), 0.0) / double(p.size());
         for (double &x : p)
             x -= mean;
