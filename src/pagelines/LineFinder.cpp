@@ -201,23 +201,66 @@ void wordStarts(const Strips &d, std::vector<double> *any, std::vector<double> *
     }
 }
 
-// The columns' left edges (strip numbers) within strips [from, to), n columns.
-std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<double> &gap, int from, int to,
-                             int n) {
-    std::vector<int> edges;
-    if (to - from < 8 || n < 1)
-        return edges;
+// The first and last strip of [from, to) where words often start; false when none do.
+bool printSpan(const std::vector<double> &e, int from, int to, int *first, int *last) {
+    *first = *last = -1;
+    if (to - from < 8)
+        return false;
     const double peak = *std::max_element(e.begin() + from, e.begin() + to);
     if (peak <= 0)
-        return edges;
-    int first = -1, last = -1;
+        return false;
     for (int b = from; b < to; ++b)
         if (e[b] >= 0.2 * peak) {
-            if (first < 0)
-                first = b;
-            last = b;
+            if (*first < 0)
+                *first = b;
+            *last = b;
         }
-    if (first < 0)
+    return *first >= 0;
+}
+
+// The spacing of the columns in strips, n columns to a page, every page of the scan laid out alike:
+// the autocorrelation of the word starts summed over the pages, smoothed so that a column edge
+// split between two strips counts in full. 0 for a single column.
+double columnPeriod(const std::vector<double> &e, int blocks, int pages, int n) {
+    if (n < 2)
+        return 0;
+    std::vector<double> smooth(e.size(), 0.0);
+    for (size_t b = 0; b < e.size(); ++b)
+        smooth[b] = 2 * e[b] + (b > 0 ? e[b - 1] : 0) + (b + 1 < e.size() ? e[b + 1] : 0);
+    double guess = 0;
+    int counted = 0;
+    for (int p = 0; p < pages; ++p) {
+        int first = 0, last = 0;
+        if (printSpan(e, blocks * p / pages, blocks * (p + 1) / pages, &first, &last)) {
+            guess += (last - first) / (n - 1 + 0.85);
+            ++counted;
+        }
+    }
+    if (counted == 0)
+        return 0;
+    guess /= counted;
+    double best = -1, period = 0;
+    for (int lag = std::max(4, int(guess * 0.6)); lag <= int(guess * 1.4) + 1; ++lag) {
+        double sum = 0;
+        for (int p = 0; p < pages; ++p) {
+            const int from = blocks * p / pages, to = blocks * (p + 1) / pages;
+            for (int b = from; b + lag < to; ++b)
+                sum += smooth[size_t(b)] * smooth[size_t(b + lag)];
+        }
+        if (sum > best) {
+            best = sum;
+            period = lag;
+        }
+    }
+    return period;
+}
+
+// The columns' left edges (strip numbers) within strips [from, to), n columns period apart.
+std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<double> &gap, int from, int to,
+                             int n, double period) {
+    std::vector<int> edges;
+    int first = 0, last = 0;
+    if (n < 1 || (n >= 2 && period <= 0) || !printSpan(e, from, to, &first, &last))
         return edges;
     // The strongest start near the left end of the print, and the leftmost start nearly as strong
     // (a heading line may start a little left of the entries).
@@ -236,20 +279,6 @@ std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<dou
                 return b;
         return -1;
     };
-    double period = 0;
-    if (n >= 2) {
-        const double guess = (last - first) / (n - 1 + 0.85);
-        double best = -1;
-        for (int lag = std::max(4, int(guess * 0.6)); lag <= int(guess * 1.4) + 1; ++lag) {
-            double sum = 0;
-            for (int b = from; b + lag < to; ++b)
-                sum += e[b] * e[b + lag];
-            if (sum > best) {
-                best = sum;
-                period = lag;
-            }
-        }
-    }
     // Each further column one period on: the strongest start after a gap near there, or a start a
     // little left of it nearly as strong (headings may stand out to the left of the entries).
     auto columnAt = [&](int lo, int hi) {
@@ -548,9 +577,10 @@ Found find(const QImage &image, const Hints &hints) {
     wordStarts(d, &starts, &gapStarts);
     std::vector<int> edges;
     const int perPage = hints.columns > 0 ? std::max(1, hints.columns / pages) : 1;
+    const double period = columnPeriod(starts, d.blocks, pages, perPage);
     for (int p = 0; p < pages; ++p) {
         const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
-        const std::vector<int> e = columnEdges(starts, gapStarts, from, to, perPage);
+        const std::vector<int> e = columnEdges(starts, gapStarts, from, to, perPage, period);
         if (int(e.size()) != perPage)
             return f;
         edges.insert(edges.end(), e.begin(), e.end());
