@@ -15,7 +15,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-// Ink counts of the picture in vertical strips: one row per picture row, MaxBlocks strips across.
+// Ink counts of the picture in vertical strips: one row per picture row, StripsPerPage strips across
+// each page of the scan.
 // Every later step works on this, so the picture's pixels are read only once.
 struct Strips {
     int rows = 0, blocks = 0;
@@ -24,7 +25,9 @@ struct Strips {
     std::uint16_t at(int y, int b) const { return ink[size_t(y) * size_t(blocks) + size_t(b)]; }
 };
 
-constexpr int MaxBlocks = 256;
+// Fine enough that the narrow gutter between two columns spans a few strips on every page of a
+// scan, two facing pages included.
+constexpr int StripsPerPage = 256;
 constexpr int MinSide = 400; // pixels; a smaller picture is no page to read
 
 // The level of the paper: the bright side of a sample of the picture. -1 when the picture holds
@@ -59,10 +62,10 @@ int inkThreshold(const QImage &grey) {
     return threshold;
 }
 
-Strips countInk(const QImage &grey, int threshold) {
+Strips countInk(const QImage &grey, int threshold, int pages) {
     Strips s;
     s.rows = grey.height();
-    s.blocks = std::min(MaxBlocks, grey.width() / 4);
+    s.blocks = std::min(StripsPerPage * pages, grey.width() / 4);
     s.blockWidth = double(grey.width()) / s.blocks;
     s.ink.assign(size_t(s.rows) * size_t(s.blocks), 0);
     std::array<std::uint8_t, 256> isInk{};
@@ -86,28 +89,42 @@ Strips countInk(const QImage &grey, int threshold) {
     return s;
 }
 
-// How sharply the rows of ink stand out when the print is taken as turned by this angle: the sum
-// of squares of the row profile over a few wide strips.
-double levelScore(const Strips &s, int groups, int binRows, double degrees) {
-    const double t = std::tan(degrees * Pi / 180.0);
+// The ink of each row summed over a few wide strips, with the strips' centres: the skew search
+// shifts these rows, so it need not go over every strip for every angle tried.
+struct Groups {
+    int rows = 0, count = 0;
+    std::vector<double> centre;
+    std::vector<std::uint32_t> ink; // row-major, count per row
+};
+
+Groups groupStrips(const Strips &s, int groups) {
+    Groups g;
+    g.rows = s.rows;
     const int per = std::max(1, s.blocks / groups);
-    const int bins = s.rows / binRows + 1;
+    g.count = (s.blocks + per - 1) / per;
+    for (int k = 0; k < g.count; ++k)
+        g.centre.push_back((k * per + std::min(s.blocks, k * per + per)) / 2.0 * s.blockWidth);
+    g.ink.assign(size_t(g.rows) * size_t(g.count), 0);
+    for (int y = 0; y < s.rows; ++y) {
+        const std::uint16_t *row = &s.ink[size_t(y) * size_t(s.blocks)];
+        std::uint32_t *out = &g.ink[size_t(y) * size_t(g.count)];
+        for (int b = 0; b < s.blocks; ++b)
+            out[b / per] += row[b];
+    }
+    return g;
+}
+
+// How sharply the rows of ink stand out when the print is taken as turned by this angle: the sum
+// of squares of the row profile over the groups of strips.
+double levelScore(const Groups &g, double width, int binRows, double degrees) {
+    const double t = std::tan(degrees * Pi / 180.0);
+    const int bins = g.rows / binRows + 1;
     std::vector<double> profile(size_t(bins), 0.0);
-    const double xc = s.blocks * s.blockWidth / 2;
-    for (int g = 0; g * per < s.blocks; ++g) {
-        const int b0 = g * per, b1 = std::min(s.blocks, b0 + per);
-        const double x = (b0 + b1) / 2.0 * s.blockWidth;
-        const int shift = int(std::lround((x - xc) * t));
-        for (int y = 0; y < s.rows; ++y) {
-            const int src = y + shift;
-            if (src < 0 || src >= s.rows)
-                continue;
-            const std::uint16_t *row = &s.ink[size_t(src) * size_t(s.blocks)];
-            unsigned sum = 0;
-            for (int b = b0; b < b1; ++b)
-                sum += row[b];
-            profile[size_t(y / binRows)] += sum;
-        }
+    const double xc = width / 2;
+    for (int k = 0; k < g.count; ++k) {
+        const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t));
+        for (int y = std::max(0, -shift); y < std::min(g.rows, g.rows - shift); ++y)
+            profile[size_t(y / binRows)] += g.ink[size_t(y + shift) * size_t(g.count) + size_t(k)];
     }
     double score = 0;
     for (double v : profile)
@@ -117,10 +134,12 @@ double levelScore(const Strips &s, int groups, int binRows, double degrees) {
 
 double findSkew(const Strips &s) {
     const int binRows = std::max(1, s.rows / 2500);
+    const double width = s.blocks * s.blockWidth;
+    const Groups coarseGroups = groupStrips(s, 24), fineGroups = groupStrips(s, 48);
     double best = 0, bestScore = -1;
     for (int i = -20; i <= 20; ++i) {
         const double a = i * 0.1;
-        const double score = levelScore(s, 24, binRows, a);
+        const double score = levelScore(coarseGroups, width, binRows, a);
         if (score > bestScore) {
             bestScore = score;
             best = a;
@@ -129,7 +148,7 @@ double findSkew(const Strips &s) {
     const double coarse = best;
     std::vector<double> scores;
     for (int i = -10; i <= 10; ++i)
-        scores.push_back(levelScore(s, 48, binRows, coarse + i * 0.01));
+        scores.push_back(levelScore(fineGroups, width, binRows, coarse + i * 0.01));
     const int k = int(std::max_element(scores.begin(), scores.end()) - scores.begin());
     double a = coarse + (k - 10) * 0.01;
     if (k > 0 && k + 1 < int(scores.size())) {
@@ -569,7 +588,7 @@ Found find(const QImage &image, const Hints &hints) {
     const int threshold = inkThreshold(grey);
     if (threshold < 0)
         return f;
-    const Strips raw = countInk(grey, threshold);
+    const Strips raw = countInk(grey, threshold, pages);
     f.skewDegrees = findSkew(raw);
     const Strips d = level(raw, f.skewDegrees, grey.width());
 
