@@ -1,5 +1,6 @@
 #include "alignment/CalibrationFlow.h"
 
+#include "alignment/LineProposals.h"
 #include "alignment/PageGeometry.h"
 #include "platform/ScanTypeChooser.h"
 #include "presentation/BoxLayout.h"
@@ -21,6 +22,13 @@ const QString MoveBox = QStringLiteral("Move this box using the mouse or the arr
 void instruct(RunState &s, const QString &text) {
     s.notes.set(Notes::Clear, QString());
     s.notes.set(Notes::AddComment, text);
+    if (s.found.proposed)
+        s.notes.set(Notes::AddNote, LineProposals::foundNote());
+    if (s.calib.CalibStage <= 1) {
+        const QString skew = LineProposals::skewNote(s);
+        if (!skew.isEmpty())
+            s.notes.set(Notes::AddNote, skew);
+    }
 }
 
 void start(RunState &s) {
@@ -143,6 +151,18 @@ void AskScanTypes(RunState &s) {
         s.scanTypes->choose(s.layout.ScanType, s.layout.NumColumns, s.layout.SurnameOwnLine);
     if (ScanTypes::SetScanTypes(s.layout, c.columns, c.page, c.surnameOwnLine))
         PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
+}
+
+void LinesFound(RunState &s) {
+    // The first stage was proposed before the finder answered: propose it again from the lines,
+    // unless the user has moved the box since.
+    if (s.calib.CalibStage != 1 || s.calib.PosnTop != s.found.proposedTop ||
+        s.calib.PosnLeft != s.found.proposedLeft || s.found.proposed)
+        return;
+    PageGeometry::CalcFramePosn(s, 1);
+    Stepping::ShowRecord(s, 0);
+    instruct(s, firstEntryInstruction(s));
+    s.pending.keepInView = true;
 }
 
 void CalibrateTextbox(RunState &s) {

@@ -15,6 +15,9 @@ void AskScanTypes(RunState &s);
 // With CalibStage 0 starts a calibration (stage 1); otherwise confirms the current stage.
 void CalibrateTextbox(RunState &s);
 
+// The line finder has answered: a first stage still where the layout guessed is proposed again.
+void LinesFound(RunState &s);
+
 // The instructions shown under the record at each stage.
 QString firstEntryInstruction(const RunState &s); // stage 1
 QString tenthEntryInstruction();                  // stage 2

@@ -2,6 +2,7 @@
 
 #include "alignment/CalibrationFlow.h"
 #include "alignment/ChangedEntries.h"
+#include "alignment/LineProposals.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
 #include "alignment/Zoom.h"
@@ -157,7 +158,10 @@ KeyAction Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) 
 
     const Move move = arrowOf(key, keypad);
     if (move != Move::None) {
+        const std::int32_t oldTop = c.PosnTop;
         moveBox(s, move, step, alt);
+        if (calibrating && (move == Move::Up || move == Move::Down))
+            LineProposals::snapNudge(s, oldTop, step);
         return KeyAction::None;
     }
 

@@ -1,5 +1,6 @@
 #include "alignment/PageGeometry.h"
 
+#include "alignment/LineProposals.h"
 #include "platform/ImageView.h"
 #include "platform/Twips.h"
 #include "presentation/BoxLayout.h"
@@ -107,6 +108,7 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     }
     if (m.CurrentLine >= 0)
         return;
+    const bool guessed = c.ColTop[1] < 0 && L <= 0;
 
     const int n = columns(s);
     switch (scanType) {
@@ -135,6 +137,8 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         break;
     }
     }
+    if (guessed)
+        LineProposals::proposeFirstOfColumn1(s);
 }
 
 void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
@@ -234,6 +238,8 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
         if (!(0.95 * g <= m.CurrentLine && m.CurrentLine <= 1.05 * g))
             m.CurrentLine = static_cast<qint16>(g);
     }
+    if (L <= 0)
+        LineProposals::proposeColumnTop(s, col);
 }
 
 void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
@@ -263,6 +269,8 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         c.PosnTop = round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrTop), rec) + c.ColTop[1]);
         c.PosnLeft =
             round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrLeft), rec) + c.ColLeft[1]);
+    } else if (LineProposals::proposeTenth(s)) {
+        // found on the page
     } else if (N == 0) {
         c.PosnTop = c.ColTop[1]; // nothing to estimate a line height from
     } else {
@@ -331,12 +339,15 @@ void CalcFramePosn(RunState &s, int target) {
     const int L = s.history.current();
     const ScanRecord &rec = s.history.currentRecord();
     const int usable = (L >= 1 && L <= 10) ? L : 0;
+    s.found.proposed = false;
     if (target == 1)
         firstOfColumn1(s, usable, rec, N);
     else if (column)
         firstOfColumn(s, target, usable, rec, N);
     else
         tenthOfColumn1(s, usable, rec, N);
+    s.found.proposedTop = s.calib.PosnTop;
+    s.found.proposedLeft = s.calib.PosnLeft;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #include "flow/ScanproofApp.h"
 
 #include "alignment/BoxMouse.h"
+#include "alignment/CalibrationFlow.h"
 #include "alignment/KeepInView.h"
 #include "alignment/KeyCommands.h"
+#include "alignment/LineProposals.h"
 #include "alignment/PageGeometry.h"
 #include "alignment/RecordButtons.h"
 #include "alignment/Refresh.h"
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QtConcurrent>
 
 namespace {
 
@@ -283,10 +286,12 @@ void ScanproofApp::wireMainWindow() {
     };
     w.Box_DragDrop = [this](int label, double x, double y) {
         BoxMouse::dropOnLabel(s.calib, s.box, *s.im, s.twips, static_cast<BoxMouse::Label>(label), x, y);
+        LineProposals::snapDrop(s);
         s.pending.keepInView = true;
     };
     w.im_DragDrop = [this](double x, double y) {
         BoxMouse::dropOnView(s.calib, *s.im, s.twips, x, y);
+        LineProposals::snapDrop(s);
         s.pending.keepInView = true;
     };
     w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s.calib); };
@@ -297,6 +302,7 @@ void ScanproofApp::wireMainWindow() {
 
 void ScanproofApp::afterEvent() {
     Refresh::AfterEvent(s);
+    findLines();
     if (s.pending.stats) {
         s.pending.stats = false;
         refreshStatistics();
@@ -373,4 +379,41 @@ void ScanproofApp::exitProgram() {
     startForm_->close();
     ended_ = true;
     services_.quit();
+}
+
+namespace {
+bool sameHints(const PageLines::Hints &a, const PageLines::Hints &b) {
+    return a.columns == b.columns && a.pages == b.pages;
+}
+} // namespace
+
+void ScanproofApp::findLines() {
+    if (!form1_ || ended_ || !s.im || !s.im->LoadComplete() || s.im->ErrorCode() != 0 ||
+        s.model.ScanFile.isEmpty())
+        return;
+    const PageLines::Hints hints = LineProposals::hintsFor(s);
+    if (hints.columns < 1 || (s.found.scan == s.model.ScanFile && sameHints(s.found.hints, hints)))
+        return;
+    if (finder_ && finder_->isRunning())
+        return; // asked again when this one answers
+    findingScan_ = s.model.ScanFile;
+    findingHints_ = hints;
+    finder_ = std::make_unique<QFutureWatcher<PageLines::Found>>();
+    QObject::connect(finder_.get(), &QFutureWatcherBase::finished, form1_, [this] {
+        const PageLines::Found found = finder_->result();
+        if (findingScan_ != s.model.ScanFile || !sameHints(findingHints_, LineProposals::hintsFor(s))) {
+            findLines(); // the scan or its layout changed meanwhile
+            return;
+        }
+        form1_->handle([&] {
+            s.found.page = found;
+            s.found.scan = findingScan_;
+            s.found.hints = findingHints_;
+            s.found.ready = true;
+            CalibrationFlow::LinesFound(s);
+        });
+    });
+    // The picture is shared, not copied: the view keeps it unchanged while it is shown.
+    finder_->setFuture(QtConcurrent::run(
+        [image = form1_->view()->image(), hints] { return PageLines::find(image, hints); }));
 }

@@ -5,6 +5,7 @@
 #include "transcription/FileKind.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QSize>
 #include <functional>
@@ -77,6 +78,7 @@ private:
     void saveDefaults(); // the settings with the window's placement and the scan being checked
     void formUnload();
     void exitProgram();
+    void findLines();
 
     // The main window's commands that reach beyond it (ScanproofAppCommands.cpp).
     void wireWindowCommands();
@@ -125,4 +127,9 @@ private:
     Form3 *form3_ = nullptr;
     bool ended_ = false;
     bool unloading_ = false;
+
+    // The line finder, run in the background on the scan shown: one request at a time.
+    std::unique_ptr<QFutureWatcher<PageLines::Found>> finder_;
+    QString findingScan_;
+    PageLines::Hints findingHints_;
 };

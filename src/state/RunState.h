@@ -6,6 +6,7 @@
 #include "state/Calibration.h"
 #include "state/FooterLayout.h"
 #include "state/FormModel.h"
+#include "state/FoundLines.h"
 #include "state/Notes.h"
 #include "state/Pending.h"
 #include "state/RecordBox.h"
@@ -36,6 +37,7 @@ struct RunState {
     History history;
     FormModel form;
     FooterLayout footer; // places of the footer controls (ArrangeFooter moves them)
+    FoundLines found;    // the printed lines the finder found on the scan
 
     Twips twips; // the screen's, set when the main window is made
     std::int16_t BoxDesignHeight = 735;

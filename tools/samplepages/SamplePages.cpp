@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace SamplePages {
 
@@ -547,11 +548,50 @@ QImage Generator::finish(const QImage &ink) {
     QList<float> mottle(gw * gh);
     for (float &m : mottle)
         m = float(rng.generateDouble() * 8.0 - 4.0);
-    const double sigma = quiet ? 1.2 : 3.0;
+    const double sigma = (quiet ? 1.2 : 3.0) * s.grain;
     QImage out(w, h, QImage::Format_Grayscale8);
     const double foldX = s.pages.size() > 1 ? w / 2.0 : -1e9;
+    struct Stain {
+        double x, y, rx, ry, depth;
+    };
+    QList<Stain> stains;
+    for (int i = 0; i < s.stains; ++i)
+        stains << Stain{rng.generateDouble() * w, rng.generateDouble() * h,
+                        w * (0.03 + 0.08 * rng.generateDouble()), h * (0.02 + 0.05 * rng.generateDouble()),
+                        0.12 + 0.15 * rng.generateDouble()};
+    // The print's coverage of each pixel, blurred as a worn or out-of-focus scan shows it.
+    std::vector<float> cover(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const QRgb *src = reinterpret_cast<const QRgb *>(ink.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            cover[size_t(y) * w + x] = (255 - qRed(src[x])) / 255.0f;
+    }
+    if (s.blurRadius > 0) {
+        const int r = s.blurRadius;
+        std::vector<float> line(size_t(std::max(w, h)));
+        for (int y = 0; y < h; ++y) {
+            float *row = &cover[size_t(y) * w];
+            std::copy(row, row + w, line.begin());
+            for (int x = 0; x < w; ++x) {
+                float sum = 0;
+                for (int k = -r; k <= r; ++k)
+                    sum += line[size_t(std::clamp(x + k, 0, w - 1))];
+                row[x] = sum / (2 * r + 1);
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y)
+                line[size_t(y)] = cover[size_t(y) * w + x];
+            for (int y = 0; y < h; ++y) {
+                float sum = 0;
+                for (int k = -r; k <= r; ++k)
+                    sum += line[size_t(std::clamp(y + k, 0, h - 1))];
+                cover[size_t(y) * w + x] = sum / (2 * r + 1);
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const float *src = &cover[size_t(y) * w];
         uchar *dst = out.scanLine(y);
         const double gy = double(y) / grid;
         const int iy = int(gy);
@@ -570,7 +610,13 @@ QImage Generator::finish(const QImage &ink) {
             const double fold = std::abs(x - foldX) / (w * 0.01);
             if (fold < 1.0)
                 paper *= 0.7 + 0.3 * fold;
-            const double a = (255 - qRed(src[x])) / 255.0;
+            for (const Stain &st : stains) {
+                const double dx = (x - st.x) / st.rx, dy = (y - st.y) / st.ry;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 < 1.0)
+                    paper *= 1.0 - st.depth * (1.0 - d2);
+            }
+            const double a = src[x];
             double v = paper * (1 - a) + 38.0 * a;
             const quint32 r = rng.generate();
             v += ((r & 0xff) + ((r >> 8) & 0xff) + ((r >> 16) & 0xff) - 382.5) / 3.0 * sigma / 42.7;
@@ -874,6 +920,25 @@ QList<Sample> standardSamples() {
         s.smallLinesPerColumn = 16;
         s.faultOutOfOrder = true;
         s.faultQuery = QStringLiteral("[...]");
+        list << s;
+    }
+    return list;
+}
+
+QList<Sample> variedSamples(int n) {
+    const QList<Sample> standard = standardSamples();
+    QList<Sample> list;
+    QRandomGenerator rng(2026);
+    for (int i = 0; i < n; ++i) {
+        Sample s = standard[i % standard.size()];
+        s.seed = 1000u + quint32(i) * 7919u;
+        s.skewDegrees = std::round((rng.generateDouble() * 2.0 - 1.0) * 100.0) / 100.0;
+        s.smallLinesPerColumn = std::max(12, s.smallLinesPerColumn + int(rng.bounded(11u)) - 5);
+        s.blurRadius = i % 3 == 1 ? 1 : 0;
+        s.grain = 1.0 + (i % 4) * 0.6;
+        s.stains = i % 2 == 1 ? 3 : 0;
+        s.faultOutOfOrder = s.faultAge110 = false;
+        s.faultQuery.clear();
         list << s;
     }
     return list;

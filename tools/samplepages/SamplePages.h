@@ -41,6 +41,10 @@ struct Sample {
     bool faultOutOfOrder = false;
     QString faultQuery; // "?" or "[...]"; empty for none
     bool faultAge110 = false;
+    // How worn the scan is.
+    int blurRadius = 0; // pixels of a box blur over the print
+    double grain = 1.0; // the paper's grain, times the usual
+    int stains = 0;     // light brown blots on the paper
 };
 
 struct Options {
@@ -59,6 +63,10 @@ struct Result {
 // The samples the tool makes: 1866 births (three columns), 1840 deaths (one column, with ages),
 // 1995 births (annual, two columns, surnames on their own lines) and an 1870 two-page scan.
 QList<Sample> standardSamples();
+
+// A varied set of n pages for measuring: the standard samples in turn with other seeds, skews up
+// to a degree either way, other column lengths, blurred print, more grain and stains.
+QList<Sample> variedSamples(int n);
 
 QString extensionOf(Format format);
 

@@ -1,0 +1,87 @@
+// Speed of the line finder on a page-sized grey scan (10000 x 14000 pixels, 140 megapixels), as a
+// ratio to a bare read of the same file measured in the same run, on one core.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_linefinder
+#include "pagelines/LineFinder.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int ScanW = 10000, ScanH = 14000;
+
+// Three columns of printed lines, 150 pixels apart, turned by half a degree, on mottled paper.
+QImage makeScan() {
+    QImage img(ScanW, ScanH, QImage::Format_Grayscale8);
+    quint32 seed = 4242;
+    const double t = std::tan(0.5 * M_PI / 180.0);
+    for (int y = 0; y < ScanH; ++y) {
+        uchar *line = img.scanLine(y);
+        for (int x = 0; x < ScanW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uchar v = uchar(225 + (seed >> 28));
+            const double yy = y - (x - ScanW / 2.0) * t;
+            const int row = int(std::floor(yy / 150.0));
+            const double inRow = yy - row * 150.0;
+            const int col = x * 3 / ScanW;
+            const int cx = x - col * ScanW / 3;
+            const bool body = row >= 8 && row < 88 && cx > 600 && cx < 600 + 1500 + (row * 37 % 900);
+            if (body && inRow > 70 && inRow < 130 && ((cx / 21 + row) % 4 != 0))
+                v = uchar(30 + (seed >> 27));
+            line[x] = v;
+        }
+    }
+    return img;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void figure(const char *name, double value, double goal) {
+    std::printf("%s: %.3f (goal \u2264 %g)\n", name, value, goal);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QImageReader::setAllocationLimit(600);
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("scan.jpg"));
+    QImageWriter(jpeg, "jpeg").write(makeScan());
+
+    std::vector<double> reads, finds;
+    PageLines::Found found;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QImage image = QImageReader(jpeg).read();
+        reads.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        found = PageLines::find(image, {3, 1});
+        finds.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf(
+        "bare read of the 140 MP JPEG: %.0f ms; finder: %.0f ms (%d columns, skew %.2f, pitch %.1f, %s)\n",
+        median(reads), median(finds), int(found.columns.size()), found.skewDegrees, found.pitch,
+        found.confident() ? "confident" : "not confident");
+    // The goal is one second on one core, said as a multiple of this machine's bare read.
+    figure("finder_over_bare_read", median(finds) / median(reads),
+           std::round(1000.0 / median(reads) * 100) / 100);
+    figure("finder_seconds_140mp", median(finds) / 1000.0, 1.0);
+    return 0;
+}

@@ -1,0 +1,703 @@
+#include "pagelines/LineFinder.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace PageLines {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// Ink counts of the picture in vertical strips: one row per picture row, StripsPerPage strips across
+// each page of the scan.
+// Every later step works on this, so the picture's pixels are read only once.
+struct Strips {
+    int rows = 0, blocks = 0;
+    double blockWidth = 0;
+    std::vector<std::uint16_t> ink;
+    std::uint16_t at(int y, int b) const { return ink[size_t(y) * size_t(blocks) + size_t(b)]; }
+};
+
+// Fine enough that the narrow gutter between two columns spans a few strips on every page of a
+// scan, two facing pages included.
+constexpr int StripsPerPage = 256;
+constexpr int MinSide = 400; // pixels; a smaller picture is no page to read
+
+// The level of the paper: the bright side of a sample of the picture. -1 when the picture holds
+// almost no ink or almost nothing else.
+int inkThreshold(const QImage &grey) {
+    std::array<qint64, 256> histogram{};
+    const int stepY = std::max(1, grey.height() / 700), stepX = std::max(1, grey.width() / 700);
+    qint64 n = 0;
+    for (int y = 0; y < grey.height(); y += stepY) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); x += stepX, ++n)
+            ++histogram[row[x]];
+    }
+    qint64 seen = 0;
+    int paper = 255;
+    for (int v = 0; v < 256; ++v) {
+        seen += histogram[v];
+        if (seen >= n * 3 / 4) {
+            paper = v;
+            break;
+        }
+    }
+    if (paper < 110)
+        return -1; // a dark picture: no paper to find ink on
+    const int threshold = int(paper * 0.62);
+    qint64 ink = 0;
+    for (int v = 0; v < threshold; ++v)
+        ink += histogram[v];
+    const double share = double(ink) / double(std::max<qint64>(1, n));
+    if (share < 0.002 || share > 0.35)
+        return -1;
+    return threshold;
+}
+
+Strips countInk(const QImage &grey, int threshold, int pages) {
+    Strips s;
+    s.rows = grey.height();
+    s.blocks = std::min(StripsPerPage * pages, grey.width() / 4);
+    s.blockWidth = double(grey.width()) / s.blocks;
+    s.ink.assign(size_t(s.rows) * size_t(s.blocks), 0);
+    std::array<std::uint8_t, 256> isInk{};
+    for (int v = 0; v < threshold; ++v)
+        isInk[v] = 1;
+    // On large pictures every other pixel is enough: strokes are several pixels wide there.
+    const int step = grey.width() > 4000 ? 2 : 1;
+    std::vector<int> edges(size_t(s.blocks) + 1);
+    for (int b = 0; b <= s.blocks; ++b)
+        edges[b] = int(std::lround(b * s.blockWidth));
+    for (int y = 0; y < s.rows; ++y) {
+        const uchar *row = grey.constScanLine(y);
+        std::uint16_t *out = &s.ink[size_t(y) * size_t(s.blocks)];
+        for (int b = 0; b < s.blocks; ++b) {
+            unsigned count = 0;
+            for (int x = edges[b]; x < edges[b + 1]; x += step)
+                count += isInk[row[x]];
+            out[b] = std::uint16_t(count);
+        }
+    }
+    return s;
+}
+
+// The ink of each row summed over a few wide strips, with the strips' centres: the skew search
+// shifts these rows, so it need not go over every strip for every angle tried.
+struct Groups {
+    int rows = 0, count = 0;
+    std::vector<double> centre;
+    std::vector<std::uint32_t> ink; // row-major, count per row
+};
+
+Groups groupStrips(const Strips &s, int groups) {
+    Groups g;
+    g.rows = s.rows;
+    const int per = std::max(1, s.blocks / groups);
+    g.count = (s.blocks + per - 1) / per;
+    for (int k = 0; k < g.count; ++k)
+        g.centre.push_back((k * per + std::min(s.blocks, k * per + per)) / 2.0 * s.blockWidth);
+    g.ink.assign(size_t(g.rows) * size_t(g.count), 0);
+    for (int y = 0; y < s.rows; ++y) {
+        const std::uint16_t *row = &s.ink[size_t(y) * size_t(s.blocks)];
+        std::uint32_t *out = &g.ink[size_t(y) * size_t(g.count)];
+        for (int b = 0; b < s.blocks; ++b)
+            out[b / per] += row[b];
+    }
+    return g;
+}
+
+// How sharply the rows of ink stand out when the print is taken as turned by this angle: the sum
+// of squares of the row profile over the groups of strips.
+double levelScore(const Groups &g, double width, int binRows, double degrees) {
+    const double t = std::tan(degrees * Pi / 180.0);
+    const int bins = g.rows / binRows + 1;
+    std::vector<double> profile(size_t(bins), 0.0);
+    const double xc = width / 2;
+    for (int k = 0; k < g.count; ++k) {
+        const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t));
+        for (int y = std::max(0, -shift); y < std::min(g.rows, g.rows - shift); ++y)
+            profile[size_t(y / binRows)] += g.ink[size_t(y + shift) * size_t(g.count) + size_t(k)];
+    }
+    double score = 0;
+    for (double v : profile)
+        score += v * v;
+    return score;
+}
+
+double findSkew(const Strips &s) {
+    const int binRows = std::max(1, s.rows / 2500);
+    const double width = s.blocks * s.blockWidth;
+    const Groups coarseGroups = groupStrips(s, 24), fineGroups = groupStrips(s, 48);
+    double best = 0, bestScore = -1;
+    for (int i = -20; i <= 20; ++i) {
+        const double a = i * 0.1;
+        const double score = levelScore(coarseGroups, width, binRows, a);
+        if (score > bestScore) {
+            bestScore = score;
+            best = a;
+        }
+    }
+    const double coarse = best;
+    std::vector<double> scores;
+    for (int i = -10; i <= 10; ++i)
+        scores.push_back(levelScore(fineGroups, width, binRows, coarse + i * 0.01));
+    const int k = int(std::max_element(scores.begin(), scores.end()) - scores.begin());
+    double a = coarse + (k - 10) * 0.01;
+    if (k > 0 && k + 1 < int(scores.size())) {
+        const double l = scores[k - 1], m = scores[k], r = scores[k + 1];
+        const double den = l - 2 * m + r;
+        if (den < 0)
+            a += 0.01 * 0.5 * (l - r) / den;
+    }
+    return a;
+}
+
+// The strips resampled in page space: row v, strip u of the print turned level.
+Strips level(const Strips &s, double degrees, int width) {
+    Strips d;
+    d.rows = s.rows;
+    d.blocks = s.blocks;
+    d.blockWidth = s.blockWidth;
+    d.ink.assign(s.ink.size(), 0);
+    const double a = degrees * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
+    const double xc = width / 2.0, yc = s.rows / 2.0;
+    for (int v = 0; v < d.rows; ++v) {
+        for (int u = 0; u < d.blocks; ++u) {
+            const double uc = (u + 0.5) * d.blockWidth - xc, vc = v - yc;
+            const double x = xc + uc * c - vc * sn, y = yc + uc * sn + vc * c;
+            const int b = int(std::floor(x / s.blockWidth)), row = int(std::lround(y));
+            if (b < 0 || b >= s.blocks || row < 0 || row >= s.rows)
+                continue;
+            d.ink[size_t(v) * size_t(d.blocks) + size_t(u)] = s.at(row, b);
+        }
+    }
+    return d;
+}
+
+// How often a word begins in each strip: ink in it and the two after it, none in the two before
+// (wordStarts), or none in the three before (gapStarts: where a column may begin). A run of ink
+// one or two strips wide, such as a rule between columns, counts as paper.
+void wordStarts(const Strips &d, std::vector<double> *any, std::vector<double> *afterGap) {
+    any->assign(size_t(d.blocks), 0.0);
+    afterGap->assign(size_t(d.blocks), 0.0);
+    std::vector<std::uint8_t> inked(size_t(d.blocks));
+    for (int v = 0; v < d.rows; ++v) {
+        const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+        for (int b = 0; b < d.blocks; ++b)
+            inked[b] = row[b] ? 1 : 0;
+        for (int b = 0; b < d.blocks;) {
+            if (!inked[b]) {
+                ++b;
+                continue;
+            }
+            int e = b;
+            while (e < d.blocks && inked[e])
+                ++e;
+            if (e - b <= 2)
+                std::fill(inked.begin() + b, inked.begin() + e, 0);
+            b = e;
+        }
+        int blank = 3;
+        for (int b = 0; b < d.blocks; ++b) {
+            if (!inked[b]) {
+                ++blank;
+                continue;
+            }
+            if (blank >= 2)
+                (*any)[b] += 1;
+            if (blank >= 3)
+                (*afterGap)[b] += 1;
+            blank = 0;
+        }
+    }
+}
+
+// The first and last strip of [from, to) where words often start; false when none do.
+bool printSpan(const std::vector<double> &e, int from, int to, int *first, int *last) {
+    *first = *last = -1;
+    if (to - from < 8)
+        return false;
+    const double peak = *std::max_element(e.begin() + from, e.begin() + to);
+    if (peak <= 0)
+        return false;
+    for (int b = from; b < to; ++b)
+        if (e[b] >= 0.2 * peak) {
+            if (*first < 0)
+                *first = b;
+            *last = b;
+        }
+    return *first >= 0;
+}
+
+// The spacing of the columns in strips, n columns to a page, every page of the scan laid out alike:
+// the autocorrelation of the word starts summed over the pages, smoothed so that a column edge
+// split between two strips counts in full. 0 for a single column.
+double columnPeriod(const std::vector<double> &e, int blocks, int pages, int n) {
+    if (n < 2)
+        return 0;
+    std::vector<double> smooth(e.size(), 0.0);
+    for (size_t b = 0; b < e.size(); ++b)
+        smooth[b] = 2 * e[b] + (b > 0 ? e[b - 1] : 0) + (b + 1 < e.size() ? e[b + 1] : 0);
+    double guess = 0;
+    int counted = 0;
+    for (int p = 0; p < pages; ++p) {
+        int first = 0, last = 0;
+        if (printSpan(e, blocks * p / pages, blocks * (p + 1) / pages, &first, &last)) {
+            guess += (last - first) / (n - 1 + 0.85);
+            ++counted;
+        }
+    }
+    if (counted == 0)
+        return 0;
+    guess /= counted;
+    double best = -1, period = 0;
+    for (int lag = std::max(4, int(guess * 0.6)); lag <= int(guess * 1.4) + 1; ++lag) {
+        double sum = 0;
+        for (int p = 0; p < pages; ++p) {
+            const int from = blocks * p / pages, to = blocks * (p + 1) / pages;
+            for (int b = from; b + lag < to; ++b)
+                sum += smooth[size_t(b)] * smooth[size_t(b + lag)];
+        }
+        if (sum > best) {
+            best = sum;
+            period = lag;
+        }
+    }
+    return period;
+}
+
+// The columns' left edges (strip numbers) within strips [from, to), n columns period apart.
+std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<double> &gap, int from, int to,
+                             int n, double period) {
+    std::vector<int> edges;
+    int first = 0, last = 0;
+    if (n < 1 || (n >= 2 && period <= 0) || !printSpan(e, from, to, &first, &last))
+        return edges;
+    // The strongest start near the left end of the print, and the leftmost start nearly as strong
+    // (a heading line may start a little left of the entries).
+    auto leftmostStrong = [&](int lo, int hi) {
+        lo = std::max(from, lo);
+        hi = std::min(to - 1, hi);
+        if (lo > hi)
+            return -1;
+        double m = 0;
+        for (int b = lo; b <= hi; ++b)
+            m = std::max(m, e[b]);
+        if (m <= 0)
+            return -1;
+        for (int b = lo; b <= hi; ++b)
+            if (e[b] >= 0.3 * m)
+                return b;
+        return -1;
+    };
+    // Each further column one period on: the strongest start after a gap near there, or a start a
+    // little left of it nearly as strong (headings may stand out to the left of the entries).
+    auto columnAt = [&](int lo, int hi) {
+        lo = std::max(from, lo);
+        hi = std::min(to - 1, hi);
+        int best = -1;
+        for (int b = lo; b <= hi; ++b)
+            if (gap[b] > 0 && (best < 0 || gap[b] > gap[best]))
+                best = b;
+        if (best < 0)
+            return -1;
+        const int indent = std::max(1, int(period / 20));
+        for (int b = std::max(from, best - indent); b < best; ++b)
+            if (gap[b] >= 0.2 * gap[best])
+                return b;
+        return best;
+    };
+    const int reach = std::max(2, int(period / 10));
+    int at = leftmostStrong(first - 2, first + std::max(2, int(period / 6)));
+    for (int k = 0; k < n; ++k) {
+        if (at < 0)
+            return {};
+        edges.push_back(at);
+        if (k + 1 < n)
+            at = columnAt(at + int(period) - reach, at + int(period) + reach);
+    }
+    return edges;
+}
+
+struct Candidate {
+    double v = 0; // page space baseline
+    double strength = 0;
+    int index = 0; // grid index
+    bool onGrid = false;
+    bool solid = false; // as strong as most lines: off the grid it ends a column's body
+};
+
+// The first clear peak of the profile's autocorrelation: the line pitch, in rows.
+double findPitch(const std::vector<std::vector<double>> &profiles, int rows, double *quality) {
+    *quality = 0;
+    const int bin = std::max(1, rows / 2500);
+    const int maxLag = std::max(8, rows / bin / 12);
+    std::vector<double> ac(size_t(maxLag) + 1, 0.0);
+    double zero = 0;
+    for (const auto &full : profiles) {
+        std::vector<double> p(size_t(rows / bin + 1), 0.0);
+        for (int v = 0; v < rows; ++v)
+            p[size_t(v / bin)] += full[size_t(v)];
+        // Rows no darker than most rows of print: a page heading in large bold type over a short
+        // column would otherwise set the rhythm with its own spacing.
+        std::vector<double> inked;
+        for (double x : p)
+            if (x > 0)
+                inked.push_back(x);
+        if (!inked.empty()) {
+            std::nth_element(inked.begin(), inked.begin() + inked.size() * 4 / 5, inked.end());
+            const double cap = inked[inked.size() * 4 / 5];
+            for (double &x : p)
+                x = std::min(x, cap);
+        }
+        const double mean = std::accumulate(p.begin(), p.end(), 0.0) / double(p.size());
+        for (double &x : p)
+            x -= mean;
+        for (size_t i = 0; i < p.size(); ++i)
+            zero += p[i] * p[i];
+        for (int lag = 1; lag <= maxLag; ++lag)
+            for (size_t i = 0; i + size_t(lag) < p.size(); ++i)
+                ac[size_t(lag)] += p[i] * p[i + size_t(lag)];
+    }
+    if (zero <= 0)
+        return 0;
+    for (double &x : ac)
+        x /= zero;
+    int lag = 1;
+    while (lag < maxLag && ac[size_t(lag + 1)] < ac[size_t(lag)])
+        ++lag; // down from lag 0 to the first trough
+    double top = -1;
+    for (int l = lag; l < maxLag; ++l)
+        top = std::max(top, ac[size_t(l)]);
+    if (top <= 0)
+        return 0;
+    int found = -1;
+    for (int l = std::max(lag, 2); l < maxLag; ++l)
+        if (ac[size_t(l)] >= 0.8 * top && ac[size_t(l)] >= ac[size_t(l - 1)] &&
+            ac[size_t(l)] >= ac[size_t(l + 1)]) {
+            found = l;
+            break;
+        }
+    if (found < 0)
+        return 0;
+    *quality = ac[size_t(found)];
+    double shift = 0;
+    const double l = ac[size_t(found - 1)], m = ac[size_t(found)], r = ac[size_t(found + 1)];
+    if (l - 2 * m + r < 0)
+        shift = 0.5 * (l - r) / (l - 2 * m + r);
+    return (found + shift) * bin;
+}
+
+// Where the ink of a line ends downwards: the sharpest fall of the profile, sub-pixel.
+std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
+    const int k = std::max(1, int(std::lround(0.15 * pitch)));
+    const int n = int(r.size());
+    std::vector<double> prefix(size_t(n) + 1, 0.0);
+    for (int i = 0; i < n; ++i)
+        prefix[size_t(i) + 1] = prefix[size_t(i)] + r[size_t(i)];
+    auto sum = [&](int a, int b) { // rows [a, b)
+        a = std::clamp(a, 0, n);
+        b = std::clamp(b, 0, n);
+        return prefix[size_t(b)] - prefix[size_t(a)];
+    };
+    std::vector<double> fall(size_t(n), 0.0);
+    for (int v = 0; v < n; ++v)
+        fall[size_t(v)] = (sum(v - k, v) - sum(v + 1, v + 1 + k)) / k;
+    const int window = std::max(1, int(0.4 * pitch));
+    std::vector<Candidate> out;
+    for (int v = 1; v + 1 < n; ++v) {
+        const double f = fall[size_t(v)];
+        if (f <= 0)
+            continue;
+        bool peak = true;
+        for (int j = std::max(0, v - window); j <= std::min(n - 1, v + window) && peak; ++j)
+            if (fall[size_t(j)] > f || (fall[size_t(j)] == f && j < v))
+                peak = false;
+        if (!peak)
+            continue;
+        const double l = fall[size_t(v - 1)], rr = fall[size_t(v + 1)];
+        double shift = 0;
+        if (l - 2 * f + rr < 0)
+            shift = 0.5 * (l - rr) / (l - 2 * f + rr);
+        Candidate c;
+        c.v = v + shift;
+        // A line of text has ink across its x-height above the fall; a rule or a speck does not.
+        // Judged by how many rows carry much of the ink, not by the mean: a short x-height under
+        // blur is peaked too, and is still several rows tall.
+        const int xTop = int(v - 0.35 * pitch), xBottom = int(v - 0.05 * pitch);
+        const double band = sum(xTop, xBottom) / std::max(1, xBottom - xTop);
+        double densest = 0;
+        for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j)
+            densest = std::max(densest, r[size_t(j)]);
+        int tall = 0;
+        for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j)
+            tall += r[size_t(j)] >= 0.25 * densest ? 1 : 0;
+        if (band <= 0 || tall <= std::max(2.0, 0.15 * pitch))
+            continue; // the ink stands in a row or two: a rule
+        c.strength = std::min(f, band);
+        out.push_back(c);
+    }
+    if (out.empty())
+        return out;
+    std::vector<double> s;
+    for (const Candidate &c : out)
+        s.push_back(c.strength);
+    std::sort(s.begin(), s.end());
+    const double strong = s[s.size() * 3 / 4];
+    std::vector<Candidate> kept;
+    for (Candidate &c : out) {
+        c.solid = c.strength >= 0.25 * strong;
+        if (c.strength >= 0.06 * strong) // a surname on its own line is short
+            kept.push_back(c);
+    }
+    return kept;
+}
+
+struct Fit {
+    std::vector<double> v;
+    std::vector<int> n;
+};
+
+// The column's body: the longest run of lines on the grid with at most one blank grid line
+// between neighbours and no line off the grid among them.
+Fit body(std::vector<Candidate> &c, double pitch) {
+    Fit best;
+    if (c.size() < 3)
+        return best;
+    // The pitch from neighbouring lines, then the grid by least squares over the lines on it, twice:
+    // an estimate taken from the page's first row down would drift by the foot of a column.
+    std::vector<double> steps;
+    for (size_t i = 1; i < c.size(); ++i) {
+        const double d = c[i].v - c[i - 1].v;
+        if (d > 0.85 * pitch && d < 1.15 * pitch)
+            steps.push_back(d);
+    }
+    if (steps.size() < 3)
+        return best;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    double step = steps[steps.size() / 2];
+    double sx = 0, sy = 0;
+    for (const Candidate &x : c)
+        if (x.solid) {
+            sx += std::cos(2 * Pi * x.v / step);
+            sy += std::sin(2 * Pi * x.v / step);
+        }
+    double origin = std::atan2(sy, sx) / (2 * Pi) * step;
+    for (int round = 0; round < 3; ++round) {
+        const double reach = round == 0 ? 0.25 : 0.12;
+        double sn = 0, sv = 0, snn = 0, snv = 0;
+        int count = 0;
+        for (Candidate &x : c) {
+            const double t = (x.v - origin) / step;
+            x.index = int(std::lround(t));
+            x.onGrid = std::abs(t - x.index) < reach;
+            if (x.onGrid && x.solid) {
+                sn += x.index;
+                sv += x.v;
+                snn += double(x.index) * x.index;
+                snv += x.index * x.v;
+                ++count;
+            }
+        }
+        const double den = count * snn - sn * sn;
+        if (count < 3 || den <= 0)
+            return best;
+        step = (count * snv - sn * sv) / den;
+        origin = (sv - step * sn) / count;
+    }
+    for (Candidate &x : c) {
+        const double t = (x.v - origin) / step;
+        x.index = int(std::lround(t));
+        x.onGrid = std::abs(t - x.index) < 0.12;
+    }
+    Fit run;
+    auto close = [&] {
+        if (run.v.size() > best.v.size())
+            best = run;
+        run = Fit();
+    };
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!c[i].onGrid) {
+            if (c[i].solid)
+                close();
+            continue;
+        }
+        if (!run.n.empty() && (c[i].index - run.n.back() > 2 || c[i].index == run.n.back()))
+            close();
+        run.v.push_back(c[i].v);
+        run.n.push_back(c[i].index);
+    }
+    close();
+    if (!best.n.empty()) {
+        const int first = best.n.front();
+        for (int &n : best.n)
+            n -= first;
+    }
+    return best;
+}
+
+} // namespace
+
+QPointF Found::toImage(QPointF page) const {
+    const double a = skewDegrees * Pi / 180.0, c = std::cos(a), s = std::sin(a);
+    const double xc = size.width() / 2.0, yc = size.height() / 2.0;
+    const double u = page.x() - xc, v = page.y() - yc;
+    return QPointF(xc + u * c - v * s, yc + u * s + v * c);
+}
+
+QPointF Found::toPage(QPointF image) const {
+    const double a = skewDegrees * Pi / 180.0, c = std::cos(a), s = std::sin(a);
+    const double xc = size.width() / 2.0, yc = size.height() / 2.0;
+    const double x = image.x() - xc, y = image.y() - yc;
+    return QPointF(xc + x * c + y * s, yc - x * s + y * c);
+}
+
+QPointF Found::pointAt(int c, double n) const {
+    if (c < 0 || c >= columns.size())
+        return QPointF();
+    const Column &col = columns[c];
+    return toImage(QPointF(col.left, col.grid0 + n * pitch + drop));
+}
+
+QPointF Found::lineStep() const {
+    const double a = skewDegrees * Pi / 180.0;
+    return QPointF(-pitch * std::sin(a), pitch * std::cos(a));
+}
+
+Found find(const QImage &image, const Hints &hints) {
+    Found f;
+    f.size = image.size();
+    if (image.isNull() || image.width() < MinSide || image.height() < MinSide)
+        return f;
+    const int pages = std::max(1, hints.pages);
+    // A page turned by a quarter: portrait pages come out landscape and the other way round.
+    const double aspect = double(image.width()) / image.height();
+    if ((pages == 1 && aspect > 1.15) || (pages >= 2 && aspect < 1 / 1.15))
+        return f;
+    const QImage grey = image.format() == QImage::Format_Grayscale8
+                            ? image
+                            : image.convertToFormat(QImage::Format_Grayscale8);
+    const int threshold = inkThreshold(grey);
+    if (threshold < 0)
+        return f;
+    const Strips raw = countInk(grey, threshold, pages);
+    f.skewDegrees = findSkew(raw);
+    const Strips d = level(raw, f.skewDegrees, grey.width());
+
+    std::vector<double> starts, gapStarts;
+    wordStarts(d, &starts, &gapStarts);
+    std::vector<int> edges;
+    const int perPage = hints.columns > 0 ? std::max(1, hints.columns / pages) : 1;
+    const double period = columnPeriod(starts, d.blocks, pages, perPage);
+    for (int p = 0; p < pages; ++p) {
+        const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
+        const std::vector<int> e = columnEdges(starts, gapStarts, from, to, perPage, period);
+        if (int(e.size()) != perPage)
+            return f;
+        edges.insert(edges.end(), e.begin(), e.end());
+    }
+    const int n = int(edges.size());
+
+    // The ink profile of each column, from its left edge to the next column's.
+    std::vector<std::vector<double>> profiles(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
+    for (int c = 0; c < n; ++c) {
+        const int page = c / perPage;
+        const int pageEnd = d.blocks * (page + 1) / pages;
+        const int end = c + 1 < n && (c + 1) / perPage == page ? edges[c + 1] - 1 : pageEnd;
+        for (int v = 0; v < d.rows; ++v) {
+            const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+            double sum = 0;
+            for (int b = edges[c]; b < end; ++b)
+                sum += row[b];
+            profiles[c][size_t(v)] = sum;
+        }
+    }
+    double quality = 0;
+    const double roughPitch = findPitch(profiles, d.rows, &quality);
+    if (roughPitch < 6 || quality < 0.2)
+        return f;
+
+    std::vector<Fit> fits;
+    for (int c = 0; c < n; ++c) {
+        std::vector<Candidate> lines = baselines(profiles[c], roughPitch);
+        fits.push_back(body(lines, roughPitch));
+        if (fits.back().v.size() < 5)
+            return f;
+    }
+    // One pitch for the page, an offset per column: least squares over every line of the bodies.
+    double num = 0, den = 0;
+    std::vector<double> meanV(static_cast<size_t>(n)), meanN(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        const Fit &fit = fits[c];
+        meanV[c] = std::accumulate(fit.v.begin(), fit.v.end(), 0.0) / fit.v.size();
+        meanN[c] = std::accumulate(fit.n.begin(), fit.n.end(), 0.0) / fit.n.size();
+        for (size_t i = 0; i < fit.v.size(); ++i) {
+            num += (fit.n[i] - meanN[c]) * (fit.v[i] - meanV[c]);
+            den += (fit.n[i] - meanN[c]) * (fit.n[i] - meanN[c]);
+        }
+    }
+    if (den <= 0)
+        return f;
+    f.pitch = num / den;
+    if (std::abs(f.pitch - roughPitch) > 0.1 * roughPitch)
+        return f;
+    double squares = 0;
+    int count = 0;
+    for (int c = 0; c < n; ++c) {
+        Column col;
+        col.left = (edges[c] + 0.5) * d.blockWidth;
+        col.grid0 = meanV[c] - f.pitch * meanN[c];
+        col.lines = fits[c].n.back() + 1;
+        for (size_t i = 0; i < fits[c].v.size(); ++i) {
+            const double r = fits[c].v[i] - col.grid0 - f.pitch * fits[c].n[i];
+            squares += r * r;
+            ++count;
+            col.printed << fits[c].n[i];
+        }
+        f.columns << col;
+    }
+    const double rms = std::sqrt(squares / count) / f.pitch;
+
+    // The descenders: the profile of every printed line, lined up on the grid, falls to the paper
+    // below them.
+    const int reach = int(0.6 * f.pitch);
+    std::vector<double> mean(size_t(2 * reach + 1), 0.0);
+    for (int c = 0; c < n; ++c)
+        for (int line : f.columns[c].printed) {
+            const double base = f.columns[c].grid0 + line * f.pitch;
+            for (int k = -reach; k <= reach; ++k) {
+                const int v = int(std::lround(base)) + k;
+                if (v >= 0 && v < d.rows)
+                    mean[size_t(k + reach)] += profiles[c][size_t(v)];
+            }
+        }
+    auto meanAt = [&](int k) { return mean[size_t(std::clamp(k, -reach, reach) + reach)]; };
+    double band = 0;
+    const int b0 = int(-0.35 * f.pitch), b1 = int(-0.1 * f.pitch);
+    for (int k = b0; k <= b1; ++k)
+        band += meanAt(k);
+    band /= std::max(1, b1 - b0 + 1);
+    double paper = band;
+    for (int k = 0; k <= int(0.5 * f.pitch); ++k)
+        paper = std::min(paper, meanAt(k));
+    if (band <= 0 || paper > 0.15 * band)
+        return f; // no clear paper between the lines: not lines of print
+    // Below the baseline, where the box belongs: clear of the descenders, which end about a fifth
+    // of a line down in the type faces of every period.
+    f.drop = 0.22 * f.pitch;
+
+    f.confidence = std::clamp(1.0 - rms * 5, 0.0, 1.0);
+    if (rms > 0.1)
+        f.confidence = 0;
+    return f;
+}
+
+} // namespace PageLines

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QSize>
+
+class QImage;
+
+// Finds the printed text lines of an index page from its pixels: the page's skew, the columns'
+// left edges, the line pitch and, per column, the lines that sit on the column's grid of printed
+// lines. Knows nothing of transcriptions or widgets.
+//
+// Coordinates: image space is pixels of the picture as loaded, origin at its top-left corner. The
+// finder works in a page space turned by -skew about the picture's centre, where the printed lines
+// run level and the columns' left edges stand upright; pointAt() maps back to image space.
+namespace PageLines {
+
+// What the caller knows of the page: how many columns to expect and over how many pages of the
+// scan they are spread (2 for a scan of two facing pages). 0 columns: the finder takes the number
+// that fits best.
+struct Hints {
+    int columns = 0;
+    int pages = 1;
+};
+
+struct Column {
+    double left = 0;    // page space x of the column's left edge
+    double grid0 = 0;   // page space y of the baseline of grid line 0 (the column's first line)
+    int lines = 0;      // grid lines from the first printed line to the last, both included
+    QList<int> printed; // grid indexes that carry ink, ascending (0 first, lines - 1 last)
+};
+
+struct Found {
+    QSize size;             // the picture's size in pixels
+    double skewDegrees = 0; // turn of the print, clockwise on the screen is positive
+    double pitch = 0;       // baseline to baseline, page space pixels
+    double drop = 0;        // baseline to the bottom of the descenders, page space pixels
+    QList<Column> columns;  // left to right
+    double confidence = 0;  // 0..1; below Confident the result is not to be used
+    static constexpr double Confident = 0.5;
+
+    bool confident() const { return confidence >= Confident && !columns.isEmpty(); }
+
+    // Image space point of the left edge of column c (0-based) just below the descenders of its grid
+    // line n: where the top-left corner of a box under that line belongs.
+    QPointF pointAt(int c, double n) const;
+    // One grid line down the page, in image space pixels (x, y).
+    QPointF lineStep() const;
+    // Page space from image space and back.
+    QPointF toPage(QPointF image) const;
+    QPointF toImage(QPointF page) const;
+};
+
+// Any picture format; pictures that hold no readable index page give a result that is not
+// confident. Reads every pixel once; the rest works on a reduced copy.
+Found find(const QImage &image, const Hints &hints = {});
+
+} // namespace PageLines

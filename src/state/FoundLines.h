@@ -1,0 +1,19 @@
+#pragma once
+
+#include "pagelines/LineFinder.h"
+
+#include <QString>
+#include <cstdint>
+
+// What the line finder made of the scan now loaded, and what the calibration took from it.
+struct FoundLines {
+    PageLines::Found page;
+    bool ready = false; // the finder has answered for scan, with these hints
+    QString scan;
+    PageLines::Hints hints;
+
+    // The box's present calibration proposal came from the lines found.
+    bool proposed = false;
+    // Where the last proposal put the box (twips), to tell whether the user has moved it since.
+    std::int32_t proposedTop = 0, proposedLeft = 0;
+};

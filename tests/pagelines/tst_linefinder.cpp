@@ -1,0 +1,165 @@
+// The line finder on drawn pages whose true line positions are known, and on pictures that are no
+// index page at all.
+
+#include "SamplePages.h"
+
+#include "pagelines/LineFinder.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace SamplePages;
+
+Q_DECLARE_METATYPE(SamplePages::Sample)
+
+namespace {
+
+PageLines::Hints hintsFor(const Sample &s) {
+    return {s.style.columnsPerPage * int(s.pages.size()), int(s.pages.size())};
+}
+
+struct Drawn {
+    QImage image;
+    Truth truth;
+};
+
+Drawn draw(const Sample &sample, int dpi, bool small = true) {
+    QTemporaryDir dir;
+    Options options;
+    options.small = small;
+    options.dpi = dpi;
+    Result r;
+    QString error;
+    Drawn d;
+    if (!makeSample(sample, options, dir.path(), &r, &error)) {
+        qWarning("%s", qPrintable(error));
+        return d;
+    }
+    d.image = QImageReader(r.scanPath).read();
+    d.truth = readTruth(r.truthPath);
+    return d;
+}
+
+// The distance, in lines, from the true bottom of an entry's last line to the nearest line found in
+// its column, and the horizontal distance to the column's edge there.
+struct Miss {
+    double down = 1e9, across = 1e9;
+};
+
+Miss missOf(const PageLines::Found &f, const TruthRow &row) {
+    Miss m;
+    const int c = row.column - 1;
+    if (c < 0 || c >= f.columns.size())
+        return m;
+    const QPointF page = f.toPage(QPointF(row.x, row.y));
+    const double n = std::round((page.y() - f.drop - f.columns[c].grid0) / f.pitch);
+    const QPointF at = f.pointAt(c, n);
+    m.down = std::abs(at.y() - row.y) / row.pitch;
+    m.across = std::abs(at.x() - row.x) / row.pitch;
+    return m;
+}
+
+QImage blank(QSize size, int level) {
+    QImage img(size, QImage::Format_Grayscale8);
+    img.fill(level);
+    return img;
+}
+
+} // namespace
+
+class TestLineFinder : public QObject {
+    Q_OBJECT
+private slots:
+    void findsEveryEntryLine_data();
+    void findsEveryEntryLine();
+    void noPageNoLines_data();
+    void noPageNoLines();
+};
+
+void TestLineFinder::findsEveryEntryLine_data() {
+    QTest::addColumn<Sample>("sample");
+    QTest::addColumn<int>("dpi");
+    for (const Sample &s : standardSamples()) {
+        QTest::newRow(qPrintable(s.base + QStringLiteral(" 150 dpi"))) << s << 150;
+        QTest::newRow(qPrintable(s.base + QStringLiteral(" 100 dpi"))) << s << 100;
+    }
+    for (const Sample &s : variedSamples(12))
+        QTest::newRow(qPrintable(s.base)) << s << 150;
+}
+
+// Every entry's line is found within a tenth of a line, the columns where they start, the skew as
+// drawn.
+void TestLineFinder::findsEveryEntryLine() {
+    QFETCH(Sample, sample);
+    QFETCH(int, dpi);
+    const Drawn d = draw(sample, dpi);
+    QVERIFY(!d.image.isNull() && !d.truth.rows.isEmpty());
+    const PageLines::Found f = PageLines::find(d.image, hintsFor(sample));
+    QVERIFY2(f.confident(), qPrintable(QStringLiteral("confidence %1").arg(f.confidence)));
+    QCOMPARE(f.columns.size(), hintsFor(sample).columns);
+    QVERIFY2(std::abs(f.skewDegrees - sample.skewDegrees) < 0.05,
+             qPrintable(QStringLiteral("skew %1, drawn %2").arg(f.skewDegrees).arg(sample.skewDegrees)));
+    const double pitch = d.truth.rows.first().pitch;
+    QVERIFY2(std::abs(f.pitch - pitch / std::cos(sample.skewDegrees * M_PI / 180)) < 0.005 * pitch,
+             qPrintable(QStringLiteral("pitch %1, drawn %2").arg(f.pitch).arg(pitch)));
+    double worst = 0, worstAcross = 0;
+    QString where;
+    for (const TruthRow &row : d.truth.rows) {
+        const Miss m = missOf(f, row);
+        if (m.down > worst) {
+            worst = m.down;
+            where = QStringLiteral("entry %1 column %2").arg(row.entry).arg(row.column);
+        }
+        worstAcross = std::max(worstAcross, m.across);
+    }
+    QVERIFY2(worst <= 0.1, qPrintable(QStringLiteral("%1 off by %2 lines").arg(where).arg(worst)));
+    QVERIFY2(worstAcross <= 1.0, qPrintable(QStringLiteral("column edge off by %1 lines").arg(worstAcross)));
+}
+
+void TestLineFinder::noPageNoLines_data() {
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("blank page") << blank(QSize(1240, 1750), 228) << 3;
+    QTest::newRow("solid black") << blank(QSize(1240, 1750), 0) << 3;
+    QTest::newRow("null") << QImage() << 3;
+    {
+        // A photograph: smooth shading with large shapes and grain, no rows of print.
+        QImage photo(1200, 1700, QImage::Format_RGB32);
+        QRandomGenerator rng(7);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) {
+                const int v = int(128 + 80 * std::sin(x / 97.0) * std::cos(y / 143.0) + rng.bounded(30));
+                photo.setPixel(x, y, qRgb(v, std::clamp(v + 20, 0, 255), std::clamp(v - 30, 0, 255)));
+            }
+        QPainter p(&photo);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPoint(600, 800), 300, 200);
+        QTest::newRow("photograph") << photo << 3;
+    }
+    const Drawn page = draw(standardSamples().first(), 150);
+    QTest::newRow("tiny scan") << page.image.scaled(page.image.size() / 5) << 3;
+    QTransform quarter;
+    quarter.rotate(90);
+    QTest::newRow("turned 90") << page.image.transformed(quarter) << 3;
+    const Drawn courier = draw(sampleNamed(QStringLiteral("1840D1-0031")), 150);
+    QTest::newRow("fixed pitch turned 90") << courier.image.transformed(quarter) << 1;
+}
+
+void TestLineFinder::noPageNoLines() {
+    QFETCH(QImage, image);
+    QFETCH(int, columns);
+    const PageLines::Found f = PageLines::find(image, {columns, 1});
+    QVERIFY2(!f.confident(), qPrintable(QStringLiteral("confidence %1, %2 columns, pitch %3")
+                                            .arg(f.confidence)
+                                            .arg(f.columns.size())
+                                            .arg(f.pitch)));
+}
+
+QTEST_MAIN(TestLineFinder)
+#include "tst_linefinder.moc"
