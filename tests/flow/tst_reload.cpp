@@ -13,9 +13,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -247,8 +250,10 @@ void TestReload::brokenFileKeepsTheTable_data() {
                              << "Error 2 reloading the transcription file - ";
     QTest::newRow("replaced by a folder") << "folder"
                                           << "Error 21 reloading the transcription file - ";
-    QTest::newRow("unreadable") << "unreadable"
-                                << "Error 13 reloading the transcription file - ";
+    // A socket stands where the file was: it exists, is no folder, and opening it fails for every
+    // user, root too, as an unreadable file does.
+    QTest::newRow("cannot be opened") << "unopenable"
+                                      << "reloading the transcription file - ";
     QTest::newRow("emptied, warnings confirmed") << "emptied-ok" << Reload::noEntriesMessage();
     QTest::newRow("emptied, warning cancelled")
         << "emptied-cancel"
@@ -268,16 +273,27 @@ void TestReload::brokenFileKeepsTheTable() {
     r.g.prompt.answers = {Prompt::Answer::Ok}; // the flags question
     const QStringList before = r.lineTexts();
     const FileStamp stamp = s.TransFileStamp;
+    int socket = -1;
+    const auto closeSocket = qScopeGuard([&socket] {
+        if (socket >= 0)
+            ::close(socket);
+    });
 
     if (damage == "deleted") {
         QVERIFY(QFile::remove(r.path));
     } else if (damage == "folder") {
         QVERIFY(QFile::remove(r.path));
         QVERIFY(QDir().mkdir(r.path));
-    } else if (damage == "unreadable") {
-        if (::geteuid() == 0)
-            QSKIP("the superuser reads every file");
-        QVERIFY(QFile::setPermissions(r.path, QFileDevice::Permissions()));
+    } else if (damage == "unopenable") {
+        QVERIFY(QFile::remove(r.path));
+        socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socket >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(r.path);
+        QVERIFY(size_t(native.size()) < sizeof(addr.sun_path));
+        memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+        QCOMPARE(::bind(socket, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
     } else if (damage.startsWith("emptied")) {
         r.saveByRename(QByteArray());
         if (damage == "emptied-ok")
