@@ -394,13 +394,16 @@ void ScanproofApp::findLines() {
     const PageLines::Hints hints = LineProposals::hintsFor(s);
     if (hints.columns < 1 || (s.found.scan == s.model.ScanFile && sameHints(s.found.hints, hints)))
         return;
-    if (finder_ && finder_->isRunning())
-        return; // asked again when this one answers
+    // A run on its way, or its answer not yet taken: it asks again if the layout changed meanwhile.
+    // (Starting another here would drop that answer, and under a stream of keys none would land.)
+    if (finder_)
+        return;
     findingScan_ = s.model.ScanFile;
     findingHints_ = hints;
     finder_ = std::make_unique<QFutureWatcher<PageLines::Found>>();
     QObject::connect(finder_.get(), &QFutureWatcherBase::finished, form1_, [this] {
         const PageLines::Found found = finder_->result();
+        finder_.release()->deleteLater(); // it is still telling of its end
         if (findingScan_ != s.model.ScanFile || !sameHints(findingHints_, LineProposals::hintsFor(s))) {
             findLines(); // the scan or its layout changed meanwhile
             return;

@@ -113,6 +113,7 @@ RecordBoxWidget::RecordBoxWidget(QWidget *parent) : QFrame(parent) {
 
 void RecordBoxWidget::setTwips(const Twips &twips) {
     twips_ = twips;
+    shown_ = false; // every place changes
 }
 
 QLabel *RecordBoxWidget::label(int index) const {
@@ -136,6 +137,12 @@ int RecordBoxWidget::notesHeight(const QFont &font, const QString &text, int wid
 }
 
 void RecordBoxWidget::show(const RecordBox &box) {
+    // Most events leave the box as it was; setting fonts and palettes again would cost more than
+    // the whole step.
+    if (shown_ && box == last_)
+        return;
+    shown_ = true;
+    last_ = box;
     QRect frame = twips_.toPixels(box.Left, box.Top, box.Width, box.Height);
     paintBackground(this, box.BackColor);
     const BoxLabel *models[3] = {&box.NameBox, &box.DistBox, &box.NotesBox};

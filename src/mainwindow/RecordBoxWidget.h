@@ -48,4 +48,6 @@ private:
     BoxLabelWidget *labels_[3];
     ResizeHandle *handle_;
     Twips twips_;
+    RecordBox last_; // what show() was last given
+    bool shown_ = false;
 };

@@ -14,6 +14,12 @@ struct BoxLabel {
     QString Caption;
     double FontSize = 10; // points
     bool Visible = true;
+
+    bool operator==(const BoxLabel &o) const {
+        return Left == o.Left && Top == o.Top && Width == o.Width && Height == o.Height &&
+               Caption == o.Caption && FontSize == o.FontSize && Visible == o.Visible;
+    }
+    bool operator!=(const BoxLabel &o) const { return !(*this == o); }
 };
 
 struct RecordBox {
@@ -33,4 +39,12 @@ struct RecordBox {
     QString FontFace = QStringLiteral("Times New Roman"); // face of NameBox and DistBox
 
     QString FootLabel; // footer text under the scan
+
+    bool operator==(const RecordBox &o) const {
+        return Left == o.Left && Top == o.Top && Width == o.Width && Height == o.Height &&
+               Visible == o.Visible && BackColor == o.BackColor && NameBox == o.NameBox &&
+               DistBox == o.DistBox && NotesBox == o.NotesBox && ResizeBox == o.ResizeBox &&
+               FontFace == o.FontFace && FootLabel == o.FootLabel;
+    }
+    bool operator!=(const RecordBox &o) const { return !(*this == o); }
 };
