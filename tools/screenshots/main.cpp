@@ -32,7 +32,7 @@ using namespace SamplePages;
 
 namespace {
 
-QTextStream &err() {
+QTextStream &errStream() {
     static QTextStream s(stderr);
     return s;
 }
@@ -63,24 +63,24 @@ QImage paletted(const QImage &rgb) {
 }
 
 // Writes a window's picture.
-bool save(QWidget *w, const QString &dir, const QString &name) {
+bool savePicture(QWidget *w, const QString &dir, const QString &name) {
     QApplication::processEvents();
     QTest::qWait(100);
     const QImage image = paletted(w->grab().toImage().convertToFormat(QImage::Format_RGB32));
     const QString path = QDir(dir).filePath(name);
     if (!image.save(path, "PNG", 9)) {
-        err() << "make_screenshots: cannot write " << path << "\n";
+        errStream() << "make_screenshots: cannot write " << path << "\n";
         return false;
     }
     QTextStream(stdout) << path << "\n";
     return true;
 }
 
-void key(Form1 *w, int k) {
+void pressKey(Form1 *w, int k) {
     if (!w->isActiveWindow()) {
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
-            err() << "make_screenshots: the main window did not become active\n";
+            errStream() << "make_screenshots: the main window did not become active\n";
     }
     QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k));
 }
@@ -107,7 +107,7 @@ void dropAt(ScanproofApp &app, const TruthRow &row) {
 
 void selectLine(ScanproofApp &app, int line) {
     for (int guard = 0; guard < 2000 && app.state().model.CurrentLine != line; ++guard)
-        key(app.mainWindow(), app.state().model.CurrentLine < line ? Qt::Key_Plus : Qt::Key_Minus);
+        pressKey(app.mainWindow(), app.state().model.CurrentLine < line ? Qt::Key_Plus : Qt::Key_Minus);
 }
 
 bool waitFor(const std::function<bool()> &done) {
@@ -122,7 +122,7 @@ int main(int argc, char *argv[]) {
     QApplication qapp(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
-        err() << "usage: make_screenshots OUTDIR\n";
+        errStream() << "usage: make_screenshots OUTDIR\n";
         return 2;
     }
     const QString out = args[1];
@@ -131,7 +131,7 @@ int main(int argc, char *argv[]) {
     QDir work(QDir::temp().filePath(QStringLiteral("scanproof-manual")));
     work.removeRecursively();
     if (!work.mkpath(QStringLiteral("."))) {
-        err() << "make_screenshots: cannot make " << work.path() << "\n";
+        errStream() << "make_screenshots: cannot make " << work.path() << "\n";
         return 1;
     }
     const auto cleanUp = qScopeGuard([&work] { work.removeRecursively(); });
@@ -141,7 +141,7 @@ int main(int argc, char *argv[]) {
     Result made;
     QString error;
     if (!makeSample(sampleNamed(QStringLiteral("1866B3-0244")), options, work.path(), &made, &error)) {
-        err() << "make_screenshots: " << error << "\n";
+        errStream() << "make_screenshots: " << error << "\n";
         return 1;
     }
     const QList<TruthRow> rows = readTruth(made.truthPath).rows;
@@ -170,7 +170,7 @@ int main(int argc, char *argv[]) {
         ScanproofApp app(sv);
         app.start();
         if (!waitFor([&] { return app.startForm() && app.startForm()->isVisible(); }) ||
-            !save(app.startForm(), out, QStringLiteral("start.png")))
+            !savePicture(app.startForm(), out, QStringLiteral("start.png")))
             return 1;
     }
 
@@ -179,12 +179,12 @@ int main(int argc, char *argv[]) {
     RunState &s = app.state();
     if (!waitFor(
             [&] { return app.mainWindow() && app.mainWindow()->isVisible() && s.calib.CalibStage == 1; })) {
-        err() << "make_screenshots: the main window did not come up for calibration\n";
+        errStream() << "make_screenshots: the main window did not come up for calibration\n";
         return 1;
     }
     Form1 *w = app.mainWindow();
     if (s.layout.NumColumns != 3 || s.layout.ScanType != 1)
-        key(w, Qt::Key_C);
+        pressKey(w, Qt::Key_C);
     // Calibration, first stage: the box on the first entry of column 1, before ENTER.
     QList<TruthRow> firsts;
     QList<TruthRow> col1;
@@ -196,37 +196,37 @@ int main(int argc, char *argv[]) {
     }
     dropAt(app, col1.first());
     selectLine(app, col1.first().line);
-    if (!save(w, out, QStringLiteral("calibration.png")))
+    if (!savePicture(w, out, QStringLiteral("calibration.png")))
         return 1;
-    key(w, Qt::Key_Return);
+    pressKey(w, Qt::Key_Return);
     dropAt(app, col1.at(9));
     selectLine(app, col1.at(9).line);
-    key(w, Qt::Key_Return);
+    pressKey(w, Qt::Key_Return);
     for (int c = 1; c < firsts.size(); ++c) {
         dropAt(app, firsts[c]);
         selectLine(app, firsts[c].line);
-        key(w, Qt::Key_Return);
+        pressKey(w, Qt::Key_Return);
     }
     if (s.calib.CalibStage != 0) {
-        err() << "make_screenshots: calibration did not end\n";
+        errStream() << "make_screenshots: calibration did not end\n";
         return 1;
     }
     // Checking: a few entries down, one of them flagged.
     for (int i = 0; i < 6; ++i)
-        key(w, Qt::Key_Return);
-    key(w, Qt::Key_M);
-    key(w, Qt::Key_Return);
-    if (!save(w, out, QStringLiteral("checking.png")))
+        pressKey(w, Qt::Key_Return);
+    pressKey(w, Qt::Key_M);
+    pressKey(w, Qt::Key_Return);
+    if (!savePicture(w, out, QStringLiteral("checking.png")))
         return 1;
 
     auto *stats = w->findChild<QAbstractButton *>(QStringLiteral("ShowStats"));
     if (!stats || !stats->isEnabled()) {
-        err() << "make_screenshots: Show statistics is not there\n";
+        errStream() << "make_screenshots: Show statistics is not there\n";
         return 1;
     }
     QTest::mouseClick(stats, Qt::LeftButton);
     if (!waitFor([&] { return app.statisticsWindow() && app.statisticsWindow()->isVisible(); }) ||
-        !save(app.statisticsWindow(), out, QStringLiteral("statistics.png")))
+        !savePicture(app.statisticsWindow(), out, QStringLiteral("statistics.png")))
         return 1;
     return 0;
 }
