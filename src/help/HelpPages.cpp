@@ -34,8 +34,7 @@ Page page(int number, const QString &settingsFile) {
                 joined({"Press the PREVIOUS and NEXT buttons to view the Help ",
                         "screens. If you have any problems or queries, or if you have any ",
                         "comments or suggestions for the program, please see the ",
-                        "Scanproof webpage for contact details.", " ",
-                        "The README file that comes with Scanproof tells you where to find it."})};
+                        "README file that comes with Scanproof for contact details."})};
     case 1:
         return {QStringLiteral("The Arrow Keys"),
                 joined({"These move the box which displays a transcribed record ",

@@ -102,12 +102,11 @@ void TestHelp::settingsFileFollowsXdg() {
     if (!saved.isEmpty())
         qputenv("XDG_CONFIG_HOME", saved);
     // Page 0 points to the README, not to an address.
-    QVERIFY(HelpPages::page(0, QString())
-                .text.startsWith(QStringLiteral(
-                    "Press the PREVIOUS and NEXT buttons to view the Help screens. If you have any problems "
-                    "or queries, or if you have any comments or suggestions for the program, please see the "
-                    "Scanproof webpage for contact details. ")));
-    QVERIFY(HelpPages::page(0, QString()).text.contains(QStringLiteral("README")));
+    QCOMPARE(HelpPages::page(0, QString()).text,
+             QStringLiteral(
+                 "Press the PREVIOUS and NEXT buttons to view the Help screens. If you have any problems "
+                 "or queries, or if you have any comments or suggestions for the program, please see the "
+                 "README file that comes with Scanproof for contact details."));
 }
 
 void TestHelp::buttonsOnEveryPage() {
