@@ -1,9 +1,10 @@
 #include "platform/ScanRender.h"
 
+#include <QSemaphore>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtMath>
 
+#include <atomic>
 #include <vector>
 
 namespace ScanRender {
@@ -14,7 +15,10 @@ constexpr int Frac = 32; // fixed-point fraction bits of level coordinates
 constexpr qint64 One = qint64(1) << Frac;
 constexpr qint64 Half = One / 2;
 
-// Runs body(first, last) over row bands, on the pool when the job is big enough to pay for it.
+// Runs body(first, last) over row bands, on the pool's idle threads as well when the job is big enough
+// to pay for it. The calling thread takes bands too and waits only for helpers that are already
+// running: a job on a pool thread that shares its rows out over the same pool cannot wait forever
+// for a thread that it occupies itself (a one-thread pool on a two-core machine).
 template <typename Body> void forRows(QThreadPool *pool, int rows, qint64 pixelsPerRow, Body body) {
     const qint64 total = qint64(rows) * pixelsPerRow;
     const int bands = total < 65536 ? 1 : qMin(rows, 64);
@@ -22,11 +26,22 @@ template <typename Body> void forRows(QThreadPool *pool, int rows, qint64 pixels
         body(0, rows);
         return;
     }
-    std::vector<int> ids(bands);
-    for (int i = 0; i < bands; ++i)
-        ids[i] = i;
-    QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), ids,
-                              [&](int i) { body(qint64(rows) * i / bands, qint64(rows) * (i + 1) / bands); });
+    if (!pool)
+        pool = QThreadPool::globalInstance();
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < bands; i = next.fetch_add(1))
+            body(int(qint64(rows) * i / bands), int(qint64(rows) * (i + 1) / bands));
+    };
+    QSemaphore done;
+    int helpers = 0;
+    while (helpers < bands - 1 && next.load() < bands && pool->tryStart([&] {
+        work();
+        done.release();
+    }))
+        ++helpers;
+    work();
+    done.acquire(helpers);
 }
 
 struct Row {
