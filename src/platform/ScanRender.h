@@ -42,5 +42,11 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullpt
 // (inverted with the picture when negate is on).
 QImage render(const QImage &level, int shift, const Look &look, const QRect &rect,
               QThreadPool *pool = nullptr);
+// The same pixels as render, as Format_RGB32 (a grey picture drawn grey), which the screen takes
+// without conversion, in the top-left rect.size() of the image returned. That image is frame
+// itself when frame is RGB32, large enough and not shared (hand it in with std::move): a view that
+// keeps its last frame neither allocates nor frees a screenful on every paint.
+QImage renderForScreen(const QImage &level, int shift, const Look &look, const QRect &rect,
+                       QImage frame = QImage(), QThreadPool *pool = nullptr);
 
 } // namespace ScanRender

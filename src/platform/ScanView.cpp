@@ -73,6 +73,9 @@ struct ScanView::Private {
     LookKey pendingKey;
     QRect pendingRect;
 
+    // The last frame drawn straight from a source, kept to be drawn into again.
+    QImage frame;
+
     int jobs = 0;
     bool workQueued = false;  // background work to be started from the event loop
     int scrollGuard = 0;      // offsets being written by the view itself: no Scrolled from the bars
@@ -422,7 +425,8 @@ void ScanView::paintEvent(QPaintEvent *event) {
                 source = d->scan.image;
             }
             d->provisional = shift != wanted;
-            p.drawImage(shown.topLeft(), ScanRender::render(source, shift, d->look(), need));
+            d->frame = ScanRender::renderForScreen(source, shift, d->look(), need, std::move(d->frame));
+            p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
         }
     }
     if (d->loupeOn)

@@ -92,6 +92,7 @@ class TestScanRender : public QObject {
 private slots:
     void renderIsThePlainSampling_data();
     void renderIsThePlainSampling();
+    void screenFramesAreTheSamePixels();
     void bigJobsFinishOnAPoolOfOneThread();
 };
 
@@ -136,6 +137,25 @@ void TestScanRender::renderIsThePlainSampling() {
                            .arg(look.negate)
                            .arg(look.smooth)));
     }
+}
+
+void TestScanRender::screenFramesAreTheSamePixels() {
+    QRandomGenerator rng(11);
+    const QImage picture = noise(700, 900, QImage::Format_Grayscale8, rng);
+    const ScanRender::Look look{picture.size(), 1.3, 0.4, false, false, true};
+    const QRect rect(100, 120, 640, 480);
+    const QImage grey = ScanRender::render(picture, 0, look, rect);
+    const QImage frame = ScanRender::renderForScreen(picture, 0, look, rect);
+    QCOMPARE(frame.format(), QImage::Format_RGB32);
+    QCOMPARE(frame.size(), rect.size());
+    QCOMPARE(frame, grey.convertToFormat(QImage::Format_RGB32));
+
+    // A larger frame handed back is drawn into where it stands.
+    QImage kept(800, 600, QImage::Format_RGB32);
+    const uchar *bits = kept.constBits();
+    kept = ScanRender::renderForScreen(picture, 0, look, rect, std::move(kept));
+    QCOMPARE(kept.constBits(), bits);
+    QCOMPARE(kept.copy(QRect(QPoint(0, 0), rect.size())), frame);
 }
 
 // A job on a pool's only thread shares its rows out over that same pool: it must not wait for a
