@@ -1,6 +1,7 @@
 #include "platform/ScanRender.h"
 
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QtMath>
 
@@ -21,8 +22,10 @@ constexpr qint64 Half = One / 2;
 // Runs body(first, last) over row bands, on the pool's idle threads as well when the job is big enough
 // to pay for it. The calling thread takes bands too and waits only for helpers that are already
 // running: a job on a pool thread that shares its rows out over the same pool cannot wait forever
-// for a thread that it occupies itself (a one-thread pool on a two-core machine).
-template <typename Body> void forRows(QThreadPool *pool, int rows, qint64 pixelsPerRow, Body body) {
+// for a thread that it occupies itself (a one-thread pool on a two-core machine). While hold is
+// above 0 (a frame is being painted), no further band is begun.
+template <typename Body>
+void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 pixelsPerRow, Body body) {
     const qint64 total = qint64(rows) * pixelsPerRow;
     const int bands = total < 65536 ? 1 : qMin(rows, 64);
     if (bands <= 1) {
@@ -33,8 +36,11 @@ template <typename Body> void forRows(QThreadPool *pool, int rows, qint64 pixels
         pool = QThreadPool::globalInstance();
     std::atomic<int> next{0};
     const auto work = [&] {
-        for (int i = next.fetch_add(1); i < bands; i = next.fetch_add(1))
+        for (int i = next.fetch_add(1); i < bands; i = next.fetch_add(1)) {
+            while (hold && hold->load(std::memory_order_relaxed) > 0)
+                QThread::usleep(200);
             body(int(qint64(rows) * i / bands), int(qint64(rows) * (i + 1) / bands));
+        }
     };
     QSemaphore done;
     int helpers = 0;
@@ -268,7 +274,7 @@ int levelShift(double zoom, bool antiAlias) {
     return shift;
 }
 
-QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
+QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool, const std::atomic<int> *hold) {
     if (shift <= 0 || picture.isNull())
         return picture;
     const int f = 1 << shift;
@@ -280,7 +286,7 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
     out.setDotsPerMeterX(picture.dotsPerMeterX() / f);
     out.setDotsPerMeterY(picture.dotsPerMeterY() / f);
     const bool grey = picture.format() == QImage::Format_Grayscale8;
-    forRows(pool, oh, qint64(w) * f, [&](int first, int last) {
+    forRows(pool, hold, oh, qint64(w) * f, [&](int first, int last) {
         std::vector<quint32> sum(size_t(ow) * (grey ? 1 : 3));
         for (int oy = first; oy < last; ++oy) {
             std::fill(sum.begin(), sum.end(), 0u);
@@ -319,15 +325,15 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
 namespace {
 
 // Draws the display pixels of rect into the top-left rect.size() of out (the level's format, or RGB32).
-void draw(QImage &out, const QImage &level, int shift, const Look &look, const QRect &rect,
-          QThreadPool *pool) {
+void draw(QImage &out, const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool,
+          const std::atomic<int> *hold) {
     const SampleMap m = sampleMap(look, shift);
     const bool grey = level.format() == QImage::Format_Grayscale8;
     const bool widen = grey && out.format() == QImage::Format_RGB32;
     const qint64 limU = fixed(m.width), limV = fixed(m.height);
     const qint64 du = fixed(m.duX), dv = fixed(m.dvX);
     const int n = rect.width();
-    forRows(pool, rect.height(), n, [&](int first, int last) {
+    forRows(pool, hold, rect.height(), n, [&](int first, int last) {
         std::vector<uchar> line(widen ? size_t(n) : 0);
         for (int y = first; y < last; ++y) {
             const double X = rect.left(), Y = rect.top() + y;
@@ -356,12 +362,13 @@ void draw(QImage &out, const QImage &level, int shift, const Look &look, const Q
 
 } // namespace
 
-QImage render(const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool) {
+QImage render(const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool,
+              const std::atomic<int> *hold) {
     if (level.isNull() || rect.isEmpty())
         return QImage();
     QImage out(rect.size(), level.format());
     if (!out.isNull())
-        draw(out, level, shift, look, rect, pool);
+        draw(out, level, shift, look, rect, pool, hold);
     return out;
 }
 
@@ -373,7 +380,7 @@ QImage renderForScreen(const QImage &level, int shift, const Look &look, const Q
         frame.height() < rect.height() || !frame.isDetached())
         frame = QImage(rect.size(), QImage::Format_RGB32);
     if (!frame.isNull())
-        draw(frame, level, shift, look, rect, pool);
+        draw(frame, level, shift, look, rect, pool, nullptr);
     return frame;
 }
 

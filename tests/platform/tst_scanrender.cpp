@@ -94,6 +94,7 @@ private slots:
     void renderIsThePlainSampling();
     void screenFramesAreTheSamePixels();
     void bigJobsFinishOnAPoolOfOneThread();
+    void heldJobsWaitThenFinish();
 };
 
 void TestScanRender::renderIsThePlainSampling_data() {
@@ -167,7 +168,8 @@ void TestScanRender::bigJobsFinishOnAPoolOfOneThread() {
     const QRect rect(0, 0, 450, 360);
     auto *pool = new QThreadPool; // left alone should the jobs hang, so that the test can still end
     pool->setMaxThreadCount(1);
-    QFuture<QImage> level = QtConcurrent::run(pool, &ScanRender::boxDownscale, picture, 1, pool);
+    QFuture<QImage> level =
+        QtConcurrent::run(pool, [&] { return ScanRender::boxDownscale(picture, 1, pool); });
     QTRY_VERIFY_WITH_TIMEOUT(level.isFinished(), 5000);
     QFuture<QImage> drawn =
         QtConcurrent::run(pool, [&] { return ScanRender::render(level.result(), 1, look, rect, pool); });
@@ -175,6 +177,21 @@ void TestScanRender::bigJobsFinishOnAPoolOfOneThread() {
     QCOMPARE(level.result(), ScanRender::boxDownscale(picture, 1));
     QCOMPARE(drawn.result(), ScanRender::render(ScanRender::boxDownscale(picture, 1), 1, look, rect));
     delete pool;
+}
+
+// Background work handed a hold begins no rows while it is set, and then ends as it would have.
+void TestScanRender::heldJobsWaitThenFinish() {
+    QRandomGenerator rng(9);
+    const QImage picture = noise(1500, 1200, QImage::Format_Grayscale8, rng);
+    std::atomic<int> hold{1};
+    QThreadPool pool;
+    QFuture<QImage> level =
+        QtConcurrent::run(&pool, [&] { return ScanRender::boxDownscale(picture, 1, &pool, &hold); });
+    QTest::qWait(100);
+    QVERIFY(!level.isFinished());
+    hold = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(level.isFinished(), 5000);
+    QCOMPARE(level.result(), ScanRender::boxDownscale(picture, 1));
 }
 
 QTEST_MAIN(TestScanRender)
