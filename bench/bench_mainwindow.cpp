@@ -458,13 +458,19 @@ int main(int argc, char **argv) {
         repeat.start();
         loop.exec();
         QObject::disconnect(c);
-        const int backlog = int(counter.posted.size());
-        QElapsedTimer drain;
-        drain.start();
-        waitUntil([&] { return counter.posted.empty(); }, 20000);
-        r.painted = false;
-        waitUntil([&] { return r.painted; }, 200);
-        const double lagMs = double(drain.nsecsElapsed()) / 1e6;
+        // The backlog: presses still waiting at the end that were sent more than one repeat ago (the
+        // very last one may be on its way); the lag: from the end to the frame after the last press.
+        const qint64 end = counter.clock.nsecsElapsed();
+        const int waiting = int(counter.posted.size());
+        const int backlog = int(std::count_if(counter.posted.begin(), counter.posted.end(),
+                                              [&](qint64 t) { return end - t > 33 * 1000000LL; }));
+        double lagMs = 0;
+        if (waiting > 0) {
+            waitUntil([&] { return counter.posted.empty(); }, 20000);
+            r.painted = false;
+            waitUntil([&] { return r.painted; }, 200);
+            lagMs = double(counter.clock.nsecsElapsed() - end) / 1e6;
+        }
         qapp.removeEventFilter(&counter);
         std::fprintf(
             stderr,
@@ -473,7 +479,7 @@ int main(int argc, char **argv) {
             percent, sent, counter.handled, r.s().model.CurrentLine - lineBefore, frames, counter.worstLagMs);
         const QByteArray name = "held_enter_" + QByteArray::number(percent) + "pct";
         figure(name + "_backlog_events", backlog, 0);
-        figure(name + "_lag_at_end_ms", backlog > 0 ? lagMs : 0, 33);
+        figure(name + "_lag_at_end_ms", lagMs, 33);
         figure(name + "_worst_key_lag_ms", counter.worstLagMs, 33);
         r.settle();
     }
