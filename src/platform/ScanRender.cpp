@@ -1,9 +1,14 @@
 #include "platform/ScanRender.h"
 
+#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtMath>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace ScanRender {
@@ -14,19 +19,38 @@ constexpr int Frac = 32; // fixed-point fraction bits of level coordinates
 constexpr qint64 One = qint64(1) << Frac;
 constexpr qint64 Half = One / 2;
 
-// Runs body(first, last) over row bands, on the pool when the job is big enough to pay for it.
-template <typename Body> void forRows(QThreadPool *pool, int rows, qint64 pixelsPerRow, Body body) {
+// Runs body(first, last) over row bands, on the pool's idle threads as well when the job is big enough
+// to pay for it. The calling thread takes bands too and waits only for helpers that are already
+// running: a job on a pool thread that shares its rows out over the same pool cannot wait forever
+// for a thread that it occupies itself (a one-thread pool on a two-core machine). While hold is
+// above 0 (a frame is being painted), no further band is begun.
+template <typename Body>
+void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 pixelsPerRow, Body body) {
     const qint64 total = qint64(rows) * pixelsPerRow;
     const int bands = total < 65536 ? 1 : qMin(rows, 64);
     if (bands <= 1) {
         body(0, rows);
         return;
     }
-    std::vector<int> ids(bands);
-    for (int i = 0; i < bands; ++i)
-        ids[i] = i;
-    QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), ids,
-                              [&](int i) { body(qint64(rows) * i / bands, qint64(rows) * (i + 1) / bands); });
+    if (!pool)
+        pool = QThreadPool::globalInstance();
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < bands; i = next.fetch_add(1)) {
+            while (hold && hold->load(std::memory_order_relaxed) > 0)
+                QThread::usleep(200);
+            body(int(qint64(rows) * i / bands), int(qint64(rows) * (i + 1) / bands));
+        }
+    };
+    QSemaphore done;
+    int helpers = 0;
+    while (helpers < bands - 1 && next.load() < bands && pool->tryStart([&] {
+        work();
+        done.release();
+    }))
+        ++helpers;
+    work();
+    done.acquire(helpers);
 }
 
 struct Row {
@@ -41,60 +65,168 @@ inline quint32 lerpPacked(quint32 a, quint32 b, int f) {
     return rb | ag;
 }
 
-template <bool Smooth> void rowGrey(const QImage &level, const Row &r, uchar *out, int n, uchar flip) {
-    const uchar *bits = level.constBits();
-    const qsizetype bpl = level.bytesPerLine();
-    const int wl = level.width(), hl = level.height();
-    const qint64 maxU = qint64(wl - 1) << Frac, maxV = qint64(hl - 1) << Frac;
-    qint64 u = r.u, v = r.v;
-    for (int i = 0; i < n; ++i, u += r.du, v += r.dv) {
-        if (u < 0 || v < 0 || u >= r.limU || v >= r.limV) {
-            out[i] = 255 ^ flip;
-            continue;
-        }
-        if constexpr (Smooth) {
-            const qint64 su = qBound<qint64>(0, u - Half, maxU), sv = qBound<qint64>(0, v - Half, maxV);
-            const int ix = int(su >> Frac), iy = int(sv >> Frac);
-            const int fx = int(su >> (Frac - 8)) & 255, fy = int(sv >> (Frac - 8)) & 255;
-            const int ix1 = ix + (ix < wl - 1);
-            const uchar *r0 = bits + iy * bpl;
-            const uchar *r1 = r0 + (iy < hl - 1 ? bpl : 0);
-            const int top = r0[ix] * 256 + (r0[ix1] - r0[ix]) * fx;
-            const int bottom = r1[ix] * 256 + (r1[ix1] - r1[ix]) * fx;
-            out[i] = uchar(((top * 256 + (bottom - top) * fy + 32768) >> 16) ^ flip);
-        } else {
-            const int ix = qMin(int(u >> Frac), wl - 1), iy = qMin(int(v >> Frac), hl - 1);
-            out[i] = bits[iy * bpl + ix] ^ flip;
-        }
+// The two kinds of picture: how a pixel is read, blended and made opaque.
+struct Grey {
+    using Pixel = uchar;
+    static constexpr Pixel White = 255;
+    static Pixel at(const uchar *line, int x) { return line[x]; }
+    static Pixel blend(const uchar *r0, const uchar *r1, int ix, int ix1, int fx, int fy) {
+        const int top = r0[ix] * 256 + (r0[ix1] - r0[ix]) * fx;
+        const int bottom = r1[ix] * 256 + (r1[ix1] - r1[ix]) * fx;
+        return Pixel((top * 256 + (bottom - top) * fy + 32768) >> 16);
     }
+    static Pixel opaque(Pixel p) { return p; }
+};
+
+struct Rgb {
+    using Pixel = quint32;
+    static constexpr Pixel White = 0xFFFFFFFF;
+    static Pixel at(const uchar *line, int x) { return reinterpret_cast<const quint32 *>(line)[x]; }
+    static Pixel blend(const uchar *r0, const uchar *r1, int ix, int ix1, int fx, int fy) {
+        const quint32 top = lerpPacked(at(r0, ix), at(r0, ix1), fx);
+        const quint32 bottom = lerpPacked(at(r1, ix), at(r1, ix1), fx);
+        return lerpPacked(top, bottom, fy) | 0xFF000000;
+    }
+    static Pixel opaque(Pixel p) { return p | 0xFF000000; }
+};
+
+// Narrows [first, last) to the i with lo <= u + i * du < hi: one run, as u + i * du is linear in i.
+// The ends are estimated in floating point a little wide, then settled exactly.
+void narrow(qint64 u, qint64 du, qint64 lo, qint64 hi, int &first, int &last) {
+    if (first >= last)
+        return;
+    const auto in = [&](qint64 i) {
+        const qint64 x = u + i * du;
+        return lo <= x && x < hi;
+    };
+    if (du == 0) {
+        if (!in(first))
+            last = first;
+        return;
+    }
+    double t0 = (double(lo) - double(u)) / double(du), t1 = (double(hi) - double(u)) / double(du);
+    if (t0 > t1)
+        std::swap(t0, t1);
+    int a = int(std::clamp(std::floor(t0) - 1, double(first), double(last)));
+    int b = int(std::clamp(std::ceil(t1) + 1, double(first), double(last)));
+    while (a < b && !in(a))
+        ++a;
+    while (b > a && !in(b - 1))
+        --b;
+    first = a;
+    last = b;
 }
 
-template <bool Smooth> void rowRgb(const QImage &level, const Row &r, quint32 *out, int n, quint32 flip) {
+// One row of display pixels. Each pixel is what sample() below makes of it; where the row is inside
+// the picture and away from its last line and column, the same sums are done without the checks and
+// clamps, and with the row's level lines found once when the row runs level (unturned).
+template <typename Px, bool Smooth>
+void drawRow(const QImage &level, const Row &r, typename Px::Pixel *out, int n, typename Px::Pixel flip) {
+    using Pixel = typename Px::Pixel;
     const uchar *bits = level.constBits();
     const qsizetype bpl = level.bytesPerLine();
     const int wl = level.width(), hl = level.height();
     const qint64 maxU = qint64(wl - 1) << Frac, maxV = qint64(hl - 1) << Frac;
-    qint64 u = r.u, v = r.v;
-    for (int i = 0; i < n; ++i, u += r.du, v += r.dv) {
-        if (u < 0 || v < 0 || u >= r.limU || v >= r.limV) {
-            out[i] = 0xFFFFFFFF ^ flip;
-            continue;
-        }
+    const auto sample = [&](qint64 u, qint64 v) -> Pixel {
+        if (u < 0 || v < 0 || u >= r.limU || v >= r.limV)
+            return Px::White ^ flip;
         if constexpr (Smooth) {
             const qint64 su = qBound<qint64>(0, u - Half, maxU), sv = qBound<qint64>(0, v - Half, maxV);
             const int ix = int(su >> Frac), iy = int(sv >> Frac);
             const int fx = int(su >> (Frac - 8)) & 255, fy = int(sv >> (Frac - 8)) & 255;
-            const int ix1 = ix + (ix < wl - 1);
-            const quint32 *r0 = reinterpret_cast<const quint32 *>(bits + iy * bpl);
-            const quint32 *r1 = reinterpret_cast<const quint32 *>(bits + (iy < hl - 1 ? iy + 1 : iy) * bpl);
-            const quint32 top = lerpPacked(r0[ix], r0[ix1], fx);
-            const quint32 bottom = lerpPacked(r1[ix], r1[ix1], fx);
-            out[i] = (lerpPacked(top, bottom, fy) | 0xFF000000) ^ flip;
+            const uchar *r0 = bits + iy * bpl;
+            const uchar *r1 = r0 + (iy < hl - 1 ? bpl : 0);
+            return Px::blend(r0, r1, ix, ix + (ix < wl - 1), fx, fy) ^ flip;
         } else {
             const int ix = qMin(int(u >> Frac), wl - 1), iy = qMin(int(v >> Frac), hl - 1);
-            out[i] = (reinterpret_cast<const quint32 *>(bits + iy * bpl)[ix] | 0xFF000000) ^ flip;
+            return Px::opaque(Px::at(bits + iy * bpl, ix)) ^ flip;
+        }
+    };
+    const auto checked = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            out[i] = sample(r.u + i * r.du, r.v + i * r.dv);
+    };
+
+    int first = 0, last = n; // inside the picture
+    narrow(r.u, r.du, 0, r.limU, first, last);
+    narrow(r.v, r.dv, 0, r.limV, first, last);
+    int a = first, b = last; // where no clamp applies
+    if constexpr (Smooth) {
+        narrow(r.u, r.du, Half, maxU + Half, a, b);
+        narrow(r.v, r.dv, Half, maxV + Half, a, b);
+    } else {
+        narrow(r.u, r.du, 0, qint64(wl) << Frac, a, b);
+        narrow(r.v, r.dv, 0, qint64(hl) << Frac, a, b);
+    }
+    if (a >= b)
+        a = b = last;
+    std::fill(out, out + first, Pixel(Px::White ^ flip));
+    checked(first, a);
+    if constexpr (Smooth) {
+        qint64 u = r.u + a * r.du - Half, v = r.v + a * r.dv - Half;
+        if (r.dv == 0 && std::is_same_v<Px, Grey> && a < b && qAbs(r.du) <= One) {
+            // Unturned grey, magnified (no more level columns than display pixels): each column's two lines
+            // are blended once, then each pixel blends two columns. The sum is the same integer.
+            const uchar *r0 = bits + int(v >> Frac) * bpl, *r1 = r0 + bpl;
+            const int fy = int(v >> (Frac - 8)) & 255;
+            const qint64 uEnd = u + qint64(b - 1 - a) * r.du;
+            const int x0 = int(qMin(u, uEnd) >> Frac), x1 = int(qMax(u, uEnd) >> Frac) + 1;
+            thread_local std::vector<quint16> column;
+            column.resize(size_t(x1 - x0 + 1));
+            quint16 *c = column.data() - x0;
+            for (int x = x0; x <= x1; ++x)
+                c[x] = quint16((256 - fy) * r0[x] + fy * r1[x]);
+            for (int i = a; i < b; ++i, u += r.du) {
+                const int ix = int(u >> Frac), fx = int(u >> (Frac - 8)) & 255;
+                out[i] = Pixel(((256 - fx) * c[ix] + fx * c[ix + 1] + 32768) >> 16) ^ flip;
+            }
+        } else if (r.dv == 0) {
+            const uchar *r0 = bits + int(v >> Frac) * bpl;
+            const int fy = int(v >> (Frac - 8)) & 255;
+            for (int i = a; i < b; ++i, u += r.du) {
+                const int ix = int(u >> Frac);
+                out[i] = Px::blend(r0, r0 + bpl, ix, ix + 1, int(u >> (Frac - 8)) & 255, fy) ^ flip;
+            }
+        } else {
+            // Turned: a row crosses the level's lines at a slant, a few pixels on each, which the
+            // processor cannot foresee when the samples lie far apart (a zoomed-out view drawn from
+            // the picture itself); then the lines a little ahead are asked for early.
+            constexpr int Ahead = 64;
+            const bool farApart = qAbs(r.du) + qAbs(r.dv) > 3 * One && b - a > Ahead;
+            const qint64 aheadU = farApart ? Ahead * r.du : 0, aheadV = farApart ? Ahead * r.dv : 0;
+            const auto turned = [&](int from, int to, bool early) {
+                for (int i = from; i < to; ++i, u += r.du, v += r.dv) {
+#if defined(__GNUC__)
+                    if (early) {
+                        const uchar *p = bits + int((v + aheadV) >> Frac) * bpl +
+                                         int((u + aheadU) >> Frac) * int(sizeof(Pixel));
+                        __builtin_prefetch(p);
+                        __builtin_prefetch(p + bpl);
+                    }
+#endif
+                    const int ix = int(u >> Frac);
+                    const uchar *r0 = bits + int(v >> Frac) * bpl;
+                    out[i] = Px::blend(r0, r0 + bpl, ix, ix + 1, int(u >> (Frac - 8)) & 255,
+                                       int(v >> (Frac - 8)) & 255) ^
+                             flip;
+                }
+            };
+            turned(a, farApart ? b - Ahead : a, true);
+            turned(farApart ? b - Ahead : a, b, false);
+        }
+    } else {
+        qint64 u = r.u + a * r.du, v = r.v + a * r.dv;
+        if (r.dv == 0) {
+            const uchar *line = bits + int(v >> Frac) * bpl;
+            for (int i = a; i < b; ++i, u += r.du)
+                out[i] = Px::opaque(Px::at(line, int(u >> Frac))) ^ flip;
+        } else {
+            for (int i = a; i < b; ++i, u += r.du, v += r.dv)
+                out[i] = Px::opaque(Px::at(bits + int(v >> Frac) * bpl, int(u >> Frac))) ^ flip;
         }
     }
+    checked(b, last);
+    std::fill(out + last, out + n, Pixel(Px::White ^ flip));
 }
 
 inline qint64 fixed(double x) {
@@ -142,7 +274,7 @@ int levelShift(double zoom, bool antiAlias) {
     return shift;
 }
 
-QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
+QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool, const std::atomic<int> *hold) {
     if (shift <= 0 || picture.isNull())
         return picture;
     const int f = 1 << shift;
@@ -154,7 +286,7 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
     out.setDotsPerMeterX(picture.dotsPerMeterX() / f);
     out.setDotsPerMeterY(picture.dotsPerMeterY() / f);
     const bool grey = picture.format() == QImage::Format_Grayscale8;
-    forRows(pool, oh, qint64(w) * f, [&](int first, int last) {
+    forRows(pool, hold, oh, qint64(w) * f, [&](int first, int last) {
         std::vector<quint32> sum(size_t(ow) * (grey ? 1 : 3));
         for (int oy = first; oy < last; ++oy) {
             std::fill(sum.begin(), sum.end(), 0u);
@@ -190,35 +322,66 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool) {
     return out;
 }
 
-QImage render(const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool) {
-    if (level.isNull() || rect.isEmpty())
-        return QImage();
-    QImage out(rect.size(), level.format());
-    if (out.isNull())
-        return out;
+namespace {
+
+// Draws the display pixels of rect into the top-left rect.size() of out (the level's format, or RGB32).
+void draw(QImage &out, const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool,
+          const std::atomic<int> *hold) {
     const SampleMap m = sampleMap(look, shift);
     const bool grey = level.format() == QImage::Format_Grayscale8;
+    const bool widen = grey && out.format() == QImage::Format_RGB32;
     const qint64 limU = fixed(m.width), limV = fixed(m.height);
     const qint64 du = fixed(m.duX), dv = fixed(m.dvX);
-    forRows(pool, rect.height(), rect.width(), [&](int first, int last) {
+    const int n = rect.width();
+    forRows(pool, hold, rect.height(), n, [&](int first, int last) {
+        std::vector<uchar> line(widen ? size_t(n) : 0);
         for (int y = first; y < last; ++y) {
             const double X = rect.left(), Y = rect.top() + y;
             const Row r{
                 fixed(m.u0 + m.duX * X + m.duY * Y), fixed(m.v0 + m.dvX * X + m.dvY * Y), du, dv, limU, limV};
             uchar *o = out.scanLine(y);
             if (grey) {
+                uchar *g = widen ? line.data() : o;
                 const uchar flip = look.negate ? 0xFF : 0;
-                look.smooth ? rowGrey<true>(level, r, o, rect.width(), flip)
-                            : rowGrey<false>(level, r, o, rect.width(), flip);
+                look.smooth ? drawRow<Grey, true>(level, r, g, n, flip)
+                            : drawRow<Grey, false>(level, r, g, n, flip);
+                if (widen) {
+                    quint32 *p = reinterpret_cast<quint32 *>(o);
+                    for (int i = 0; i < n; ++i)
+                        p[i] = 0xFF000000u | quint32(g[i]) * 0x010101u;
+                }
             } else {
                 quint32 *p = reinterpret_cast<quint32 *>(o);
                 const quint32 flip = look.negate ? 0x00FFFFFF : 0;
-                look.smooth ? rowRgb<true>(level, r, p, rect.width(), flip)
-                            : rowRgb<false>(level, r, p, rect.width(), flip);
+                look.smooth ? drawRow<Rgb, true>(level, r, p, n, flip)
+                            : drawRow<Rgb, false>(level, r, p, n, flip);
             }
         }
     });
+}
+
+} // namespace
+
+QImage render(const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool,
+              const std::atomic<int> *hold) {
+    if (level.isNull() || rect.isEmpty())
+        return QImage();
+    QImage out(rect.size(), level.format());
+    if (!out.isNull())
+        draw(out, level, shift, look, rect, pool, hold);
     return out;
+}
+
+QImage renderForScreen(const QImage &level, int shift, const Look &look, const QRect &rect, QImage frame,
+                       QThreadPool *pool) {
+    if (level.isNull() || rect.isEmpty())
+        return QImage();
+    if (frame.format() != QImage::Format_RGB32 || frame.width() < rect.width() ||
+        frame.height() < rect.height() || !frame.isDetached())
+        frame = QImage(rect.size(), QImage::Format_RGB32);
+    if (!frame.isNull())
+        draw(frame, level, shift, look, rect, pool, nullptr);
+    return frame;
 }
 
 } // namespace ScanRender

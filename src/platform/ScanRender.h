@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <atomic>
+
 class QThreadPool;
 
 // Drawing the scan as shown. Three spaces:
@@ -36,11 +38,19 @@ SampleMap sampleMap(const Look &look, int shift);
 // Smallest copy that still has at least one level pixel per display pixel (0 when antiAlias is off).
 int levelShift(double zoom, bool antiAlias);
 // Each 2^shift square of pixels averaged into one. Big jobs are shared out over pool (the global
-// pool when null).
-QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullptr);
+// pool when null). Background jobs may be given hold: while it is above 0 they pause between rows,
+// leaving the cores to a frame being painted.
+QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullptr,
+                    const std::atomic<int> *hold = nullptr);
 // The display pixels of rect drawn from the level copy; outside the turned picture is white
-// (inverted with the picture when negate is on).
+// (inverted with the picture when negate is on). pool and hold as for boxDownscale.
 QImage render(const QImage &level, int shift, const Look &look, const QRect &rect,
-              QThreadPool *pool = nullptr);
+              QThreadPool *pool = nullptr, const std::atomic<int> *hold = nullptr);
+// The same pixels as render, as Format_RGB32 (a grey picture drawn grey), which the screen takes
+// without conversion, in the top-left rect.size() of the image returned. That image is frame
+// itself when frame is RGB32, large enough and not shared (hand it in with std::move): a view that
+// keeps its last frame neither allocates nor frees a screenful on every paint.
+QImage renderForScreen(const QImage &level, int shift, const Look &look, const QRect &rect,
+                       QImage frame = QImage(), QThreadPool *pool = nullptr);
 
 } // namespace ScanRender

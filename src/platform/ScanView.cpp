@@ -48,6 +48,9 @@ template <typename T, typename Done> void whenReady(QObject *owner, const QFutur
 } // namespace
 
 struct ScanView::Private {
+    // Frames being painted, during which background jobs pause between rows: on few cores they would
+    // otherwise take a good part of the frame's time. Ahead of the pool, whose end waits for the jobs.
+    std::atomic<int> painting{0};
     // Background work (decoding, downscaled and ready copies) gets half the cores, so that a paint
     // on the user-interface thread, which shares its rows out over the global pool, is not starved.
     QThreadPool background;
@@ -72,6 +75,9 @@ struct ScanView::Private {
     bool cachePending = false;
     LookKey pendingKey;
     QRect pendingRect;
+
+    // The last frame drawn straight from a source, kept to be drawn into again.
+    QImage frame;
 
     int jobs = 0;
     bool workQueued = false;  // background work to be started from the event loop
@@ -337,23 +343,22 @@ void ScanView::ensureLevel() {
     d->pendingShift = wanted;
     ++d->jobs;
     const quint64 generation = d->generation;
-    whenReady(
-        this,
-        QtConcurrent::run(&d->background, &ScanRender::boxDownscale, d->scan.image, wanted, &d->background),
-        [this, generation, wanted](QImage level) {
-            --d->jobs;
-            if (wanted == d->pendingShift)
-                d->pendingShift = -1;
-            if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
-                d->level = std::move(level);
-                d->levelShift = wanted;
-                if (d->provisional)
-                    viewport()->update();
-                else
-                    ensureCache();
-            }
-            checkIdle();
-        });
+    const QFuture<QImage> job = QtConcurrent::run(&d->background, &ScanRender::boxDownscale, d->scan.image,
+                                                  wanted, &d->background, &d->painting);
+    whenReady(this, job, [this, generation, wanted](QImage level) {
+        --d->jobs;
+        if (wanted == d->pendingShift)
+            d->pendingShift = -1;
+        if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
+            d->level = std::move(level);
+            d->levelShift = wanted;
+            if (d->provisional)
+                viewport()->update();
+            else
+                ensureCache();
+        }
+        checkIdle();
+    });
 }
 
 void ScanView::ensureCache() {
@@ -387,7 +392,7 @@ void ScanView::ensureCache() {
     ++d->jobs;
     whenReady(this,
               QtConcurrent::run(&d->background, &ScanRender::render, source, shift, d->look(), target,
-                                &d->background),
+                                &d->background, &d->painting),
               [this, key, target](QImage copy) {
                   --d->jobs;
                   if (d->cachePending && d->pendingKey == key && d->pendingRect == target)
@@ -409,6 +414,7 @@ void ScanView::checkIdle() {
 }
 
 void ScanView::paintEvent(QPaintEvent *event) {
+    ++d->painting;
     QPainter p(viewport());
     const QRect exposed = event->rect();
     const QPoint scroll(ScrollX(), ScrollY());
@@ -434,12 +440,14 @@ void ScanView::paintEvent(QPaintEvent *event) {
                 source = d->scan.image;
             }
             d->provisional = shift != wanted;
-            p.drawImage(shown.topLeft(), ScanRender::render(source, shift, d->look(), need));
+            d->frame = ScanRender::renderForScreen(source, shift, d->look(), need, std::move(d->frame));
+            p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
         }
     }
     if (d->loupeOn)
         paintLoupe(p);
     p.end();
+    --d->painting;
 
     emit Painted();
     // Start background work once this frame is out, not while it is still being flushed.

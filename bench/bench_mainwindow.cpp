@@ -1,0 +1,492 @@
+// The whole main window on a page-sized grey scan (about 10000 x 14000 pixels) with a 1000-entry
+// transcription: from a real key press (or button click) to the frame on screen, for each kind of
+// key, at three zooms and with the page turned or not; then a key held down. Painting figures are
+// also given as ratios against a bare blit of a viewport-sized picture measured in the same run.
+// Runs on the offscreen platform (a 1920 x 1080 screen) with the settings in test mode:
+//   build/bench/bench_mainwindow
+// BENCH_STEPS=1 prints every timed action to stderr.
+#include "SamplePages.h"
+
+#include "flow/ScanproofApp.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1State.h"
+#include "mainwindow/ScanTypesDialog.h"
+#include "platform/ScanView.h"
+#include "platform/ScriptedFileChooser.h"
+#include "platform/ScriptedPrompt.h"
+#include "settings/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The one place the bench reaches into the program's state.
+Form1State &stateOf(ScanproofApp &app) {
+    return app.state();
+}
+
+bool verbose() {
+    static const bool on = qEnvironmentVariableIsSet("BENCH_STEPS");
+    return on;
+}
+
+double peakMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void figure(const QByteArray &name, double value, double goal) {
+    std::printf("%s: %.3f (goal \u2264 %g)\n", name.constData(), value, goal);
+    std::fflush(stdout);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = size_t(std::ceil(p / 100.0 * double(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Runs the event loop until done() holds, sleeping while nothing happens (a busy loop would take a
+// core from the view's background work); false after timeoutMs.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick; // wakes the loop now and then, so that the deadline is seen
+    tick.start(10);
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The page: one 1866-style index page at 1200 dots an inch, its type set small enough for about a
+// thousand entries in its three columns.
+SamplePages::Sample benchSample() {
+    SamplePages::Sample s = SamplePages::sampleNamed(QStringLiteral("1866B3-0244"));
+    s.base = QStringLiteral("1866B3-0999");
+    s.format = SamplePages::Format::Jpeg;
+    s.style.pitchPt = 2.235; // 332 lines a column: 999 lines of transcription, the most it may have
+    s.faultOutOfOrder = false;
+    s.faultQuery.clear();
+    return s;
+}
+
+// A viewport-sized picture drawn onto a widget of that size: the least any frame can cost.
+class PlainWidget : public QWidget {
+public:
+    QImage picture;
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.drawImage(0, 0, picture);
+    }
+};
+
+struct Timings {
+    std::vector<double> ms;
+    void add(double v) {
+        if (v >= 0)
+            ms.push_back(v);
+    }
+};
+
+struct Run {
+    ScriptedPrompt prompt;
+    ScriptedFileChooser chooser;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<ScanproofApp> app;
+    QTimer dialogWatch;
+    Form1 *window = nullptr;
+    ScanView *view = nullptr;
+    bool painted = false;
+    int noFrame = 0; // timed actions after which no frame came
+
+    explicit Run(const QString &storePath) {
+        store = std::make_unique<SettingsStore>(storePath);
+        ScanproofApp::Services sv;
+        sv.prompt = &prompt;
+        sv.chooser = &chooser;
+        sv.store = store.get();
+        sv.quit = [] {};
+        app = std::make_unique<ScanproofApp>(sv);
+        prompt.fallback = [](const ScriptedPrompt::Asked &a) {
+            return a.buttons == Prompt::Buttons::Ok || a.buttons == Prompt::Buttons::OkCancel
+                       ? Prompt::Answer::Ok
+                       : Prompt::Answer::Yes;
+        };
+        // The scan-type dialog is modal: close it with its proposal from the event loop it runs.
+        dialogWatch.setInterval(5);
+        QObject::connect(&dialogWatch, &QTimer::timeout, &dialogWatch, [] {
+            auto *d = qobject_cast<ScanTypesDialog *>(QApplication::activeModalWidget());
+            if (d && d->isVisible())
+                d->closeButton()->click();
+        });
+        dialogWatch.start();
+    }
+    ~Run() {
+        dialogWatch.stop();
+        app.reset();
+    }
+    Form1State &s() { return stateOf(*app); }
+
+    // Lets the view finish its background work, as it does between key presses. Work that never
+    // ends is reported once, and then no longer waited for.
+    bool stuck = false;
+    void settle() {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            if (!waitUntil([&] { return stuck || !view->isBusy(); }, 10000)) {
+                stuck = true;
+                std::fprintf(stderr,
+                             "the view's background work did not finish in 10 s; not waited for again\n");
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QWidget *keyTarget() const {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f : window;
+    }
+    void key(int k) { QTest::keyClick(keyTarget(), Qt::Key(k)); }
+
+    // Wall time from the action to the end of the last event-loop pass that painted part of the
+    // window (a frame may take more than one pass); -1 when no frame came.
+    int passes = 0;   // passes that painted, for the last action
+    double actMs = 0; // of which the action itself (the handler, before any painting)
+    double toFrame(const std::function<void()> &act) {
+        painted = false;
+        passes = 0;
+        QElapsedTimer t;
+        t.start();
+        act();
+        actMs = double(t.nsecsElapsed()) / 1e6;
+        qint64 end = painted ? t.nsecsElapsed() : -1;
+        while (t.elapsed() < 100) {
+            painted = false;
+            QCoreApplication::processEvents();
+            if (painted) {
+                end = t.nsecsElapsed();
+                ++passes;
+            } else if (end >= 0) {
+                break;
+            } else if (waitUntil([&] { return painted; }, 100)) {
+                end = t.nsecsElapsed(); // a frame that waited for an event, such as a timer
+                ++passes;
+            }
+        }
+        if (end < 0)
+            ++noFrame;
+        return end < 0 ? -1 : double(end) / 1e6;
+    }
+
+    // F11 or F12 until the zoom is this percent of the fit, each press timed.
+    void zoomTo(int percent, Timings &steps) {
+        const auto pct = [&] { return qRound(100.0 * s().zoom.Scale / s().zoom.FitScale); };
+        for (int guard = 0; guard < 40 && pct() != percent; ++guard) {
+            const int k = pct() < percent ? Qt::Key_F11 : Qt::Key_F12;
+            steps.add(toFrame([&] { key(k); }));
+            settle();
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    // A screen like a desktop's rather than the offscreen platform's 800 x 600.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication qapp(argc, argv);
+
+    QElapsedTimer total;
+    total.start();
+    SamplePages::Options options;
+    options.dpi = 1200;
+    SamplePages::Result made;
+    QString error;
+    if (!SamplePages::makeSample(benchSample(), options, dir.path(), &made, &error)) {
+        std::fprintf(stderr, "cannot make the page: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "page %d x %d, %d entries, made in %.1f s, peak %.0f MB\n", made.imageSize.width(),
+                 made.imageSize.height(), made.entries, total.elapsed() / 1000.0, peakMB());
+
+    Run r(dir.filePath(QStringLiteral("settings.ini")));
+    r.app->openFiles(made.scanPath, made.transcriptionPath);
+    if (!waitUntil([&] { return r.app->mainWindow() && r.app->mainWindow()->isVisible(); }, 30000) ||
+        !waitUntil([&] { return r.s().calib.CalibStage == 1; }, 30000)) {
+        std::fprintf(stderr, "the main window did not come up (window %d, stage %d)\n",
+                     r.app->mainWindow() ? int(r.app->mainWindow()->isVisible()) : -1,
+                     int(r.s().calib.CalibStage));
+        for (const ScriptedPrompt::Asked &a : r.prompt.asked)
+            std::fprintf(stderr, "asked: %s\n", qPrintable(a.text));
+        return 1;
+    }
+    r.window = r.app->mainWindow();
+    r.view = r.window->view();
+    r.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(r.window)) {
+        std::fprintf(stderr, "the main window is not active\n");
+        return 1;
+    }
+    // A frame is any part of the window painted: the view, or only the box when it stood still.
+    struct PaintSeen : QObject {
+        Run *run;
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                static_cast<QWidget *>(o)->window() == run->window)
+                run->painted = true;
+            return false;
+        }
+    } paintSeen;
+    paintSeen.run = &r;
+    qapp.installEventFilter(&paintSeen);
+    // The window as a user would have it on this screen: maximised.
+    r.window->showMaximized();
+    r.settle();
+    for (int guard = 0; guard < 20 && r.s().calib.CalibStage != 0; ++guard) {
+        r.key(Qt::Key_Return);
+        r.settle();
+    }
+    if (r.s().calib.CalibStage != 0) {
+        std::fprintf(stderr, "calibration did not finish\n");
+        return 1;
+    }
+    const QSize port = r.view->viewport()->size();
+    std::fprintf(stderr, "window %d x %d, view %d x %d, zoom %.0f %% of fit, up after %.1f s\n",
+                 r.window->width(), r.window->height(), port.width(), port.height(),
+                 100.0 * r.s().zoom.Scale / r.s().zoom.FitScale, total.elapsed() / 1000.0);
+
+    // Baselines: a bare blit of a viewport-sized picture, and the view's own repaint with nothing changed.
+    double blitMs = 0;
+    {
+        PlainWidget plain;
+        plain.picture = r.view->image().copy(QRect(QPoint(0, 0), port));
+        plain.resize(port);
+        plain.show();
+        QCoreApplication::processEvents();
+        std::vector<double> t;
+        for (int i = 0; i < 60; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            plain.repaint();
+            t.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        blitMs = percentile(t, 50);
+        r.window->activateWindow();
+        if (!QTest::qWaitForWindowActive(r.window))
+            std::fprintf(stderr, "the main window is not active again\n");
+        r.settle();
+        std::vector<double> same;
+        for (int i = 0; i < 60; ++i)
+            same.push_back(r.toFrame([&] { r.view->viewport()->update(); }));
+        std::fprintf(stderr, "bare blit %.2f ms; the view's unchanged repaint p50 %.2f ms, p99 %.2f ms\n",
+                     blitMs, percentile(same, 50), percentile(same, 99));
+    }
+
+    QAbstractButton *rotateLeft = r.window->findChild<QAbstractButton *>(QStringLiteral("RotateLeft"));
+    QAbstractButton *rotateRight = r.window->findChild<QAbstractButton *>(QStringLiteral("RotateRight"));
+    if (!rotateLeft || !rotateRight) {
+        std::fprintf(stderr, "no rotation buttons\n");
+        return 1;
+    }
+    // A click delivered as QTest delivers keys: straight to the button, with no event processing
+    // of its own, so that the frame it brings is the one timed.
+    const auto click = [](QAbstractButton *b) {
+        const QPointF at = QRectF(b->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &press);
+        QCoreApplication::sendEvent(b, &release);
+    };
+
+    Timings zoomAll;
+    for (const bool turned : {false, true}) {
+        r.settle();
+        if (turned)
+            r.toFrame([&] { click(rotateLeft); });
+        const double angle = r.s().RotationAngle;
+        for (const int percent : {10, 100, 800}) {
+            r.zoomTo(percent, zoomAll); // the zoom steps on the way there count as zoom steps too
+            r.key(Qt::Key_Home);
+            r.settle();
+            const QByteArray tag =
+                QStringLiteral("%1pct_%2deg").arg(percent).arg(std::abs(angle), 0, 'f', 1).toLatin1();
+            const auto timed = [&](const char *what, Timings &t, const std::function<void()> &act) {
+                const double ms = r.toFrame(act);
+                t.add(ms);
+                if (verbose())
+                    std::fprintf(
+                        stderr,
+                        "  %s %s: %.2f ms (handler %.2f) in %d passes (line %d, scroll %d, %.1f deg)\n", what,
+                        tag.constData(), ms, r.actMs, r.passes, int(r.s().model.CurrentLine),
+                        r.view->ScrollY(), r.view->Rotation());
+                r.settle();
+            };
+
+            Timings enter, down, pageDown, zoom, rotate;
+            for (int i = 0; i < 80; ++i)
+                timed("enter", enter, [&] { r.key(Qt::Key_Return); });
+            for (int i = 0; i < 40; ++i)
+                timed("down", down, [&] { r.key(Qt::Key_Down); });
+            for (int round = 0; round < 10; ++round) {
+                r.key(Qt::Key_Home);
+                r.settle();
+                for (int i = 0; i < 2; ++i)
+                    timed("pagedown", pageDown, [&] { r.key(Qt::Key_PageDown); });
+            }
+            for (int round = 0; round < 5; ++round) {
+                const int first = percent >= 800 ? Qt::Key_F12 : Qt::Key_F11;
+                const int back = first == Qt::Key_F11 ? Qt::Key_F12 : Qt::Key_F11;
+                timed("zoom", zoom, [&] { r.key(first); });
+                timed("zoom", zoom, [&] { r.key(back); });
+            }
+            for (int round = 0; round < 5; ++round) {
+                timed("rotate", rotate, [&] { click(rotateLeft); });
+                timed("rotate", rotate, [&] { click(rotateRight); });
+            }
+
+            const auto report = [&](const char *what, const Timings &t, double goalMs, bool ratio) {
+                const QByteArray name = QByteArray(what) + "_" + tag;
+                figure(name + "_p50_ms", percentile(t.ms, 50), goalMs);
+                figure(name + "_p99_ms", percentile(t.ms, 99), goalMs);
+                if (ratio)
+                    figure(name + "_p99_vs_blit", percentile(t.ms, 99) / blitMs, 3);
+            };
+            report("step_enter", enter, 16, true);
+            report("box_move_down", down, 16, true);
+            report("column_jump_pagedown", pageDown, 16, true);
+            report("zoom_step_f11_f12", zoom, 33, false);
+            report("rotation_click", rotate, 33, false);
+        }
+        if (turned) {
+            r.toFrame([&] { click(rotateRight); });
+            r.settle();
+        }
+    }
+    figure("zoom_step_all_p50_ms", percentile(zoomAll.ms, 50), 33);
+    figure("zoom_step_all_p99_ms", percentile(zoomAll.ms, 99), 33);
+
+    // A key held down: 30 presses a second for ten seconds, as the keyboard repeats them.
+    for (const int percent : {100, 800}) {
+        Timings untimed;
+        r.zoomTo(percent, untimed);
+        r.key(Qt::Key_Home);
+        r.settle();
+        struct Counter : QObject {
+            std::deque<qint64> posted; // when each press still waiting was posted, ns
+            QElapsedTimer clock;
+            double worstLagMs = 0;
+            int handled = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return &&
+                    !posted.empty()) {
+                    worstLagMs = std::max(worstLagMs, double(clock.nsecsElapsed() - posted.front()) / 1e6);
+                    posted.pop_front();
+                    ++handled;
+                }
+                return false;
+            }
+        } counter;
+        counter.clock.start();
+        qapp.installEventFilter(&counter); // installed last, so it sees each press before the window does
+        QTimer repeat;
+        repeat.setTimerType(Qt::PreciseTimer);
+        repeat.setInterval(33);
+        int sent = 0;
+        QObject::connect(&repeat, &QTimer::timeout, [&] {
+            QWidget *to = r.keyTarget();
+            const bool again = sent > 0;
+            counter.posted.push_back(counter.clock.nsecsElapsed());
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                          QString(QLatin1Char('\r')), again));
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                                                          QString(QLatin1Char('\r')), again));
+            ++sent;
+        });
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, [&] {
+            repeat.stop();
+            loop.quit();
+        });
+        const int lineBefore = r.s().model.CurrentLine;
+        int frames = 0;
+        const auto c = QObject::connect(r.view, &ScanView::Painted, [&] { ++frames; });
+        repeat.start();
+        loop.exec();
+        QObject::disconnect(c);
+        // The backlog: presses still waiting at the end that were sent more than one repeat ago (the
+        // very last one may be on its way); the lag: from the end to the frame after the last press.
+        const qint64 end = counter.clock.nsecsElapsed();
+        const int waiting = int(counter.posted.size());
+        const int backlog = int(std::count_if(counter.posted.begin(), counter.posted.end(),
+                                              [&](qint64 t) { return end - t > 33 * 1000000LL; }));
+        double lagMs = 0;
+        if (waiting > 0) {
+            waitUntil([&] { return counter.posted.empty(); }, 20000);
+            r.painted = false;
+            waitUntil([&] { return r.painted; }, 200);
+            lagMs = double(counter.clock.nsecsElapsed() - end) / 1e6;
+        }
+        qapp.removeEventFilter(&counter);
+        std::fprintf(
+            stderr,
+            "held ENTER at %d%%: %d presses sent, %d handled, %d lines stepped, %d frames of the view, "
+            "worst wait of a press %.1f ms\n",
+            percent, sent, counter.handled, r.s().model.CurrentLine - lineBefore, frames, counter.worstLagMs);
+        const QByteArray name = "held_enter_" + QByteArray::number(percent) + "pct";
+        figure(name + "_backlog_events", backlog, 0);
+        figure(name + "_lag_at_end_ms", lagMs, 33);
+        figure(name + "_worst_key_lag_ms", counter.worstLagMs, 33);
+        r.settle();
+    }
+    figure("background_work_unfinished", r.stuck ? 1 : 0, 0);
+    if (r.noFrame > 0)
+        std::fprintf(stderr, "%d timed actions brought no frame and were left out\n", r.noFrame);
+    std::fprintf(stderr, "run %.1f s, peak %.0f MB\n", total.elapsed() / 1000.0, peakMB());
+    r.window->close();
+    return 0;
+}

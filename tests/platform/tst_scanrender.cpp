@@ -1,0 +1,198 @@
+#include "platform/ScanRender.h"
+
+#include <QRandomGenerator>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Frac = 32;
+constexpr qint64 One = qint64(1) << Frac;
+
+qint64 fixed(double x) {
+    return qint64(std::llround(x * double(One)));
+}
+
+quint32 lerpPacked(quint32 a, quint32 b, int f) {
+    const quint32 rb = (((a & 0x00FF00FF) * (256 - f) + (b & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
+    const quint32 ag = ((((a >> 8) & 0x00FF00FF) * (256 - f) + ((b >> 8) & 0x00FF00FF) * f)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+// Every display pixel worked out on its own, the plain way: the picture render must give.
+QImage plainRender(const QImage &level, int shift, const ScanRender::Look &look, const QRect &rect) {
+    const ScanRender::SampleMap m = ScanRender::sampleMap(look, shift);
+    const bool grey = level.format() == QImage::Format_Grayscale8;
+    QImage out(rect.size(), level.format());
+    const int wl = level.width(), hl = level.height();
+    const qint64 limU = fixed(m.width), limV = fixed(m.height), half = One / 2;
+    const qint64 maxU = qint64(wl - 1) << Frac, maxV = qint64(hl - 1) << Frac;
+    for (int y = 0; y < rect.height(); ++y) {
+        const double X = rect.left(), Y = rect.top() + y;
+        qint64 u = fixed(m.u0 + m.duX * X + m.duY * Y), v = fixed(m.v0 + m.dvX * X + m.dvY * Y);
+        for (int i = 0; i < rect.width(); ++i, u += fixed(m.duX), v += fixed(m.dvX)) {
+            quint32 px;
+            if (u < 0 || v < 0 || u >= limU || v >= limV) {
+                px = grey ? 255 : 0xFFFFFFFF;
+            } else if (look.smooth) {
+                const qint64 su = qBound<qint64>(0, u - half, maxU), sv = qBound<qint64>(0, v - half, maxV);
+                const int ix = int(su >> Frac), iy = int(sv >> Frac);
+                const int fx = int(su >> (Frac - 8)) & 255, fy = int(sv >> (Frac - 8)) & 255;
+                const int ix1 = qMin(ix + 1, wl - 1), iy1 = qMin(iy + 1, hl - 1);
+                if (grey) {
+                    const uchar *r0 = level.constScanLine(iy), *r1 = level.constScanLine(iy1);
+                    const int top = r0[ix] * 256 + (r0[ix1] - r0[ix]) * fx;
+                    const int bottom = r1[ix] * 256 + (r1[ix1] - r1[ix]) * fx;
+                    px = quint32((top * 256 + (bottom - top) * fy + 32768) >> 16);
+                } else {
+                    const auto *r0 = reinterpret_cast<const quint32 *>(level.constScanLine(iy));
+                    const auto *r1 = reinterpret_cast<const quint32 *>(level.constScanLine(iy1));
+                    px = lerpPacked(lerpPacked(r0[ix], r0[ix1], fx), lerpPacked(r1[ix], r1[ix1], fx), fy) |
+                         0xFF000000;
+                }
+            } else {
+                const int ix = qMin(int(u >> Frac), wl - 1), iy = qMin(int(v >> Frac), hl - 1);
+                px = grey ? level.constScanLine(iy)[ix]
+                          : reinterpret_cast<const quint32 *>(level.constScanLine(iy))[ix] | 0xFF000000;
+            }
+            if (grey)
+                out.scanLine(y)[i] = uchar(px ^ (look.negate ? 0xFF : 0));
+            else
+                reinterpret_cast<quint32 *>(out.scanLine(y))[i] = px ^ (look.negate ? 0x00FFFFFF : 0);
+        }
+    }
+    return out;
+}
+
+QImage noise(int w, int h, QImage::Format format, QRandomGenerator &rng) {
+    QImage img(w, h, format);
+    for (int y = 0; y < h; ++y) {
+        uchar *line = img.scanLine(y);
+        for (qsizetype x = 0; x < img.bytesPerLine(); ++x)
+            line[x] = uchar(rng.generate());
+    }
+    return img;
+}
+
+// The pixels of the top-left size of image, row by row, without the padding at the rows' ends.
+QByteArray pixels(const QImage &image, QSize size) {
+    QByteArray b;
+    for (int y = 0; y < size.height(); ++y)
+        b.append(reinterpret_cast<const char *>(image.constScanLine(y)), size.width() * image.depth() / 8);
+    return b;
+}
+
+} // namespace
+
+class TestScanRender : public QObject {
+    Q_OBJECT
+private slots:
+    void renderIsThePlainSampling_data();
+    void renderIsThePlainSampling();
+    void screenFramesAreTheSamePixels();
+    void bigJobsFinishOnAPoolOfOneThread();
+    void heldJobsWaitThenFinish();
+};
+
+void TestScanRender::renderIsThePlainSampling_data() {
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("grey") << false;
+    QTest::newRow("colour") << true;
+}
+
+// Random looks, sizes and places (across the picture's edges too), at every kind of zoom and turn.
+void TestScanRender::renderIsThePlainSampling() {
+    QFETCH(bool, colour);
+    QRandomGenerator rng(colour ? 7 : 3);
+    const double zooms[] = {0.01, 0.13, 0.25, 0.5, 0.77, 1.0, 1.5, 2.0, 3.7, 8.0};
+    const double angles[] = {0, 0, 0, 0.4, -0.4, 90, 180, -37.5, 1e-6};
+    for (int round = 0; round < 400; ++round) {
+        const QImage picture = noise(1 + int(rng.bounded(200)), 1 + int(rng.bounded(200)),
+                                     colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8, rng);
+        ScanRender::Look look;
+        look.imageSize = picture.size();
+        look.zoom = rng.bounded(2) ? zooms[rng.bounded(10)] : 0.02 + rng.generateDouble() * 6;
+        look.degrees = rng.bounded(2) ? angles[rng.bounded(9)] : rng.generateDouble() * 20 - 10;
+        look.mirror = rng.bounded(2);
+        look.negate = rng.bounded(2);
+        look.smooth = rng.bounded(3) != 0;
+        const int shift = rng.bounded(4) ? ScanRender::levelShift(look.zoom, true) : 0;
+        const QImage level = ScanRender::boxDownscale(picture, shift);
+        const QSize shown = ScanRender::displaySize(picture.size(), look.zoom);
+        const QRect rect(int(rng.bounded(shown.width() + 100)) - 50,
+                         int(rng.bounded(shown.height() + 100)) - 50, 1 + int(rng.bounded(300)),
+                         1 + int(rng.bounded(200)));
+        const QImage drawn = ScanRender::render(level, shift, look, rect);
+        QVERIFY2(
+            pixels(drawn, rect.size()) == pixels(plainRender(level, shift, look, rect), rect.size()),
+            qPrintable(QStringLiteral("round %1: %2 x %3 zoom %4 turned %5 mirror %6 negate %7 smooth %8")
+                           .arg(round)
+                           .arg(picture.width())
+                           .arg(picture.height())
+                           .arg(look.zoom)
+                           .arg(look.degrees)
+                           .arg(look.mirror)
+                           .arg(look.negate)
+                           .arg(look.smooth)));
+    }
+}
+
+void TestScanRender::screenFramesAreTheSamePixels() {
+    QRandomGenerator rng(11);
+    const QImage picture = noise(700, 900, QImage::Format_Grayscale8, rng);
+    const ScanRender::Look look{picture.size(), 1.3, 0.4, false, false, true};
+    const QRect rect(100, 120, 640, 480);
+    const QImage grey = ScanRender::render(picture, 0, look, rect);
+    const QImage frame = ScanRender::renderForScreen(picture, 0, look, rect);
+    QCOMPARE(frame.format(), QImage::Format_RGB32);
+    QCOMPARE(frame.size(), rect.size());
+    QCOMPARE(frame, grey.convertToFormat(QImage::Format_RGB32));
+
+    // A larger frame handed back is drawn into where it stands.
+    QImage kept(800, 600, QImage::Format_RGB32);
+    const uchar *bits = kept.constBits();
+    kept = ScanRender::renderForScreen(picture, 0, look, rect, std::move(kept));
+    QCOMPARE(kept.constBits(), bits);
+    QCOMPARE(kept.copy(QRect(QPoint(0, 0), rect.size())), frame);
+}
+
+// A job on a pool's only thread shares its rows out over that same pool: it must not wait for a
+// thread it holds itself.
+void TestScanRender::bigJobsFinishOnAPoolOfOneThread() {
+    QRandomGenerator rng(5);
+    const QImage picture = noise(1500, 1200, QImage::Format_Grayscale8, rng);
+    const ScanRender::Look look{picture.size(), 0.3, 0.4, false, false, true};
+    const QRect rect(0, 0, 450, 360);
+    auto *pool = new QThreadPool; // left alone should the jobs hang, so that the test can still end
+    pool->setMaxThreadCount(1);
+    QFuture<QImage> level =
+        QtConcurrent::run(pool, [&] { return ScanRender::boxDownscale(picture, 1, pool); });
+    QTRY_VERIFY_WITH_TIMEOUT(level.isFinished(), 5000);
+    QFuture<QImage> drawn =
+        QtConcurrent::run(pool, [&] { return ScanRender::render(level.result(), 1, look, rect, pool); });
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.isFinished(), 5000);
+    QCOMPARE(level.result(), ScanRender::boxDownscale(picture, 1));
+    QCOMPARE(drawn.result(), ScanRender::render(ScanRender::boxDownscale(picture, 1), 1, look, rect));
+    delete pool;
+}
+
+// Background work handed a hold begins no rows while it is set, and then ends as it would have.
+void TestScanRender::heldJobsWaitThenFinish() {
+    QRandomGenerator rng(9);
+    const QImage picture = noise(1500, 1200, QImage::Format_Grayscale8, rng);
+    std::atomic<int> hold{1};
+    QThreadPool pool;
+    QFuture<QImage> level =
+        QtConcurrent::run(&pool, [&] { return ScanRender::boxDownscale(picture, 1, &pool, &hold); });
+    QTest::qWait(100);
+    QVERIFY(!level.isFinished());
+    hold = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(level.isFinished(), 5000);
+    QCOMPARE(level.result(), ScanRender::boxDownscale(picture, 1));
+}
+
+QTEST_MAIN(TestScanRender)
+#include "tst_scanrender.moc"
