@@ -9,12 +9,12 @@
 
 #include "flow/ScanproofApp.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Form1State.h"
-#include "mainwindow/ScanTypesDialog.h"
 #include "platform/ScanView.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
+#include "state/RunState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,7 +41,7 @@
 namespace {
 
 // The one place the bench reaches into the program's state.
-Form1State &stateOf(ScanproofApp &app) {
+RunState &stateOf(ScanproofApp &app) {
     return app.state();
 }
 
@@ -121,9 +121,9 @@ struct Timings {
 struct Run {
     ScriptedPrompt prompt;
     ScriptedFileChooser chooser;
+    ScriptedScanTypeChooser scanTypes; // closed with its proposal: no answers given
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<ScanproofApp> app;
-    QTimer dialogWatch;
     Form1 *window = nullptr;
     ScanView *view = nullptr;
     bool painted = false;
@@ -135,6 +135,7 @@ struct Run {
         sv.prompt = &prompt;
         sv.chooser = &chooser;
         sv.store = store.get();
+        sv.scanTypes = &scanTypes;
         sv.quit = [] {};
         app = std::make_unique<ScanproofApp>(sv);
         prompt.fallback = [](const ScriptedPrompt::Asked &a) {
@@ -142,20 +143,9 @@ struct Run {
                        ? Prompt::Answer::Ok
                        : Prompt::Answer::Yes;
         };
-        // The scan-type dialog is modal: close it with its proposal from the event loop it runs.
-        dialogWatch.setInterval(5);
-        QObject::connect(&dialogWatch, &QTimer::timeout, &dialogWatch, [] {
-            auto *d = qobject_cast<ScanTypesDialog *>(QApplication::activeModalWidget());
-            if (d && d->isVisible())
-                d->closeButton()->click();
-        });
-        dialogWatch.start();
     }
-    ~Run() {
-        dialogWatch.stop();
-        app.reset();
-    }
-    Form1State &s() { return stateOf(*app); }
+    ~Run() { app.reset(); }
+    RunState &s() { return stateOf(*app); }
 
     // Lets the view finish its background work, as it does between key presses. Work that never
     // ends is reported once, and then no longer waited for.
