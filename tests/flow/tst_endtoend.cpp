@@ -5,7 +5,7 @@
 
 #include "SamplePages.h"
 
-#include "AppRun.h"
+#include "SampleRun.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"
 #include "mainwindow/Form1.h"
@@ -33,38 +33,8 @@ using namespace SamplePages;
 
 namespace {
 
-// The layout each sample needs: the scan-type dialog's page option, column option and check box.
-struct Layout {
-    int page = 1;
-    int columnOption = 3;
-    bool surnameOwnLine = false;
-    int numColumns = 3;
-    int scanType = 1;
-};
-
-Layout layoutOf(const QString &base) {
-    if (base.startsWith(QLatin1String("1840")))
-        return {1, 1, false, 1, 1};
-    if (base.startsWith(QLatin1String("1995")))
-        return {1, 2, true, 2, 1};
-    if (base.startsWith(QLatin1String("1870")))
-        return {7, 6, false, 6, 40};
-    return {1, 3, false, 3, 1};
-}
-
-// One run of the program with scripted services, the sample's layout chosen whenever the scan-type
-// question is asked.
-struct Run : AppRun {
-    Run(const QString &storePath, const Layout &layout) : AppRun(storePath) {
-        prompt.fallback = [](const ScriptedPrompt::Asked &a) {
-            return a.buttons == Prompt::Buttons::Ok || a.buttons == Prompt::Buttons::OkCancel
-                       ? Prompt::Answer::Ok
-                       : Prompt::Answer::Yes;
-        };
-        const int option = layout.columnOption;
-        answerScanTypes({option <= 3 ? option : 2 * (option - 3), layout.page, layout.surnameOwnLine});
-    }
-};
+using Layout = SampleLayout;
+using Run = SampleRun;
 
 double twX(const RunState &s, double px) {
     return px * s.im->ZoomFactor() * s.twips.PerPixelX;
@@ -182,7 +152,7 @@ void TestEndToEnd::wholeRoad() {
     QVERIFY2(makeSample(sampleNamed(base), options, dir.path(), &made, &error), qPrintable(error));
     const QList<TruthRow> rows = readTruth(made.truthPath).rows;
     QVERIFY(!rows.isEmpty());
-    const Layout layout = layoutOf(base);
+    const Layout layout = layoutOf(sampleNamed(base));
     const QString storePath = dir.filePath(QStringLiteral("settings.ini"));
 
     struct Saved {

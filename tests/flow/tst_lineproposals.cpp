@@ -4,6 +4,7 @@
 // once fully zoomed in. The share of pages that come out right is reported and must reach 95 %.
 
 #include "SamplePages.h"
+#include "SampleRun.h"
 
 #include "alignment/LineProposals.h"
 #include "flow/ScanproofApp.h"
@@ -27,63 +28,11 @@ Q_DECLARE_METATYPE(SamplePages::Sample)
 
 namespace {
 
-struct Layout {
-    int page = 1;
-    int columnOption = 3;
-    bool surnameOwnLine = false;
-    int numColumns = 3;
-    int scanType = 1;
-};
+using Layout = SampleLayout;
 
-Layout layoutOf(const Sample &s) {
-    if (s.year == 1840)
-        return {1, 1, false, 1, 1};
-    if (s.year == 1995)
-        return {1, 2, true, 2, 1};
-    if (s.pages.size() == 2)
-        return {7, 6, false, 6, 40};
-    return {1, 3, false, 3, 1};
-}
-
-struct Run {
-    ScriptedPrompt prompt;
-    ScriptedFileChooser chooser;
-    ScriptedScanTypeChooser scanTypes;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ScanproofApp> app;
-
-    Run(const QString &storePath, const Layout &layout) {
-        store = std::make_unique<SettingsStore>(storePath);
-        ScanproofApp::Services sv;
-        sv.prompt = &prompt;
-        sv.chooser = &chooser;
-        sv.store = store.get();
-        sv.scanTypes = &scanTypes;
-        sv.quit = [] {};
-        app = std::make_unique<ScanproofApp>(sv);
-        prompt.fallback = [](const ScriptedPrompt::Asked &) { return Prompt::Answer::Ok; };
-        const int option = layout.columnOption;
-        const ScanTypeChooser::Choice choice{option <= 3 ? option : 2 * (option - 3), layout.page,
-                                             layout.surnameOwnLine};
-        for (int k = 0; k < 4; ++k)
-            scanTypes.answers << choice;
-    }
-    RunState &s() { return app->state(); }
-    void key(int k) {
-        Form1 *w = app->mainWindow();
-        if (!w->isActiveWindow()) {
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-        }
-        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(k));
-    }
-    bool click(const char *button) {
-        auto *b = app->mainWindow()->findChild<QAbstractButton *>(QLatin1String(button));
-        if (!b || !b->isEnabled())
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        return true;
-    }
+struct Run : SampleRun {
+    using SampleRun::SampleRun;
+    bool click(const char *button) { return tryClick(button); }
 };
 
 // How far, in lines, the box stands from the true place of row (down; across).
