@@ -1,6 +1,7 @@
 // Speed of the line finder on a page-sized grey scan (10000 x 14000 pixels, 140 megapixels), as a
 // ratio to a bare read of the same file measured in the same run, on one core.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_linefinder
+#include "BenchSupport.h"
 #include "pagelines/LineFinder.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using Bench::figure;
+using Bench::median;
 
 constexpr int ScanW = 10000, ScanH = 14000;
 
@@ -41,16 +45,6 @@ QImage makeScan() {
         }
     }
     return img;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void figure(const char *name, double value, double goal) {
-    std::printf("%s: %.3f (goal \u2264 %g)\n", name, value, goal);
-    std::fflush(stdout);
 }
 
 } // namespace

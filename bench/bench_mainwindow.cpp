@@ -5,6 +5,7 @@
 // Runs on the offscreen platform (a 1920 x 1080 screen) with the settings in test mode:
 //   build/bench/bench_mainwindow
 // BENCH_STEPS=1 prints every timed action to stderr.
+#include "BenchSupport.h"
 #include "SamplePages.h"
 
 #include "flow/ScanproofApp.h"
@@ -40,6 +41,11 @@
 
 namespace {
 
+using Bench::figure;
+using Bench::peakMB;
+using Bench::percentile;
+using Bench::PlainWidget;
+
 // The one place the bench reaches into the program's state.
 RunState &stateOf(ScanproofApp &app) {
     return app.state();
@@ -48,29 +54,6 @@ RunState &stateOf(ScanproofApp &app) {
 bool verbose() {
     static const bool on = qEnvironmentVariableIsSet("BENCH_STEPS");
     return on;
-}
-
-double peakMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void figure(const QByteArray &name, double value, double goal) {
-    std::printf("%s: %.3f (goal \u2264 %g)\n", name.constData(), value, goal);
-    std::fflush(stdout);
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = size_t(std::ceil(p / 100.0 * double(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 // Runs the event loop until done() holds, sleeping while nothing happens (a busy loop would take a
@@ -99,16 +82,6 @@ SamplePages::Sample benchSample() {
     s.faultQuery.clear();
     return s;
 }
-
-// A viewport-sized picture drawn onto a widget of that size: the least any frame can cost.
-class PlainWidget : public QWidget {
-public:
-    QImage picture;
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.drawImage(0, 0, picture);
-    }
-};
 
 struct Timings {
     std::vector<double> ms;

@@ -1,6 +1,7 @@
 // Speed and memory of the scan view on a page-sized grey scan (10000 x 14000 pixels), each figure a
 // ratio against a baseline measured in the same run. Run with the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_scanview
+#include "BenchSupport.h"
 #include "platform/ScanView.h"
 
 #include <QApplication>
@@ -19,6 +20,12 @@
 #include <vector>
 
 namespace {
+
+using Bench::figure;
+using Bench::mean;
+using Bench::median;
+using Bench::PlainWidget;
+using Bench::residentMB;
 
 constexpr int ScanW = 10000, ScanH = 14000;
 const QSize ViewSize(1600, 1000);
@@ -41,14 +48,6 @@ QImage makeScan() {
     return img;
 }
 
-double residentMB() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
 void waitFor(const std::function<bool()> &done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -59,31 +58,6 @@ void settle(ScanView &view) {
     waitFor([&] { return !view.isBusy(); });
     QCoreApplication::processEvents();
 }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double mean(const std::vector<double> &v) {
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return v.empty() ? 0 : s / double(v.size());
-}
-
-void figure(const char *name, double value, double goal) {
-    std::printf("%s: %.3f (goal \u2264 %g)\n", name, value, goal);
-    std::fflush(stdout);
-}
-
-class PlainWidget : public QWidget {
-public:
-    QImage picture;
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.drawImage(0, 0, picture);
-    }
-};
 
 double bareReadMs(const QString &path) {
     QElapsedTimer t;

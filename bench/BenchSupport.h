@@ -1,0 +1,75 @@
+#pragma once
+
+// What every benchmark prints and measures with: the figure lines, the statistics of a series of
+// timings, the process's memory and the least a frame can cost.
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace Bench {
+
+// One figure as `name: value (goal ≤ g)`, written at once.
+inline void figure(const QByteArray &name, double value, double goal) {
+    std::printf("%s: %.3f (goal \u2264 %g)\n", name.constData(), value, goal);
+    std::fflush(stdout);
+}
+
+// The value at percent p of the sorted series (the nearest rank); 0 for none.
+inline double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = size_t(std::ceil(p / 100.0 * double(v.size())));
+    return v[std::min(i == 0 ? 0 : i - 1, v.size() - 1)];
+}
+// The upper middle value, as the first benchmarks took it.
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+inline double mean(const std::vector<double> &v) {
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return v.empty() ? 0 : s / double(v.size());
+}
+
+// Resident memory now, and the peak so far, in megabytes (0 where /proc cannot tell).
+inline double residentMB() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+inline double peakMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A viewport-sized picture drawn onto a widget of that size: the least any frame can cost.
+class PlainWidget : public QWidget {
+public:
+    QImage picture;
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.drawImage(0, 0, picture);
+    }
+};
+
+} // namespace Bench
