@@ -1,10 +1,13 @@
 #include "alignment/Refresh.h"
 
 #include "alignment/KeepInView.h"
+#include "platform/ImageView.h"
 #include "platform/TextMeasurer.h"
 #include "presentation/BoxLayout.h"
 #include "presentation/RecordText.h"
 #include "state/RunState.h"
+
+#include <algorithm>
 
 namespace Refresh {
 
@@ -29,6 +32,16 @@ void AfterEvent(RunState &s) {
         p.keepInView = false;
         if (s.im)
             KeepInView::EnsureFrameVisible(s.calib, box, s.form, *s.im, s.twips);
+    }
+    if (s.im) {
+        // The column tops are where PAGE UP, PAGE DOWN and the column buttons jump to: the view may
+        // keep them ready to draw.
+        QList<QPoint> tops;
+        if (s.calib.CalibStage == 0)
+            for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
+                if (s.calib.ColTop[k] >= 0)
+                    tops.append(QPoint(s.calib.ColLeft[k], s.calib.ColTop[k]));
+        s.im->PrepareAround(tops);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <cmath>
 #include <functional>
@@ -58,4 +60,8 @@ public:
     virtual void SetAntiAlias(bool on) = 0;
     virtual void SetSmoothing(bool on) = 0;
     virtual void SetMagnifier(bool on) = 0;
+
+    // Places on the zoomed scan (twips) that the box may jump to next, such as the tops of the
+    // columns: a view may keep them ready to draw, so that the jump costs no more than a step.
+    virtual void PrepareAround(const QList<QPoint> &placesTwips) { (void)placesTwips; }
 };

@@ -76,6 +76,17 @@ struct ScanView::Private {
     LookKey pendingKey;
     QRect pendingRect;
 
+    // Ready copies around the places the box may jump to (PrepareAround), display space. They are
+    // drawn from when the view lands there, before its own ready copy has caught up.
+    struct Spare {
+        QPoint place; // display space
+        QImage copy;
+        QRect rect;
+        LookKey key;
+        bool pending = false;
+    };
+    std::vector<Spare> spares;
+
     // The last frame drawn straight from a source, kept to be drawn into again.
     QImage frame;
 
@@ -83,6 +94,7 @@ struct ScanView::Private {
     bool workQueued = false;  // background work to be started from the event loop
     int scrollGuard = 0;      // offsets being written by the view itself: no Scrolled from the bars
     bool provisional = false; // the last paint was drawn from a coarser source than wanted
+    bool fromReadyCopy = false;
     bool loupeOn = false;
     QPoint loupePos; // viewport space
 
@@ -404,8 +416,73 @@ void ScanView::ensureCache() {
                   }
                   if (!d->cachePending)
                       ensureCache();
+                  if (!d->cachePending)
+                      ensureSpares();
                   checkIdle();
               });
+}
+
+void ScanView::PrepareAround(const QList<QPoint> &placesTwips) {
+    std::vector<QPoint> places;
+    for (const QPoint &t : placesTwips)
+        places.push_back(QPoint(qRound(t.x() / d->tppX), qRound(t.y() / d->tppY)));
+    bool same = places.size() == d->spares.size();
+    for (size_t i = 0; same && i < places.size(); ++i)
+        same = d->spares[i].place == places[i];
+    if (!same) {
+        d->spares.clear(); // late results find no spare to fill and are dropped
+        for (const QPoint &p : places)
+            d->spares.push_back(Private::Spare{p, QImage(), QRect(), LookKey(), false});
+    }
+    ensureSpares();
+}
+
+void ScanView::ensureSpares() {
+    const int shift = d->wantedShift();
+    const QImage source = d->levelFor(shift);
+    if (source.isNull() || !d->loadComplete || d->spares.empty())
+        return;
+    const QSize port = viewport()->size();
+    const QRect bounds(QPoint(0, 0), displaySize());
+    // A picture the ready copy holds whole needs no spares.
+    if (qint64(bounds.width()) * bounds.height() <= 3 * qint64(port.width()) * port.height())
+        return;
+    const LookKey key = d->key(shift);
+    for (size_t i = 0; i < d->spares.size(); ++i) {
+        Private::Spare &spare = d->spares[i];
+        if (spare.pending || spare.key == key)
+            continue;
+        // Where the view stands after a jump there: the box a little below and right of its top-left.
+        const QRect target =
+            QRect(spare.place - QPoint(port.width() / 3, port.height() / 3), port * 1.4) & bounds;
+        if (target.isEmpty())
+            continue;
+        spare.pending = true;
+        ++d->jobs;
+        const QPoint place = spare.place;
+        whenReady(this,
+                  QtConcurrent::run(&d->background, &ScanRender::render, source, shift, d->look(), target,
+                                    &d->background, &d->painting),
+                  [this, key, target, place, i](QImage copy) {
+                      --d->jobs;
+                      if (i < d->spares.size() && d->spares[i].place == place) {
+                          Private::Spare &s = d->spares[i];
+                          s.pending = false;
+                          if (key == d->key(d->wantedShift())) {
+                              s.copy = std::move(copy); // null when it could not be drawn: not tried again
+                              s.rect = target;
+                              s.key = key;
+                          }
+                      }
+                      ensureSpares(); // the next one, or again for a look that changed meanwhile
+                      checkIdle();
+                  });
+        return; // one at a time: the view's own copy comes first
+    }
+}
+
+bool ScanView::drewFromReadyCopy() const {
+    return d->fromReadyCopy;
 }
 
 void ScanView::checkIdle() {
@@ -424,10 +501,20 @@ void ScanView::paintEvent(QPaintEvent *event) {
     if (!shown.isEmpty()) {
         const QRect need = shown.translated(scroll); // display space
         const int wanted = d->wantedShift();
+        const Private::Spare *spare = nullptr;
+        for (const Private::Spare &s : d->spares)
+            if (!s.copy.isNull() && s.key == d->key(wanted) && s.rect.contains(need))
+                spare = &s;
         if (!d->cache.isNull() && d->cacheKey == d->key(wanted) && d->cacheRect.contains(need)) {
             p.drawImage(shown.topLeft(), d->cache, need.translated(-d->cacheRect.topLeft()));
             d->provisional = false;
+            d->fromReadyCopy = true;
+        } else if (spare) {
+            p.drawImage(shown.topLeft(), spare->copy, need.translated(-spare->rect.topLeft()));
+            d->provisional = false;
+            d->fromReadyCopy = true;
         } else {
+            d->fromReadyCopy = false;
             // Until the ready copy exists, draw the exposed part straight from the best source at hand.
             int shift = wanted;
             QImage source = d->levelFor(wanted);

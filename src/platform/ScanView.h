@@ -28,6 +28,7 @@ public:
     // The screen's twips per pixel, used for every twips value of the interface (15 at 96 DPI).
     void setTwipsPerPixel(double x, double y);
     void whenLoaded(QObject *context, std::function<void()> done) override;
+    void PrepareAround(const QList<QPoint> &placesTwips) override;
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
 
@@ -73,6 +74,9 @@ public:
 
     // True while background work for the present picture, zoom or angle is still running.
     bool isBusy() const;
+    // Whether the last frame came from a ready copy (the view's own, or one kept by PrepareAround)
+    // rather than being drawn straight from the picture.
+    bool drewFromReadyCopy() const;
 
 signals:
     void Scrolled();             // the scroll position changed
@@ -102,6 +106,7 @@ private:
     void updateRanges();
     void ensureLevel();
     void ensureCache();
+    void ensureSpares();
     void checkIdle();
     QRect loupeRect() const;
     void paintLoupe(class QPainter &p);

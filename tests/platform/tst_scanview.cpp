@@ -192,6 +192,34 @@ private slots:
         QCOMPARE(view.FileName(), path);
     }
 
+    void spareCopyDrawsAsTheViewDoes() {
+        // A column top kept ready: the frame after the jump there is drawn from that copy at once,
+        // and it is the very frame the view draws there once it has settled.
+        QImage picture(600, 800, QImage::Format_Grayscale8);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.scanLine(y)[x] = uchar((x * 7 + y * 13 + (x * y) % 31) % 256);
+        const QString path = write("spare.tif", picture, "tiff");
+        ScanView ready, plain;
+        for (ScanView *v : {&ready, &plain}) {
+            showWith(*v, path, QSize(200, 150));
+            v->SetZoom(4);
+            v->SetRotation(0.4);
+            QVERIFY(settle(*v));
+        }
+        const QPoint place(1800, 2600); // display pixels; the view stands at 15 twips a pixel
+        ready.PrepareAround({place * 15});
+        QVERIFY(settle(ready));
+        for (ScanView *v : {&ready, &plain})
+            v->SetScroll(place.x() - 50, place.y() - 40);
+        const QImage atOnce = shown(ready);
+        QVERIFY(ready.drewFromReadyCopy());
+        (void)shown(plain);
+        QVERIFY(!plain.drewFromReadyCopy()); // nothing was ready there
+        QVERIFY(settle(plain));
+        QCOMPARE(atOnce, shown(plain));
+    }
+
     void colourStaysColour() {
         const QString path =
             write("colour.jpg", solid(20, 20, QColor(200, 30, 30), QImage::Format_RGB32), "jpeg");
