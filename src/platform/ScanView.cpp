@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QThreadPool>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -117,7 +120,20 @@ struct ScanView::Private {
     }
 };
 
+namespace {
+// Pictures and their ready copies are megabytes each and are made and dropped on many threads. The
+// C library would otherwise raise its threshold for giving such blocks back to the system after the
+// first few are freed, and keep them in per-thread pools, so a long session grew with every zoom.
+void returnLargeBlocksToTheSystem() {
+#ifdef __GLIBC__
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1; }();
+    (void)done;
+#endif
+}
+} // namespace
+
 ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private) {
+    returnLargeBlocksToTheSystem();
     d->background.setMaxThreadCount(qMax(1, QThread::idealThreadCount() / 2));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
