@@ -165,15 +165,7 @@ void TestEndToEnd::wholeRoad() {
         if (throughDialogs) {
             r.chooser.answers = {made.scanPath, made.transcriptionPath};
             r.app->start();
-            StartForm *f = r.app->startForm();
-            QVERIFY(f->stage(1)->isEnabled());
-            f->stage(1)->click();
-            QTRY_VERIFY(f->stage(2)->isEnabled());
-            f->stage(2)->click();
-            QTRY_VERIFY(f->stage(3)->isEnabled());
-            f->stage(3)->click();
-            QTRY_VERIFY(f->stage(4)->isEnabled());
-            f->stage(4)->click();
+            r.throughStartScreen();
             QCOMPARE(r.chooser.requests.size(), 2);
         } else {
             r.app->openFiles(made.scanPath, made.transcriptionPath);

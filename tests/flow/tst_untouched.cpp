@@ -87,14 +87,7 @@ void TestUntouched::wholeSessionChangesNothingOfTheUsers() {
         };
         r.chooser.answers = {scan, transcription, pdf};
         r.app->start();
-        StartForm *f = r.app->startForm();
-        f->stage(1)->click();
-        QTRY_VERIFY(f->stage(2)->isEnabled());
-        f->stage(2)->click();
-        QTRY_VERIFY(f->stage(3)->isEnabled());
-        f->stage(3)->click();
-        QTRY_VERIFY(f->stage(4)->isEnabled());
-        f->stage(4)->click();
+        r.throughStartScreen();
         r.calibrate();
         for (int k = 0; k < 5; ++k)
             r.key(Qt::Key_Return);

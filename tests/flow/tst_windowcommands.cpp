@@ -68,13 +68,7 @@ struct Run : AppRun {
         QVERIFY(f->isVisible());
         QVERIFY(!window()->isVisible());
         chooser.answers = {scan, transcription};
-        f->stage(1)->click();
-        QTRY_VERIFY(f->stage(2)->isEnabled());
-        f->stage(2)->click();
-        QTRY_VERIFY(f->stage(3)->isEnabled());
-        f->stage(3)->click();
-        QTRY_VERIFY(f->stage(4)->isEnabled());
-        f->stage(4)->click();
+        throughStartScreen();
     }
 };
 

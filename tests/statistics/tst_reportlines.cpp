@@ -1,28 +1,9 @@
-#include "ModelBuilder.h"
+#include "ReportModel.h"
 #include "statistics/ReportLines.h"
 
 #include <QtTest>
 
 namespace {
-// A birth index page with one of each finding: a flagged entry without a surname, a query, a
-// pair out of order and a transcription file named for another page.
-void smallModel(Transcription &m) {
-    m.IndexEvent = "B";
-    m.IndexYear = 1866;
-    m.IndexQuarter = 3;
-    m.ScanFile = "/scans/1866B3P244.jpg";
-    m.TransFile = "/t/1866B3P245.sca";
-    ModelBuilder(m)
-        .header("+INFO,1,2,3,BIRTHS")
-        .header("+S,1866,Sep")
-        .page(244)
-        .entry("Brown,Ann,Leeds,9b,1")
-        .entry("Adams,Bob,York,9c,2")
-        .comment("#check this page")
-        .entry(",Cyril,Hull,9d,3")
-        .flagged()
-        .entry("Carter,D?vid,Leeds,9b,4");
-}
 
 const char *const SummaryAndFlagged = R"(
 Scanproof Report for Births   Qtr 3 1866   Page 244   BRO-CAR
@@ -138,7 +119,7 @@ void TestReportLines::fullReport() {
     QFETCH(QString, expected);
     QFETCH(QStringList, underlined);
     Transcription m;
-    smallModel(m);
+    reportModel(m);
     PeriodLayout layout;
     const QVector<ReportLine> lines = ComposeReport(m, layout, static_cast<ReportScope>(scope));
     QCOMPARE(ReportPlainText(lines).split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));

@@ -1,28 +1,9 @@
-#include "ModelBuilder.h"
+#include "ReportModel.h"
 #include "statistics/StatsViews.h"
 
 #include <QtTest>
 
 namespace {
-// The birth page of the report's tests: a flagged entry without a surname, a query, a pair out of
-// order and a transcription named for another page.
-void smallModel(Transcription &m) {
-    m.IndexEvent = "B";
-    m.IndexYear = 1866;
-    m.IndexQuarter = 3;
-    m.ScanFile = "/scans/1866B3P244.jpg";
-    m.TransFile = "/t/1866B3P245.sca";
-    ModelBuilder(m)
-        .header("+INFO,1,2,3,BIRTHS")
-        .header("+S,1866,Sep")
-        .page(244)
-        .entry("Brown,Ann,Leeds,9b,1")
-        .entry("Adams,Bob,York,9c,2")
-        .comment("#check this page")
-        .entry(",Cyril,Hull,9d,3")
-        .flagged()
-        .entry("Carter,D?vid,Leeds,9b,4");
-}
 
 ScanRecord remembered(const QString &sca, const QString &lastChecked, int lines) {
     ScanRecord r;
@@ -66,7 +47,7 @@ void TestStatsViews::summary() {
     QFETCH(QString, scan);
     QFETCH(QStringList, expected);
     Transcription m;
-    smallModel(m);
+    reportModel(m);
     m.ScanFile = scan;
     QCOMPARE(StatsViews::Summary(m), expected);
 }
@@ -104,7 +85,7 @@ void TestStatsViews::fileHeader() {
 
 void TestStatsViews::findingsViews() {
     Transcription m;
-    smallModel(m);
+    reportModel(m);
     PeriodLayout layout;
     QCOMPARE(StatsViews::QueriesLines(m, layout), QStringList{"  8 Carter,D?vid,Leeds,9b,4"});
     QCOMPARE(StatsViews::FlaggedLines(m, layout), QStringList{"  7 ,Cyril,Hull,9d,3"});

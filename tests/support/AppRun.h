@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/ScanproofApp.h"
+#include "flow/StartForm.h"
 #include "mainwindow/Form1.h"
 #include "platform/RecordingReportPrinter.h"
 #include "platform/ScriptedDialogRunner.h"
@@ -10,6 +11,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +73,18 @@ struct AppRun {
         auto *b = window()->findChild<QAbstractButton *>(QLatin1String(button));
         QVERIFY(b && b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The start screen's four steps, the file dialogs answered from chooser.answers.
+    void throughStartScreen() {
+        StartForm *f = app->startForm();
+        QVERIFY(f->stage(1)->isEnabled());
+        f->stage(1)->click();
+        QTRY_VERIFY(f->stage(2)->isEnabled());
+        f->stage(2)->click();
+        QTRY_VERIFY(f->stage(3)->isEnabled());
+        f->stage(3)->click();
+        QTRY_VERIFY(f->stage(4)->isEnabled());
+        f->stage(4)->click();
     }
     // Accepts every proposal of the calibration.
     void calibrate() {
