@@ -17,14 +17,8 @@
 
 namespace Startup {
 
-namespace {
-bool isDoublePage(int scanType) {
-    return ScanTypes::isDoublePage(scanType);
-}
-} // namespace
-
 float boxPerCentFor(int scanType, int numColumns) {
-    const bool twoPages = isDoublePage(scanType);
+    const bool twoPages = ScanTypes::isDoublePage(scanType);
     if (numColumns <= 1)
         return twoPages ? 0.3f : 0.6f;
     if (numColumns == 2)
@@ -33,7 +27,7 @@ float boxPerCentFor(int scanType, int numColumns) {
 }
 
 float defaultZoomPercent(int scanType, int numColumns) {
-    const bool twoPages = isDoublePage(scanType);
+    const bool twoPages = ScanTypes::isDoublePage(scanType);
     if (numColumns <= 1)
         return twoPages ? 200 : 100;
     if (numColumns == 2)
