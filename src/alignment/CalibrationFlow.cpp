@@ -25,9 +25,9 @@ void instruct(RunState &s, const QString &text) {
     if (s.found.proposed)
         s.notes.set(Notes::AddNote, LineProposals::foundNote());
     if (s.calib.CalibStage <= 1) {
-        const QString skew = LineProposals::skewNote(s);
-        if (!skew.isEmpty())
-            s.notes.set(Notes::AddNote, skew);
+        for (const QString &note : {LineProposals::skewNote(s), LineProposals::layoutNote(s)})
+            if (!note.isEmpty())
+                s.notes.set(Notes::AddNote, note);
     }
 }
 

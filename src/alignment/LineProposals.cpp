@@ -1,5 +1,6 @@
 #include "alignment/LineProposals.h"
 
+#include "alignment/EntryPlacement.h"
 #include "platform/ImageView.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
@@ -18,7 +19,7 @@ constexpr double SnapReach = 0.3;
 // Image pixels to twips on the zoomed scan as displayed: the view turns the picture by the total
 // rotation (anticlockwise positive) about its centre, within its own size.
 QPointF toDisplay(const RunState &s, QPointF px) {
-    const QSize size = s.found.page.size;
+    const QSize size = s.found.reading.size;
     const double a = s.RotationAngle * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
     const double xc = size.width() / 2.0, yc = size.height() / 2.0;
     const double x = px.x() - xc, y = px.y() - yc;
@@ -28,7 +29,7 @@ QPointF toDisplay(const RunState &s, QPointF px) {
 }
 
 QPointF fromDisplay(const RunState &s, QPointF twips) {
-    const QSize size = s.found.page.size;
+    const QSize size = s.found.reading.size;
     const double zoom = s.im->ZoomFactor();
     const double a = s.RotationAngle * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
     const double xc = size.width() / 2.0, yc = size.height() / 2.0;
@@ -37,9 +38,45 @@ QPointF fromDisplay(const RunState &s, QPointF twips) {
     return QPointF(xc + x * c - y * sn, yc + x * sn + y * c);
 }
 
+// The finder has read the picture shown for this scan, and nothing else rules its lines out.
+bool trusted(const RunState &s) {
+    const FoundLines &f = s.found;
+    if (!f.ready || !s.im || f.scan != s.model.ScanFile || s.form.MenuMirrorChecked)
+        return false;
+    const int L = s.history.current();
+    if (L >= 1 && L <= 10)
+        return false;
+    return std::abs(f.reading.size.width() * s.twips.PerPixelX - s.im->ImageWidth()) < 1 &&
+           std::abs(f.reading.size.height() * s.twips.PerPixelY - s.im->ImageHeight()) < 1;
+}
+
+QList<int> linesOf(const PageLines::Found &f) {
+    QList<int> lines;
+    for (const PageLines::Column &c : f.columns)
+        lines << c.lines;
+    return lines;
+}
+
+// The transcription's entries from line first fill the columns found, as the period prints them.
+bool entriesFit(const RunState &s, const PageLines::Found &f, int first) {
+    if (!f.confident() || first < 1 || first > s.model.LineCount || s.model.at(first).EntryNo < 1)
+        return false;
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    const EntryPlacement::Start start{0, first,
+                                      EntryPlacement::LinesAboveAtTop(s.model, s.layout, first, true)};
+    return EntryPlacement::Place(s.model, s.layout, linesOf(f), start, none).fits;
+}
+
+// The line the scan's entries start from: the entry shown at the first stage, then the one
+// confirmed there.
+int firstLine(const RunState &s) {
+    return s.calib.CalibStage >= 2 ? s.calib.ColFirst[1] : s.model.CurrentLine;
+}
+
 // Column c (1-based), grid line n, as the box's top-left corner.
-void place(RunState &s, int c, double n) {
-    const QPointF at = toDisplay(s, s.found.page.pointAt(c - 1, n));
+void place(RunState &s, const PageLines::Found &f, int c, double n) {
+    const QPointF at = toDisplay(s, f.pointAt(c - 1, n));
     s.calib.PosnTop = Numeric::round32(at.y());
     s.calib.PosnLeft = Numeric::round32(at.x());
 }
@@ -52,9 +89,8 @@ struct Nearest {
 };
 
 // The grid line nearest a box position, in the column whose edge is nearest to its left.
-Nearest nearest(const RunState &s, std::int32_t top, std::int32_t left) {
+Nearest nearest(const RunState &s, const PageLines::Found &f, std::int32_t top, std::int32_t left) {
     Nearest best;
-    const PageLines::Found &f = s.found.page;
     const QPointF page = f.toPage(fromDisplay(s, QPointF(left, top)));
     for (int c = 0; c < f.columns.size(); ++c) {
         const PageLines::Column &col = f.columns[c];
@@ -70,124 +106,139 @@ Nearest nearest(const RunState &s, std::int32_t top, std::int32_t left) {
     return best;
 }
 
-bool isEntry(const TransLine &l) {
-    return l.EntryNo >= 1 && l.LineJump >= 1 && l.LineJump <= 3;
+// The lines of a two-page reading that belong to one of its pages.
+PageLines::Found onePage(PageLines::Found f, int page, int perPage) {
+    if (!f.confident() || f.columns.size() != 2 * perPage)
+        return PageLines::Found();
+    f.columns = f.columns.mid(page * perPage, perPage);
+    f.pages = 1;
+    return f;
 }
 
-// Printed lines of an entry standing at a column's top above the line the box goes under: its
-// surname's own line and the second line of a wrapped entry.
-int linesAboveAtTop(const RunState &s, int line, bool newSurname) {
-    const TransLine &l = s.model.at(line);
-    int n = 0;
-    if (s.layout.SurnameOwnLine && newSurname)
-        ++n;
-    if (!(l.ThirdCol.length() < s.layout.ThirdColWrapLen && l.Forenames.length() < s.layout.ForenameWrapLen))
-        ++n;
-    return n;
+// The reading that the chosen scan type reads its part of.
+bool isChosen(const RunState &s, const PageLines::Found &f) {
+    const int n = s.layout.NumColumns;
+    switch (s.layout.ScanType) {
+    case ScanTypes::TwoPages:
+        return f.pages == 2 && f.pages * f.perPage == n;
+    case ScanTypes::LeftPage:
+    case ScanTypes::RightPage:
+        return f.pages == 2 && f.perPage == n;
+    default:
+        return f.pages == 1 && f.perPage == n;
+    }
 }
 
-void proposed(RunState &s) {
-    s.found.proposed = true;
+QString layoutName(const PageLines::Found &f) {
+    if (f.pages == 1)
+        return f.perPage == 1 ? QStringLiteral("one page of 1 column")
+                              : QStringLiteral("one page of %1 columns").arg(f.perPage);
+    return f.perPage == 1 ? QStringLiteral("two pages of 1 column each")
+                          : QStringLiteral("two pages of %1 columns each").arg(f.perPage);
 }
 
 } // namespace
 
-PageLines::Hints hintsFor(const RunState &s) {
-    PageLines::Hints h;
-    if (s.layout.ScanType == ScanTypes::WholePage)
-        h = {s.layout.NumColumns, 1};
-    else if (s.layout.ScanType == ScanTypes::TwoPages)
-        h = {s.layout.NumColumns, 2};
-    return h;
+PageLines::Found partRead(const RunState &s) {
+    const PageLines::Reading &r = s.found.reading;
+    const int n = s.layout.NumColumns;
+    switch (s.layout.ScanType) {
+    case ScanTypes::WholePage:
+        return r.layout(n, 1);
+    case ScanTypes::TwoPages:
+        return r.layout(n, 2);
+    case ScanTypes::LeftPage:
+        return onePage(r.layout(2 * n, 2), 0, n);
+    case ScanTypes::RightPage:
+        return onePage(r.layout(2 * n, 2), 1, n);
+    default:
+        // A half or a third of a page: its columns hold pieces of the page's columns, which the
+        // transcription's entries cannot be laid down to check the lines found.
+        return PageLines::Found();
+    }
 }
 
+namespace {
+bool usableFrom(const RunState &s, int first) {
+    if (!trusted(s))
+        return false;
+    const PageLines::Found f = partRead(s);
+    return f.columns.size() == s.layout.NumColumns && entriesFit(s, f, first);
+}
+} // namespace
+
 bool usable(const RunState &s) {
-    const FoundLines &f = s.found;
-    const PageLines::Hints h = hintsFor(s);
-    if (!f.ready || !f.page.confident() || !s.im || h.columns < 1)
-        return false;
-    if (f.hints.columns != h.columns || f.hints.pages != h.pages || f.page.columns.size() != h.columns)
-        return false;
-    if (f.scan != s.model.ScanFile || s.form.MenuMirrorChecked)
-        return false;
-    const int L = s.history.current();
-    if (L >= 1 && L <= 10)
-        return false;
-    // The picture the lines were found on is the one shown.
-    return std::abs(f.page.size.width() * s.twips.PerPixelX - s.im->ImageWidth()) < 1 &&
-           std::abs(f.page.size.height() * s.twips.PerPixelY - s.im->ImageHeight()) < 1;
+    return usableFrom(s, firstLine(s));
 }
 
 bool proposeFirstOfColumn1(RunState &s) {
     const int line = s.model.CurrentLine;
-    if (!usable(s) || line < 1 || line > s.model.LineCount || !isEntry(s.model.at(line)))
+    if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
         return false;
-    place(s, 1, linesAboveAtTop(s, line, true));
-    proposed(s);
+    place(s, partRead(s), 1, EntryPlacement::LinesAboveAtTop(s.model, s.layout, line, true));
+    s.found.proposed = true;
     return true;
 }
 
 bool proposeTenth(RunState &s) {
-    if (!usable(s) || s.calib.ColTop[1] < 0)
+    if (s.calib.ColTop[1] < 0 || !usableFrom(s, s.calib.ColFirst[1]))
         return false;
-    const Nearest n = nearest(s, s.calib.ColTop[1], s.calib.ColLeft[1]);
+    const PageLines::Found f = partRead(s);
+    const Nearest n = nearest(s, f, s.calib.ColTop[1], s.calib.ColLeft[1]);
     if (n.column != 1 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
-    place(s, 1, n.line + s.calib.LinesTo10th);
-    proposed(s);
+    place(s, f, 1, n.line + s.calib.LinesTo10th);
+    s.found.proposed = true;
     return true;
 }
 
 bool proposeColumnTop(RunState &s, int c) {
-    if (!usable(s) || c < 2 || c > s.found.page.columns.size())
+    if (c < 2 || c > s.layout.NumColumns || !usableFrom(s, s.calib.ColFirst[1]))
         return false;
     const Calibration &k = s.calib;
     const int before = c - 1;
     if (k.ColTop[before] < 0 || k.ColFirst[before] < 1)
         return false;
-    const Nearest n = nearest(s, k.ColTop[before], k.ColLeft[before]);
+    const PageLines::Found f = partRead(s);
+    const Nearest n = nearest(s, f, k.ColTop[before], k.ColLeft[before]);
     if (n.column != before || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
-    const int last = s.found.page.columns[before - 1].lines - 1;
-    const Transcription &m = s.model;
-    int at = n.line;
-    int previous = k.ColFirst[before];
-    for (int i = k.ColFirst[before] + 1; i <= m.LineCount; ++i) {
-        if (!isEntry(m.at(i)))
-            continue;
-        at += m.at(i).LineJump;
-        if (at > last) {
-            const bool newSurname = m.at(i).Surname != m.at(previous).Surname;
-            s.model.CurrentLine = static_cast<qint16>(i);
-            place(s, c, linesAboveAtTop(s, i, newSurname));
-            proposed(s);
-            return true;
-        }
-        previous = i;
-    }
-    return false;
+    // The columns confirmed so far restart the counts of ten; later ones are not known yet.
+    std::array<std::int32_t, 7> colFirst = k.ColFirst;
+    for (int j = before; j <= 6; ++j)
+        colFirst[size_t(j)] = -1;
+    const EntryPlacement::Placement p = EntryPlacement::Place(
+        s.model, s.layout, linesOf(f), {before - 1, int(k.ColFirst[before]), n.line}, colFirst);
+    if (!p.fits || p.columns.size() < 2)
+        return false;
+    s.model.CurrentLine = static_cast<qint16>(p.columns[1].first);
+    place(s, f, c, p.columns[1].gridLine);
+    s.found.proposed = true;
+    return true;
 }
 
 bool snapDrop(RunState &s) {
     if (s.calib.CalibStage < 1 || !usable(s))
         return false;
-    const Nearest n = nearest(s, s.calib.PosnTop, s.calib.PosnLeft);
-    const int lines = s.found.page.columns.value(n.column - 1).lines;
+    const PageLines::Found f = partRead(s);
+    const Nearest n = nearest(s, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const int lines = f.columns.value(n.column - 1).lines;
     if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || n.line < -1 ||
         n.line > lines)
         return false;
-    place(s, n.column, n.line);
+    place(s, f, n.column, n.line);
     return true;
 }
 
 bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
     if (s.calib.CalibStage < 1 || !usable(s) || step <= 0)
         return false;
-    const Nearest n = nearest(s, s.calib.PosnTop, s.calib.PosnLeft);
+    const PageLines::Found f = partRead(s);
+    const Nearest n = nearest(s, f, s.calib.PosnTop, s.calib.PosnLeft);
     if (n.column == 0 || std::abs(n.across) > 2)
         return false;
     const std::int32_t top = s.calib.PosnTop, left = s.calib.PosnLeft;
-    place(s, n.column, n.line);
+    place(s, f, n.column, n.line);
     const std::int32_t lineTop = s.calib.PosnTop;
     const bool near = std::abs(lineTop - top) * 2 <= step;
     const bool leaving = std::abs(lineTop - oldTop) <= 1; // the box stood on this line before
@@ -201,15 +252,35 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
 }
 
 QString skewNote(const RunState &s) {
-    if (!s.found.ready || !s.found.page.confident() || s.form.MenuMirrorChecked)
+    if (!s.found.ready || s.form.MenuMirrorChecked)
         return QString();
-    const double shown = s.found.page.skewDegrees - s.RotationAngle; // clockwise as displayed
+    bool read = false;
+    for (const PageLines::Found &f : s.found.reading.layouts)
+        read = read || f.confident();
+    if (!read)
+        return QString();
+    const double shown = s.found.reading.skewDegrees - s.RotationAngle; // clockwise as displayed
     if (std::abs(shown) <= 0.4)
         return QString();
     return QStringLiteral("The scan is turned %1 by about %2 degrees: the %3 rotation button straightens it")
         .arg(shown > 0 ? QStringLiteral("clockwise") : QStringLiteral("anticlockwise"))
         .arg(std::abs(shown), 0, 'f', 1)
         .arg(shown > 0 ? QStringLiteral("L") : QStringLiteral("R"));
+}
+
+QString layoutNote(const RunState &s) {
+    if (!trusted(s) || usable(s))
+        return QString();
+    const int first = firstLine(s);
+    for (const PageLines::Found &f : s.found.reading.layouts) {
+        if (isChosen(s, f))
+            continue;
+        if (entriesFit(s, f, first))
+            return QStringLiteral(
+                       "This scan looks like %1: if it is, press the C key to choose the type of scan")
+                .arg(layoutName(f));
+    }
+    return QString();
 }
 
 QString foundNote() {

@@ -9,12 +9,16 @@ struct RunState;
 
 // Calibration proposals and snapping from the printed lines the finder found on the scan. Every
 // function does nothing (and returns false) when the lines found cannot be trusted for this scan:
-// no answer yet, not confident, another number of columns than the layout's, a remembered scan,
-// a part-page scan type or a mirrored view. Positions are twips on the zoomed scan as displayed.
+// no answer yet, the part of the scan the scan type names not read with confidence, another number
+// of columns than the layout's, entries of the transcription that do not fill the lines found as
+// the period prints them, a remembered scan or a mirrored view. Positions are twips on the zoomed
+// scan as displayed.
 namespace LineProposals {
 
-// The finder's hints for the present layout; columns 0 when the scan type is not one it reads.
-PageLines::Hints hintsFor(const RunState &s);
+// The lines of the part of the scan the scan type names (a whole page, a half or a third of one,
+// two pages, or one page of two), columns numbered from the part's first; not confident when that
+// part was not read.
+PageLines::Found partRead(const RunState &s);
 
 bool usable(const RunState &s);
 
@@ -22,8 +26,8 @@ bool usable(const RunState &s);
 bool proposeFirstOfColumn1(RunState &s);
 // The box under the tenth entry of column 1, LinesTo10th lines below where column 1 was placed.
 bool proposeTenth(RunState &s);
-// The entry printed at the top of column c (2..6) and the box under it, counting the printed lines
-// of column c - 1 against the line jumps from its first entry.
+// The entry printed at the top of column c (2..6) and the box under it: the entries laid down the
+// columns from the one the user placed at the top of column c - 1.
 bool proposeColumnTop(RunState &s, int c);
 
 // A box dropped near a found line takes the line's place.
@@ -33,6 +37,9 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step);
 
 // The status note for a page turned by more than a rotation step; empty when it is not.
 QString skewNote(const RunState &s);
+// The status note for a scan that plainly shows another layout than the scan type chosen (its
+// entries fit the lines of that layout and not of the chosen one); empty when it does not.
+QString layoutNote(const RunState &s);
 QString foundNote();
 
 } // namespace LineProposals

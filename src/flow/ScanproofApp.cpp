@@ -381,42 +381,33 @@ void ScanproofApp::exitProgram() {
     services_.quit();
 }
 
-namespace {
-bool sameHints(const PageLines::Hints &a, const PageLines::Hints &b) {
-    return a.columns == b.columns && a.pages == b.pages;
-}
-} // namespace
-
 void ScanproofApp::findLines() {
     if (!form1_ || ended_ || !s.im || !s.im->LoadComplete() || s.im->ErrorCode() != 0 ||
-        s.model.ScanFile.isEmpty())
+        s.model.ScanFile.isEmpty() || s.found.scan == s.model.ScanFile)
         return;
-    const PageLines::Hints hints = LineProposals::hintsFor(s);
-    if (hints.columns < 1 || (s.found.scan == s.model.ScanFile && sameHints(s.found.hints, hints)))
-        return;
-    // A run on its way, or its answer not yet taken: it asks again if the layout changed meanwhile.
+    // A run on its way, or its answer not yet taken: it asks again if the scan changed meanwhile.
     // (Starting another here would drop that answer, and under a stream of keys none would land.)
     if (finder_)
         return;
+    // The page is read once, as every layout it might have, so a scan type chosen later needs no
+    // second run.
     findingScan_ = s.model.ScanFile;
-    findingHints_ = hints;
-    finder_ = std::make_unique<QFutureWatcher<PageLines::Found>>();
+    finder_ = std::make_unique<QFutureWatcher<PageLines::Reading>>();
     QObject::connect(finder_.get(), &QFutureWatcherBase::finished, form1_, [this] {
-        const PageLines::Found found = finder_->result();
+        const PageLines::Reading reading = finder_->result();
         finder_.release()->deleteLater(); // it is still telling of its end
-        if (findingScan_ != s.model.ScanFile || !sameHints(findingHints_, LineProposals::hintsFor(s))) {
-            findLines(); // the scan or its layout changed meanwhile
+        if (findingScan_ != s.model.ScanFile) {
+            findLines(); // the scan changed meanwhile
             return;
         }
         form1_->handle([&] {
-            s.found.page = found;
+            s.found.reading = reading;
             s.found.scan = findingScan_;
-            s.found.hints = findingHints_;
             s.found.ready = true;
             CalibrationFlow::LinesFound(s);
         });
     });
     // The picture is shared, not copied: the view keeps it unchanged while it is shown.
-    finder_->setFuture(QtConcurrent::run(
-        [image = form1_->view()->image(), hints] { return PageLines::find(image, hints); }));
+    finder_->setFuture(
+        QtConcurrent::run([image = form1_->view()->image()] { return PageLines::read(image); }));
 }

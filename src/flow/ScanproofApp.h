@@ -129,7 +129,6 @@ private:
     bool unloading_ = false;
 
     // The line finder, run in the background on the scan shown: one request at a time.
-    std::unique_ptr<QFutureWatcher<PageLines::Found>> finder_;
+    std::unique_ptr<QFutureWatcher<PageLines::Reading>> finder_;
     QString findingScan_;
-    PageLines::Hints findingHints_;
 };

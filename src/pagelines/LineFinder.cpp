@@ -1,5 +1,7 @@
 #include "pagelines/LineFinder.h"
 
+#include "pagelines/InkStrips.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -15,79 +17,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-// Ink counts of the picture in vertical strips: one row per picture row, StripsPerPage strips across
-// each page of the scan.
-// Every later step works on this, so the picture's pixels are read only once.
-struct Strips {
-    int rows = 0, blocks = 0;
-    double blockWidth = 0;
-    std::vector<std::uint16_t> ink;
-    std::uint16_t at(int y, int b) const { return ink[size_t(y) * size_t(blocks) + size_t(b)]; }
-};
-
-// Fine enough that the narrow gutter between two columns spans a few strips on every page of a
-// scan, two facing pages included.
-constexpr int StripsPerPage = 256;
-constexpr int MinSide = 400; // pixels; a smaller picture is no page to read
-
-// The level of the paper: the bright side of a sample of the picture. -1 when the picture holds
-// almost no ink or almost nothing else.
-int inkThreshold(const QImage &grey) {
-    std::array<qint64, 256> histogram{};
-    const int stepY = std::max(1, grey.height() / 700), stepX = std::max(1, grey.width() / 700);
-    qint64 n = 0;
-    for (int y = 0; y < grey.height(); y += stepY) {
-        const uchar *row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); x += stepX, ++n)
-            ++histogram[row[x]];
-    }
-    qint64 seen = 0;
-    int paper = 255;
-    for (int v = 0; v < 256; ++v) {
-        seen += histogram[v];
-        if (seen >= n * 3 / 4) {
-            paper = v;
-            break;
-        }
-    }
-    if (paper < 110)
-        return -1; // a dark picture: no paper to find ink on
-    const int threshold = int(paper * 0.62);
-    qint64 ink = 0;
-    for (int v = 0; v < threshold; ++v)
-        ink += histogram[v];
-    const double share = double(ink) / double(std::max<qint64>(1, n));
-    if (share < 0.002 || share > 0.35)
-        return -1;
-    return threshold;
-}
-
-Strips countInk(const QImage &grey, int threshold, int pages) {
-    Strips s;
-    s.rows = grey.height();
-    s.blocks = std::min(StripsPerPage * pages, grey.width() / 4);
-    s.blockWidth = double(grey.width()) / s.blocks;
-    s.ink.assign(size_t(s.rows) * size_t(s.blocks), 0);
-    std::array<std::uint8_t, 256> isInk{};
-    for (int v = 0; v < threshold; ++v)
-        isInk[v] = 1;
-    // On large pictures every other pixel is enough: strokes are several pixels wide there.
-    const int step = grey.width() > 4000 ? 2 : 1;
-    std::vector<int> edges(size_t(s.blocks) + 1);
-    for (int b = 0; b <= s.blocks; ++b)
-        edges[b] = int(std::lround(b * s.blockWidth));
-    for (int y = 0; y < s.rows; ++y) {
-        const uchar *row = grey.constScanLine(y);
-        std::uint16_t *out = &s.ink[size_t(y) * size_t(s.blocks)];
-        for (int b = 0; b < s.blocks; ++b) {
-            unsigned count = 0;
-            for (int x = edges[b]; x < edges[b + 1]; x += step)
-                count += isInk[row[x]];
-            out[b] = std::uint16_t(count);
-        }
-    }
-    return s;
-}
+constexpr int StripsPerPage = 256; // fine enough that the gutter before a column spans a few
+constexpr int MinSide = 400;       // pixels; a smaller picture is no page to read
 
 // The ink of each row summed over a few wide strips, with the strips' centres: the skew search
 // shifts these rows, so it need not go over every strip for every angle tried.
@@ -388,6 +319,26 @@ double findPitch(const std::vector<std::vector<double>> &profiles, int rows, dou
         }
     if (found < 0)
         return 0;
+    // A page whose entries often take two lines (a surname line, a wrapped second line) beats
+    // strongest at twice its pitch. Its true pitch still stands as a clear peak of its own, where
+    // the print of a page of single lines has a trough.
+    for (bool again = true; again;) {
+        again = false;
+        for (int div = 2; div <= 3 && !again; ++div) {
+            const int lo = std::max(2, int(std::floor(found / double(div) * 0.9)));
+            const int hi = int(std::ceil(found / double(div) * 1.1));
+            int best = -1;
+            for (int l = lo; l <= hi && l < found; ++l)
+                if (ac[size_t(l)] > 0 && ac[size_t(l)] >= 0.3 * ac[size_t(found)] &&
+                    ac[size_t(l)] >= ac[size_t(l - 1)] && ac[size_t(l)] >= ac[size_t(l + 1)] &&
+                    (best < 0 || ac[size_t(l)] > ac[size_t(best)]))
+                    best = l;
+            if (best >= 0 && best * bin >= 6) {
+                found = best;
+                again = true;
+            }
+        }
+    }
     *quality = ac[size_t(found)];
     double shift = 0;
     const double l = ac[size_t(found - 1)], m = ac[size_t(found)], r = ac[size_t(found + 1)];
@@ -466,8 +417,8 @@ struct Fit {
     std::vector<int> n;
 };
 
-// The column's body: the longest run of lines on the grid with at most one blank grid line
-// between neighbours and no line off the grid among them.
+// The column's body: the longest run of lines on the grid with no line off the grid among them and
+// at most one blank grid line between neighbours, or two between long stretches.
 Fit body(std::vector<Candidate> &c, double pitch) {
     Fit best;
     if (c.size() < 3)
@@ -518,24 +469,43 @@ Fit body(std::vector<Candidate> &c, double pitch) {
         x.index = int(std::lround(t));
         x.onGrid = std::abs(t - x.index) < 0.12;
     }
-    Fit run;
-    auto close = [&] {
-        if (run.v.size() > best.v.size())
-            best = run;
-        run = Fit();
+    // Runs with at most one blank grid line inside; then two long runs two blank lines apart are
+    // one body (a gap beside the short end of a wrapped name, too faint to find), while a heading
+    // of a line or two stays apart from the body below it.
+    struct Run {
+        Fit fit;
+        bool afterOffGrid = false; // a line off the grid ended the run before
     };
+    std::vector<Run> runs(1);
     for (size_t i = 0; i < c.size(); ++i) {
         if (!c[i].onGrid) {
-            if (c[i].solid)
-                close();
+            if (c[i].solid && !runs.back().fit.n.empty())
+                runs.push_back({Fit(), true});
             continue;
         }
+        const Fit &run = runs.back().fit;
         if (!run.n.empty() && (c[i].index - run.n.back() > 2 || c[i].index == run.n.back()))
-            close();
-        run.v.push_back(c[i].v);
-        run.n.push_back(c[i].index);
+            runs.push_back({Fit(), false});
+        runs.back().fit.v.push_back(c[i].v);
+        runs.back().fit.n.push_back(c[i].index);
     }
-    close();
+    constexpr size_t Long = 6;
+    std::vector<Fit> merged;
+    for (const Run &r : runs) {
+        if (r.fit.n.empty())
+            continue;
+        Fit *last = merged.empty() ? nullptr : &merged.back();
+        if (last && !r.afterOffGrid && last->n.size() >= Long && r.fit.n.size() >= Long &&
+            r.fit.n.front() - last->n.back() == 3) {
+            last->v.insert(last->v.end(), r.fit.v.begin(), r.fit.v.end());
+            last->n.insert(last->n.end(), r.fit.n.begin(), r.fit.n.end());
+        } else {
+            merged.push_back(r.fit);
+        }
+    }
+    for (const Fit &r : merged)
+        if (r.v.size() > best.v.size())
+            best = r;
     if (!best.n.empty()) {
         const int first = best.n.front();
         for (int &n : best.n)
@@ -572,30 +542,27 @@ QPointF Found::lineStep() const {
     return QPointF(-pitch * std::sin(a), pitch * std::cos(a));
 }
 
-Found find(const QImage &image, const Hints &hints) {
-    Found f;
-    f.size = image.size();
-    if (image.isNull() || image.width() < MinSide || image.height() < MinSide)
-        return f;
-    const int pages = std::max(1, hints.pages);
-    // A page turned by a quarter: portrait pages come out landscape and the other way round.
-    const double aspect = double(image.width()) / image.height();
-    if ((pages == 1 && aspect > 1.15) || (pages >= 2 && aspect < 1 / 1.15))
-        return f;
-    const QImage grey = image.format() == QImage::Format_Grayscale8
-                            ? image
-                            : image.convertToFormat(QImage::Format_Grayscale8);
-    const int threshold = inkThreshold(grey);
-    if (threshold < 0)
-        return f;
-    const Strips raw = countInk(grey, threshold, pages);
-    f.skewDegrees = findSkew(raw);
-    const Strips d = level(raw, f.skewDegrees, grey.width());
+namespace {
 
-    std::vector<double> starts, gapStarts;
-    wordStarts(d, &starts, &gapStarts);
+// Two neighbouring strips taken together: the same ink in half as many strips.
+Strips halved(const Strips &s) {
+    Strips h;
+    h.rows = s.rows;
+    h.blocks = s.blocks / 2;
+    h.blockWidth = s.blockWidth * 2;
+    h.ink.assign(size_t(h.rows) * size_t(h.blocks), 0);
+    for (int y = 0; y < s.rows; ++y)
+        for (int b = 0; b < h.blocks; ++b)
+            h.ink[size_t(y) * size_t(h.blocks) + size_t(b)] =
+                std::uint16_t(std::min(65535, s.at(y, 2 * b) + s.at(y, 2 * b + 1)));
+    return h;
+}
+
+// The grid of printed lines of a page read as `pages` pages of `perPage` columns each.
+Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vector<double> &gapStarts,
+             Found f) {
+    const int pages = f.pages, perPage = f.perPage;
     std::vector<int> edges;
-    const int perPage = hints.columns > 0 ? std::max(1, hints.columns / pages) : 1;
     const double period = columnPeriod(starts, d.blocks, pages, perPage);
     for (int p = 0; p < pages; ++p) {
         const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
@@ -698,6 +665,59 @@ Found find(const QImage &image, const Hints &hints) {
     if (rms > 0.1)
         f.confidence = 0;
     return f;
+}
+
+} // namespace
+
+Found Reading::layout(int columns, int pages) const {
+    for (const Found &f : layouts)
+        if (f.pages == pages && f.perPage * f.pages == columns)
+            return f;
+    Found none;
+    none.size = size;
+    none.pages = pages;
+    none.perPage = pages > 0 ? columns / pages : 0;
+    return none;
+}
+
+Reading read(const QImage &image) {
+    Reading r;
+    r.size = image.size();
+    if (image.isNull() || image.width() < MinSide || image.height() < MinSide)
+        return r;
+    const QImage grey = image.format() == QImage::Format_Grayscale8
+                            ? image
+                            : image.convertToFormat(QImage::Format_Grayscale8);
+    // Strips as fine on each page of a two-page scan as on a single page, so the narrow gutter
+    // before a column is seen either way; the single page reads them two by two.
+    const int fine = std::min(2 * StripsPerPage, grey.width() / 4);
+    const Strips two = countInk(grey, fine - fine % 2);
+    if (two.rows == 0)
+        return r;
+    // A narrow picture has fewer strips than that: the single page keeps as many as it can.
+    const Strips one =
+        fine == 2 * StripsPerPage ? halved(two) : countInk(grey, std::min(StripsPerPage, fine));
+    r.skewDegrees = findSkew(one);
+    for (int pages = 1; pages <= 2; ++pages) {
+        const Strips d = level(pages == 1 ? one : two, r.skewDegrees, grey.width());
+        std::vector<double> starts, gapStarts;
+        wordStarts(d, &starts, &gapStarts);
+        for (int perPage = 1; perPage <= 3; ++perPage) {
+            Found f;
+            f.size = r.size;
+            f.skewDegrees = r.skewDegrees;
+            f.pages = pages;
+            f.perPage = perPage;
+            r.layouts << gridOf(d, starts, gapStarts, f);
+        }
+    }
+    return r;
+}
+
+Found find(const QImage &image, const Hints &hints) {
+    const Reading r = read(image);
+    const int pages = std::max(1, hints.pages);
+    return r.layout(hints.columns > 0 ? hints.columns : pages, pages);
 }
 
 } // namespace PageLines

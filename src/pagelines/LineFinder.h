@@ -32,6 +32,8 @@ struct Column {
 
 struct Found {
     QSize size;             // the picture's size in pixels
+    int pages = 1;          // the page was read as this many pages side by side
+    int perPage = 0;        // of this many columns each
     double skewDegrees = 0; // turn of the print, clockwise on the screen is positive
     double pitch = 0;       // baseline to baseline, page space pixels
     double drop = 0;        // baseline to the bottom of the descenders, page space pixels
@@ -51,8 +53,21 @@ struct Found {
     QPointF toImage(QPointF page) const;
 };
 
-// Any picture format; pictures that hold no readable index page give a result that is not
-// confident. Reads every pixel once; the rest works on a reduced copy.
+// The page read once, as each layout it might have: one or two pages side by side, of one to three
+// columns each. Every layout shares the skew; each has its own columns, pitch and confidence.
+struct Reading {
+    QSize size;
+    double skewDegrees = 0;
+    QList<Found> layouts;
+    // The layout of `columns` columns in all over `pages` pages; not confident when it was not read.
+    Found layout(int columns, int pages) const;
+};
+
+// Any picture format; pictures that hold no readable index page give no confident layout. Reads
+// every pixel once, on every thread the machine has; the rest works on a reduced copy.
+Reading read(const QImage &image);
+
+// The one layout the hints name.
 Found find(const QImage &image, const Hints &hints = {});
 
 } // namespace PageLines

@@ -5,12 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-// What the line finder made of the scan now loaded, and what the calibration took from it.
+// What the line finder read on the scan now loaded, and what the calibration took from it.
 struct FoundLines {
-    PageLines::Found page;
-    bool ready = false; // the finder has answered for scan, with these hints
+    PageLines::Reading reading; // every layout the page was read as
+    bool ready = false;         // the finder has answered for scan
     QString scan;
-    PageLines::Hints hints;
 
     // The box's present calibration proposal came from the lines found.
     bool proposed = false;

@@ -13,20 +13,23 @@
 
 namespace {
 
-// The fixture's scan is 800 x 2000 pixels at 15 twips a pixel. One column, its edge at x 50, lines
-// 20 pixels apart, baseline of line 0 at y 100, the box 4 pixels below a baseline.
+// The fixture's scan is 800 x 2000 pixels at 15 twips a pixel. One column of 60 lines, its edge at
+// x 50, lines 20 pixels apart, baseline of line 0 at y 100, the box 4 pixels below a baseline: the
+// 60 entries of the transcription, one line each.
 constexpr int Px = 15;
 
-PageLines::Found oneColumn(double skew = 0) {
+PageLines::Found oneColumn(double skew = 0, int lines = 60) {
     PageLines::Found f;
     f.size = QSize(800, 2000);
+    f.pages = 1;
+    f.perPage = 1;
     f.skewDegrees = skew;
     f.pitch = 20;
     f.drop = 4;
     PageLines::Column c;
     c.left = 50;
     c.grid0 = 100;
-    c.lines = 40;
+    c.lines = lines;
     for (int n = 0; n < c.lines; ++n)
         c.printed << n;
     f.columns << c;
@@ -50,9 +53,10 @@ void startCalibration(GeometryFixture &f) {
 }
 
 void answer(GeometryFixture &f, const PageLines::Found &page) {
-    f.s.found.page = page;
+    f.s.found.reading.size = page.size;
+    f.s.found.reading.skewDegrees = page.skewDegrees;
+    f.s.found.reading.layouts = {page};
     f.s.found.scan = f.s.model.ScanFile;
-    f.s.found.hints = LineProposals::hintsFor(f.s);
     f.s.found.ready = true;
 }
 
@@ -75,6 +79,8 @@ private slots:
     void lateAnswerProposesTheFirstStage();
     void lateAnswerLeavesAMovedBox();
     void lateAnswerAfterTheFirstStageChangesNothing();
+    void linesTheEntriesDoNotFillSayNothing_data();
+    void linesTheEntriesDoNotFillSayNothing();
 };
 
 void TestFoundLines::nudgeStopsOnALine_data() {
@@ -200,6 +206,40 @@ void TestFoundLines::lateAnswerAfterTheFirstStageChangesNothing() {
     QCOMPARE(f.s.calib.PosnTop, top);
     QCOMPARE(f.s.calib.PosnLeft, left);
     QCOMPARE(int(f.s.model.CurrentLine), line);
+}
+
+// A grid the transcription does not fill (half the lines: twice the true pitch; twice as many; a
+// few lines short) is not announced, and snapping does not follow it.
+void TestFoundLines::linesTheEntriesDoNotFillSayNothing_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("all 60") << 60 << true;
+    QTest::newRow("one more: a faint end") << 61 << true;
+    QTest::newRow("30: twice the pitch") << 30 << false;
+    QTest::newRow("120: half the pitch") << 120 << false;
+    QTest::newRow("57: lines missed") << 57 << false;
+}
+
+void TestFoundLines::linesTheEntriesDoNotFillSayNothing() {
+    QFETCH(int, lines);
+    QFETCH(bool, announced);
+    GeometryFixture f;
+    startCalibration(f);
+    const int guessedTop = f.s.calib.PosnTop;
+    answer(f, oneColumn(0, lines));
+    f.event([&] { CalibrationFlow::LinesFound(f.s); });
+    QCOMPARE(f.s.found.proposed, announced);
+    QCOMPARE(notesSay(f, LineProposals::foundNote()), announced);
+    QCOMPARE(LineProposals::usable(f.s), announced);
+    if (!announced) {
+        QCOMPARE(f.s.calib.PosnTop, guessedTop);
+        f.event([&] {
+            f.s.calib.PosnTop = lineTop(5) - 28;
+            f.s.calib.PosnLeft = 50 * Px + 40;
+        });
+        f.event([&] { KeyCommands::Form_KeyDown(f.s, Qt::Key_Down, false, false); });
+        QCOMPARE(f.s.calib.PosnTop, lineTop(5) - 8); // a plain nudge
+    }
 }
 
 QTEST_MAIN(TestFoundLines)

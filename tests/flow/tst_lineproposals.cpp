@@ -75,7 +75,7 @@ QString calibrateWithEnter(const Sample &sample, bool zoomedIn, bool *proposalsR
     if (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType ||
         s.layout.SurnameOwnLine != layout.surnameOwnLine)
         r.key(Qt::Key_C);
-    if (!QTest::qWaitFor([&] { return s.found.ready && s.found.hints.columns == layout.numColumns; }, 10000))
+    if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000))
         return QStringLiteral("the finder did not answer");
     if (zoomedIn)
         while (r.click("ZoomIn")) {

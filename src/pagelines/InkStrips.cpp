@@ -1,0 +1,221 @@
+#include "pagelines/InkStrips.h"
+
+#include <QImage>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace PageLines {
+
+namespace {
+
+// The paper's brightness over the picture, tile by tile: a bright share of each tile's pixels,
+// smoothed over its neighbours above and below. Tiles are a few lines of print tall, so each holds
+// paper between the lines however dense the print, and narrow, so the dip of a fold's shadow or
+// the edge of a border is followed across.
+struct Background {
+    int tileW = 0, tileH = 0, cols = 0, rows = 0;
+    std::vector<float> level;      // paper brightness per tile, row-major
+    std::vector<std::uint8_t> off; // the tile lies off the page: a border or the dark beyond it
+    float paper = 0;               // the page's usual paper brightness
+
+    float at(int tx, int ty) const { return level[size_t(ty) * size_t(cols) + size_t(tx)]; }
+    bool offAt(int tx, int ty) const { return off[size_t(ty) * size_t(cols) + size_t(tx)] != 0; }
+};
+
+constexpr int Samples = 160; // per tile
+
+Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
+    Background bg;
+    const int w = grey.width(), h = grey.height();
+    const int t = std::max(12, std::min(w, h) / 70);
+    bg.tileW = std::max(4, t / 3);
+    bg.tileH = 2 * t;
+    bg.cols = (w + bg.tileW - 1) / bg.tileW;
+    bg.rows = (h + bg.tileH - 1) / bg.tileH;
+    const int strideX = std::max(1, bg.tileW / 4);
+    const int strideY = std::max(1, bg.tileW * bg.tileH / (strideX * Samples));
+    std::vector<float> raw(size_t(bg.cols) * size_t(bg.rows), 0.f);
+    std::vector<int> tileRows(size_t(bg.rows));
+    std::iota(tileRows.begin(), tileRows.end(), 0);
+    QtConcurrent::blockingMap(tileRows, [&](int ty) {
+        std::vector<std::uint8_t> v;
+        for (int tx = 0; tx < bg.cols; ++tx) {
+            v.clear();
+            const int x1 = std::min(w, (tx + 1) * bg.tileW), y1 = std::min(h, (ty + 1) * bg.tileH);
+            for (int y = ty * bg.tileH; y < y1; y += strideY) {
+                const uchar *row = grey.constScanLine(y);
+                for (int x = tx * bg.tileW; x < x1; x += strideX)
+                    v.push_back(row[x]);
+            }
+            auto k = v.begin() + long(v.size() * 4 / 5);
+            std::nth_element(v.begin(), k, v.end());
+            raw[size_t(ty) * size_t(bg.cols) + size_t(tx)] = *k;
+        }
+    });
+    // A median over the tiles above and below: a tile filled by a large heading or a blot takes
+    // its neighbours' paper.
+    bg.level.assign(raw.size(), 0.f);
+    for (int ty = 0; ty < bg.rows; ++ty)
+        for (int tx = 0; tx < bg.cols; ++tx) {
+            std::array<float, 5> n{};
+            for (int k = 0; k < 5; ++k)
+                n[size_t(k)] =
+                    raw[size_t(std::clamp(ty + k - 2, 0, bg.rows - 1)) * size_t(bg.cols) + size_t(tx)];
+            std::nth_element(n.begin(), n.begin() + 2, n.end());
+            bg.level[size_t(ty) * size_t(bg.cols) + size_t(tx)] = n[2];
+        }
+    std::vector<float> sorted = bg.level;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    bg.paper = sorted[sorted.size() / 2];
+    // Off the page: far darker than the paper. A tile more all round, where the page's edge and
+    // the border share a tile.
+    std::vector<std::uint8_t> dark(bg.level.size(), 0);
+    for (size_t i = 0; i < dark.size(); ++i)
+        dark[i] = bg.level[i] < 0.5f * bg.paper ? 1 : 0;
+    bg.off.assign(dark.size(), 0);
+    for (int ty = 0; ty < bg.rows; ++ty)
+        for (int tx = 0; tx < bg.cols; ++tx) {
+            bool any = false;
+            for (int dy = -1; dy <= 1 && !any; ++dy)
+                for (int dx = -2; dx <= 2 && !any; ++dx) {
+                    const int x = tx + dx, y = ty + dy;
+                    any = x >= 0 && y >= 0 && x < bg.cols && y < bg.rows &&
+                          dark[size_t(y) * size_t(bg.cols) + size_t(x)];
+                }
+            bg.off[size_t(ty) * size_t(bg.cols) + size_t(tx)] = any ? 1 : 0;
+        }
+    // The pixels against their paper, from the same sample, for the ink threshold.
+    ratios->clear();
+    for (int ty = 0; ty < bg.rows; ++ty)
+        for (int tx = 0; tx < bg.cols; ++tx) {
+            const float level = bg.at(tx, ty);
+            if (bg.offAt(tx, ty) || level <= 0)
+                continue;
+            const int x1 = std::min(w, (tx + 1) * bg.tileW), y1 = std::min(h, (ty + 1) * bg.tileH);
+            for (int y = ty * bg.tileH + strideY / 2; y < y1; y += 2 * strideY) {
+                const uchar *row = grey.constScanLine(y);
+                for (int x = tx * bg.tileW + strideX / 2; x < x1; x += 2 * strideX)
+                    ratios->push_back(row[x] / level);
+            }
+        }
+    return bg;
+}
+
+float quantile(std::vector<float> &v, double q) {
+    auto k = v.begin() + long(std::clamp(q, 0.0, 1.0) * double(v.size() - 1));
+    std::nth_element(v.begin(), k, v.end());
+    return *k;
+}
+
+// The share of its paper's brightness below which a pixel is ink: halfway from the paper to the
+// darkest print, and well clear of the paper's grain. 0 when nothing stands out of the grain.
+float inkRatio(std::vector<float> &ratios) {
+    if (ratios.size() < 1000)
+        return 0;
+    const float median = quantile(ratios, 0.5), quarter = quantile(ratios, 0.25);
+    const float darkest = quantile(ratios, 0.005);
+    const float grain = std::max(0.005f, (median - quarter) / 0.674f);
+    if (darkest > median - 6 * grain)
+        return 0;
+    const float t = std::min((median + darkest) / 2, median - 3 * grain);
+    const double share = double(std::count_if(ratios.begin(), ratios.end(), [t](float r) { return r < t; })) /
+                         double(ratios.size());
+    if (share < 0.002 || share > 0.4)
+        return 0;
+    return t;
+}
+
+// What stands upright in a strip over several lines of print is no print: a rule between columns,
+// the shadow of a fold or the edge of a scanner's border. Letters of a line end above the next.
+void clearUprights(Strips *s) {
+    const int tall = std::max(8, s->rows / 40);
+    std::vector<int> strips(size_t(s->blocks));
+    std::iota(strips.begin(), strips.end(), 0);
+    QtConcurrent::blockingMap(strips, [s, tall](int b) {
+        int start = 0;
+        for (int y = 0; y <= s->rows; ++y) {
+            if (y < s->rows && s->at(y, b) > 0)
+                continue;
+            if (y - start >= tall)
+                for (int k = start; k < y; ++k)
+                    s->ink[size_t(k) * size_t(s->blocks) + size_t(b)] = 0;
+            start = y + 1;
+        }
+    });
+}
+
+} // namespace
+
+Strips countInk(const QImage &grey, int blocks) {
+    Strips s;
+    if (grey.isNull() || blocks < 1 || grey.format() != QImage::Format_Grayscale8)
+        return s;
+    std::vector<float> ratios;
+    const Background bg = estimateBackground(grey, &ratios);
+    if (bg.paper < 60)
+        return s; // a dark picture: no paper to find ink on
+    const float ratio = inkRatio(ratios);
+    if (ratio <= 0)
+        return s;
+
+    const int w = grey.width(), h = grey.height();
+    s.rows = h;
+    s.blocks = blocks;
+    s.blockWidth = double(w) / blocks;
+    s.ink.assign(size_t(s.rows) * size_t(s.blocks), 0);
+    std::vector<int> edges(static_cast<size_t>(blocks) + 1);
+    for (int b = 0; b <= blocks; ++b)
+        edges[size_t(b)] = int(std::lround(b * s.blockWidth));
+    // Each strip reads the paper between the two tile columns nearest its centre.
+    std::vector<int> tx0(static_cast<size_t>(blocks));
+    std::vector<float> fx(static_cast<size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        const double g = ((b + 0.5) * s.blockWidth) / bg.tileW - 0.5;
+        const int i = std::clamp(int(std::floor(g)), 0, bg.cols - 1);
+        tx0[size_t(b)] = i;
+        fx[size_t(b)] = float(std::clamp(g - i, 0.0, 1.0));
+    }
+    // On large pictures every other pixel is enough: strokes are several pixels wide there.
+    const int step = w > 4000 ? 2 : 1;
+    constexpr int Band = 64;
+    std::vector<int> bands(size_t((h + Band - 1) / Band));
+    std::iota(bands.begin(), bands.end(), 0);
+    QtConcurrent::blockingMap(bands, [&](int band) {
+        std::vector<std::uint8_t> limit(static_cast<size_t>(blocks));
+        for (int y = band * Band; y < std::min(h, (band + 1) * Band); ++y) {
+            const double g = double(y) / bg.tileH - 0.5;
+            const int ty0 = std::clamp(int(std::floor(g)), 0, bg.rows - 1);
+            const int ty1 = std::min(bg.rows - 1, ty0 + 1);
+            const float fy = float(std::clamp(g - ty0, 0.0, 1.0));
+            for (int b = 0; b < blocks; ++b) {
+                const int a = tx0[size_t(b)], c = std::min(bg.cols - 1, a + 1);
+                if (bg.offAt(a, ty0) || bg.offAt(c, ty0) || bg.offAt(a, ty1) || bg.offAt(c, ty1)) {
+                    limit[size_t(b)] = 0;
+                    continue;
+                }
+                const float f = fx[size_t(b)];
+                const float top = bg.at(a, ty0) * (1 - f) + bg.at(c, ty0) * f;
+                const float bottom = bg.at(a, ty1) * (1 - f) + bg.at(c, ty1) * f;
+                limit[size_t(b)] =
+                    std::uint8_t(std::clamp(std::lround((top * (1 - fy) + bottom * fy) * ratio), 0L, 255L));
+            }
+            const uchar *row = grey.constScanLine(y);
+            std::uint16_t *out = &s.ink[size_t(y) * size_t(blocks)];
+            for (int b = 0; b < blocks; ++b) {
+                const std::uint8_t t = limit[size_t(b)];
+                unsigned count = 0;
+                for (int x = edges[size_t(b)]; x < edges[size_t(b) + 1]; x += step)
+                    count += row[x] < t ? 1u : 0u;
+                out[b] = std::uint16_t(count);
+            }
+        }
+    });
+    clearUprights(&s);
+    return s;
+}
+
+} // namespace PageLines
