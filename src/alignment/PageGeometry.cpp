@@ -141,6 +141,30 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         LineProposals::proposeFirstOfColumn1(s);
 }
 
+// Where the print of a column ends, as a share of the scan's height: about a twentieth above the
+// page's foot in every period.
+constexpr double PrintFoot = 0.95;
+
+// The first entry that no longer fits in column c (calibrated) when its entries take their line
+// jumps from its top to the foot of the print; 0 when the line height is not measured or the
+// entries end first.
+int entryBelowColumn(const RunState &s, int c) {
+    const Calibration &k = s.calib;
+    const Transcription &m = s.model;
+    if (k.LineIncrTop <= 0 || k.ColTop[c] < 0 || !isEntryLine(m, k.ColFirst[c]))
+        return 0;
+    const double room = (PrintFoot * s.H() - k.ColTop[c]) / k.LineIncrTop;
+    double at = 0;
+    for (int i = k.ColFirst[c] + 1; i <= m.LineCount; ++i) {
+        if (!isEntryLine(m, i) || m.at(i).LineJump < 1)
+            continue;
+        at += m.at(i).LineJump;
+        if (at > room + 0.5)
+            return i;
+    }
+    return 0;
+}
+
 void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     Transcription &m = s.model;
     Calibration &c = s.calib;
@@ -229,6 +253,14 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
         target = std::min<qint16>(round16(std::floor(perColumnHere * f * (col - 1)) + first), m.EntryCount);
     }
     m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, target));
+    // A page of fewer entries than the period's full one has columns of another length than the
+    // usual, or a short last column. With the line height measured, the column before holds as many
+    // entries as its printed lines from its top to the foot of the print take.
+    if (L <= 0 && f == 1 && N > m.EntryCount) {
+        const int counted = entryBelowColumn(s, col - 1);
+        if (counted > 0)
+            m.CurrentLine = static_cast<qint16>(counted);
+    }
 
     // The first column of the second page of a double scan starts after the second "+PAGE" line.
     if (double(n) / 2 + 1 == col && scanType == ScanTypes::TwoPages && m.PageCount == 2) {

@@ -139,18 +139,21 @@ void TestCalibration::threeColumns() {
     QCOMPARE(f.s.calib.LineIncrLeft, -2.f);
     QCOMPARE(comment(f), CalibrationFlow::columnInstruction(2));
     QCOMPARE(f.s.calib.PosnTop, 3000); // column 2 proposed level with column 1
-    QCOMPARE(int(f.s.model.CurrentLine), 126);
+    // 300 entries where the period's full page holds 375: column 1 holds its top line and the 106
+    // lines of 240 twips below it, down to the foot of the print at 0.95 of the scan's 30000.
+    QCOMPARE(int(f.s.model.CurrentLine), 106);
 
     // Stage 3: column 2, with + choosing the entry that stands there.
     f.event([&] { KeyCommands::Form_KeyDown(f.s, Qt::Key_Plus, false, false, true); });
-    QCOMPARE(int(f.s.model.CurrentLine), 127);
+    QCOMPARE(int(f.s.model.CurrentLine), 107);
     placeBox(f, 3010, 4300);
     confirm();
     QCOMPARE(int(f.s.calib.CalibStage), 4);
     QCOMPARE(f.s.calib.ColTop[2], 3010);
     QCOMPARE(f.s.calib.ColLeft[2], 4300);
-    QCOMPARE(f.s.calib.ColFirst[2], 127);
+    QCOMPARE(f.s.calib.ColFirst[2], 107);
     QCOMPARE(comment(f), CalibrationFlow::columnInstruction(3));
+    QCOMPARE(int(f.s.model.CurrentLine), 214); // and column 2 as many
     QCOMPARE(f.s.calib.PosnTop, 3020);
     QCOMPARE(f.s.calib.PosnLeft, 8100);
     QCOMPARE(f.statsCalls, 0);
@@ -163,7 +166,7 @@ void TestCalibration::threeColumns() {
     QVERIFY(!f.s.calib.OwnScroll);
     QCOMPARE(f.s.calib.ColTop[3], 3020);
     QCOMPARE(f.s.calib.ColLeft[3], 8000);
-    QCOMPARE(f.s.calib.ColFirst[3], 252);
+    QCOMPARE(f.s.calib.ColFirst[3], 214);
     QCOMPARE(int(f.s.model.CurrentLine), 1);
     QCOMPARE(f.s.calib.PosnTop, 3000);
     QCOMPARE(f.s.calib.PosnLeft, 500);
