@@ -1,0 +1,91 @@
+// The entries laid down the columns of lines found: where each column starts, and whether the lines
+// found fit the transcription at all (a grid of twice or half the true pitch must not).
+
+#include "ModelBuilder.h"
+
+#include "alignment/EntryPlacement.h"
+#include "alignment/PageGeometry.h"
+#include "transcription/PeriodLayout.h"
+
+#include <QtTest>
+
+namespace {
+
+// One entry per letter, its surname the letter: lower case for an entry whose forenames wrap onto
+// a second printed line.
+Transcription model(const QString &entries, const PeriodLayout &layout) {
+    Transcription m;
+    ModelBuilder b(m);
+    for (const QChar c : entries) {
+        const QString surname = QString(c.toUpper()).repeated(3);
+        b.entry(QStringLiteral("%1,%2,Leeds,9b,1")
+                    .arg(surname, c.isLower() ? QStringLiteral("Wrapping Names") : QStringLiteral("Ann")));
+    }
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    PageGeometry::CalcLineJump(m, layout, none);
+    return m;
+}
+
+} // namespace
+
+class TestEntryPlacement : public QObject {
+    Q_OBJECT
+private slots:
+    void columns_data();
+    void columns();
+};
+
+void TestEntryPlacement::columns_data() {
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<bool>("surnameOwnLine");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QList<int>>("firsts"); // entry lines that start each column, when it fits
+
+    const QString thirty = QString(30, QLatin1Char('A'));
+    QTest::newRow("three full columns")
+        << thirty << false << QList<int>{10, 10, 10} << true << QList<int>{1, 11, 21};
+    QTest::newRow("a short last column")
+        << thirty.left(25) << false << QList<int>{10, 10, 5} << true << QList<int>{1, 11, 21};
+    QTest::newRow("twice the pitch: half the lines")
+        << thirty << false << QList<int>{5, 5, 5} << false << QList<int>();
+    QTest::newRow("half the pitch: twice the lines")
+        << thirty << false << QList<int>{20, 20, 20} << false << QList<int>();
+    QTest::newRow("entries of another page")
+        << thirty.left(27) << false << QList<int>{10, 10, 10} << false << QList<int>();
+    // Headings: A's at line 0, B's at 4; B carries on at the top of column 2 without one, C's at 2.
+    QTest::newRow("surnames on lines of their own")
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << true << QList<int>{1, 7};
+    QTest::newRow("a column one line short of them")
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << false << QList<int>();
+    // Entry 10 wraps onto line 10, too faint to be found: column 1 shows 10 lines.
+    QTest::newRow("the faint end of a wrapped name")
+        << QStringLiteral("AAAAAAAAAaBBBBB") << false << QList<int>{10, 5} << true << QList<int>{1, 11};
+}
+
+void TestEntryPlacement::columns() {
+    QFETCH(QString, entries);
+    QFETCH(bool, surnameOwnLine);
+    QFETCH(QList<int>, lines);
+    QFETCH(bool, fits);
+    QFETCH(QList<int>, firsts);
+    PeriodLayout layout;
+    layout.SurnameOwnLine = surnameOwnLine;
+    layout.ForenameWrapLen = 12;
+    const Transcription m = model(entries, layout);
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    const EntryPlacement::Start start{0, 1, EntryPlacement::LinesAboveAtTop(m, layout, 1, true)};
+    const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, lines, start, none);
+    QCOMPARE(p.fits, fits);
+    if (!fits)
+        return;
+    QList<int> got;
+    for (const EntryPlacement::Column &c : p.columns)
+        got << c.first;
+    QCOMPARE(got, firsts);
+}
+
+QTEST_MAIN(TestEntryPlacement)
+#include "tst_entryplacement.moc"
