@@ -9,15 +9,58 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace SamplePages;
+
+Q_DECLARE_METATYPE(SamplePages::Sample)
+
+namespace {
+
+// The lines of a transcription file (CR LF, Windows-1252), and the numbers of its entry lines.
+QStringList transcriptionOf(const QString &path, QList<int> *entryLines, QList<int> *pageNumbers) {
+    QFile sca(path);
+    if (!sca.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder dec("windows-1252");
+    QStringList lines = QString(dec.decode(sca.readAll())).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("+PAGE,")))
+            *pageNumbers << lines[i].mid(6).toInt();
+        else if (!lines[i].startsWith(QLatin1Char('+')) && !lines[i].startsWith(QLatin1Char('#')) &&
+                 !lines[i].isEmpty())
+            *entryLines << i + 1;
+    }
+    return lines;
+}
+
+// The grey levels of the band where a row's last printed line stands, from its left edge over twelve
+// lines' width (a wrapped line may hold only the end of the third column).
+QList<int> printBand(const QImage &img, const TruthRow &row) {
+    QList<int> v;
+    for (int y = int(row.y - row.pitch * 0.9); y < int(row.y); ++y)
+        for (int x = int(row.x); x < int(row.x + row.pitch * 12) && x < img.width(); ++x)
+            v << img.constScanLine(y)[x];
+    return v;
+}
+
+int percentile(QList<int> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[std::min(int(v.size()) - 1, int(p * v.size()))];
+}
+
+} // namespace
 
 class TestSamplePages : public QObject {
     Q_OBJECT
 private slots:
     void filesAgree_data();
     void filesAgree();
+    void kindsAgree_data();
+    void kindsAgree();
+    void sameSeedSameFiles_data();
     void sameSeedSameFiles();
     void gifRoundTrip();
 };
@@ -138,8 +181,138 @@ void TestSamplePages::filesAgree() {
     QCOMPARE(age110, sample.faultAge110 ? 1 : 0);
 }
 
+void TestSamplePages::kindsAgree_data() {
+    QTest::addColumn<Sample>("sample");
+    const QList<Sample> kinds = pageKinds();
+    for (int i = 0; i < kinds.size(); ++i)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kinds[i].kind).arg(i))) << kinds[i];
+}
+
+// Each page of the measuring set: its truth names the transcription's entries in order, stands on
+// printed ink inside the scan (a frame, a fold's shadow or a cut part of the page notwithstanding),
+// and the scan shows what its kind says.
+void TestSamplePages::kindsAgree() {
+    QFETCH(Sample, sample);
+    QVERIFY(!sample.kind.isEmpty());
+    QTemporaryDir dir;
+    Options options;
+    options.small = true;
+    Result r;
+    QString error;
+    QVERIFY2(makeSample(sample, options, dir.path(), &r, &error), qPrintable(error));
+    QList<int> entryLines, pageNumbers;
+    const QStringList lines = transcriptionOf(r.transcriptionPath, &entryLines, &pageNumbers);
+    QCOMPARE(entryLines.size(), r.entries);
+    const Truth t = readTruth(r.truthPath);
+    QCOMPARE(t.rows.size(), r.shown);
+    QVERIFY(r.shown > 10);
+    const double inkShare = sample.inkShare > 0 ? sample.inkShare : 38.0 / 227.0;
+    QCOMPARE(t.facts.value(QStringLiteral("kind")), sample.kind);
+    const QImage img = QImage(r.scanPath).convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(img.size(), r.imageSize);
+    QCOMPARE(t.facts.value(QStringLiteral("dpi")).toInt(), sample.dpi);
+
+    // The transcription covers one page of a two-page scan, or all of it; a part of a page shows
+    // some of the whole page's entries.
+    if (sample.transcribedPage > 0)
+        QCOMPARE(pageNumbers, QList<int>{sample.pages[sample.transcribedPage - 1]});
+    else
+        QCOMPARE(pageNumbers, sample.pages);
+    if (sample.part != 1)
+        QVERIFY(r.shown < r.entries * 3 / 4);
+    else
+        QCOMPARE(r.shown, r.entries);
+
+    const int columns =
+        sample.style.columnsPerPage * (sample.transcribedPage > 0 ? 1 : int(sample.pages.size()));
+    QList<int> perColumn(columns + 1);
+    int last = 0;
+    for (int i = 0; i < t.rows.size(); ++i) {
+        const TruthRow &row = t.rows[i];
+        QVERIFY(row.entry >= 1 && row.entry <= entryLines.size());
+        QCOMPARE(row.line, entryLines[row.entry - 1]);
+        QVERIFY(row.entry > last);
+        last = row.entry;
+        QVERIFY(row.column >= 1 && row.column <= columns);
+        ++perColumn[row.column];
+        QVERIFY(row.x > 0 && row.x + row.pitch * 4 < img.width());
+        QVERIFY(row.y - row.pitch > 0 && row.y < img.height());
+        if (i > 0 && t.rows[i - 1].column == row.column) {
+            QCOMPARE(row.entry, t.rows[i - 1].entry + 1); // a column's entries follow one another
+            QVERIFY(row.y - t.rows[i - 1].y > 0.9 * row.pitch);
+            QVERIFY(row.y - t.rows[i - 1].y < 4.1 * row.pitch);
+        }
+        // Ink above the place, darker than the paper around it by a good part of the print's contrast.
+        const QList<int> band = printBand(img, row);
+        const int paper = percentile(band, 0.7), ink = percentile(band, 0.005);
+        QVERIFY2(
+            ink < paper * (1 - 0.35 * (1 - inkShare)),
+            qPrintable(QStringLiteral("no ink above entry %1: %2 on %3").arg(row.entry).arg(ink).arg(paper)));
+        // Below it, before the next line's capitals, clear paper: the place is under the descenders,
+        // not on them.
+        QList<int> below;
+        for (int y = int(row.y + row.pitch * 0.06); y < int(row.y + row.pitch * 0.2) && y < img.height(); ++y)
+            for (int x = int(row.x); x < int(row.x + row.pitch * 3); ++x)
+                below << img.constScanLine(y)[x];
+        QVERIFY2(percentile(below, 0.01) > paper * (1 - 0.5 * (1 - inkShare)) - 25,
+                 qPrintable(QStringLiteral("ink below entry %1: %2 on %3")
+                                .arg(row.entry)
+                                .arg(percentile(below, 0.01))
+                                .arg(paper)));
+    }
+    for (int c = 1; c <= columns; ++c)
+        QVERIFY2(perColumn[c] > 0, qPrintable(QString::number(c)));
+    if (sample.lastColumnFill < 1.0)
+        QVERIFY(perColumn[columns] < perColumn[1] * 3 / 4);
+
+    auto mean = [&img](QRect area) {
+        area &= img.rect();
+        double sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += img.constScanLine(y)[x];
+        return sum / (double(area.width()) * area.height());
+    };
+    const int w = img.width(), h = img.height();
+    const double middle = mean(QRect(w * 2 / 5, h * 9 / 10, w / 5, h / 20)); // paper below the print
+    if (sample.border > 0) {
+        // The scanner's frame in every corner, the page inside it.
+        for (const QPoint &corner : {QPoint(0, 0), QPoint(w - 8, 0), QPoint(0, h - 8), QPoint(w - 8, h - 8)})
+            QVERIFY2(mean(QRect(corner, QSize(8, 8))) < 60,
+                     qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        QVERIFY(middle > 150);
+    }
+    if (sample.foldShadow != Sample::Side::None) {
+        const int x = sample.foldShadow == Sample::Side::Left ? 2 : w - 6;
+        QVERIFY(mean(QRect(x, h / 2, 4, h / 10)) < 0.4 * middle);
+    }
+    if (sample.inkShare > 0) {
+        // Grey ink on grey paper: the print's darkest, over all the rows, near its share of the paper
+        // (a little lighter where the strokes are thinner than a pixel).
+        QList<int> all;
+        for (const TruthRow &row : t.rows)
+            all << printBand(img, row);
+        const double share = percentile(all, 0.002) / double(percentile(all, 0.7));
+        QVERIFY2(share > sample.inkShare - 0.08 && share < sample.inkShare + 0.12,
+                 qPrintable(QString::number(share)));
+        QVERIFY(percentile(all, 0.7) < 215);
+    }
+}
+
+void TestSamplePages::sameSeedSameFiles_data() {
+    QTest::addColumn<Sample>("sample");
+    QTest::newRow("1995B-0123") << sampleNamed(QStringLiteral("1995B-0123"));
+    const QList<Sample> kinds = pageKinds();
+    for (int i = 0; i < kinds.size(); ++i)
+        if (kinds[i].border > 0 || kinds[i].part != 1 || kinds[i].foldShadow != Sample::Side::None) {
+            Sample small = kinds[i];
+            small.dpi = 100;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kinds[i].kind).arg(i))) << small;
+        }
+}
+
 void TestSamplePages::sameSeedSameFiles() {
-    const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
+    QFETCH(Sample, sample);
     QTemporaryDir a, b;
     Options options;
     options.small = true;

@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +82,10 @@ const District kDistricts[] = {
     {"Wigan", "8c", "XXI", "3161"},          {"York", "9d", "XXIII", "5231"},
 };
 
+// Mothers' surnames of the later indexes that run past the column and continue on a second line.
+const char *const kLongMaiden[] = {"O'SULLIVAN", "FITZGERALD",   "MACDONALD", "CUNNINGHAM", "WILLIAMSON",
+                                   "MCLAUGHLIN", "HETHERINGTON", "ROBERTSON", "BUCKINGHAM"};
+
 const char *const kQuarterMonths[] = {"", "JANUARY, FEBRUARY, AND MARCH", "APRIL, MAY, AND JUNE",
                                       "JULY, AUGUST, AND SEPTEMBER", "OCTOBER, NOVEMBER, AND DECEMBER"};
 const char *const kQuarterTags[] = {"", "Mar", "Jun", "Sep", "Dec"};
@@ -97,13 +102,15 @@ struct Entry {
     QStringList extra; // 1990s: district number, register, entry number, date of registration
     // As typed, where the transcriber went wrong.
     QString typedSurname, typedForenames, typedThird, typedDistrict;
+    QString shortThird; // a mother's surname that fits on one line, for where a wrap may not fall
     // Where the entry was printed.
     int column = -1;      // 0-based scan column
     int headingLine = -1; // line of the surname heading above it, or -1
     int firstLine = 0;    // line of its first printed line, counted from the top line of its column
     int lastLine = 0;
     bool wrapped = false;
-    bool lonelyLast = false; // the last of its surname, printed without the gap its count would give
+    bool surnameShown = true; // the surname is printed on its line (not left to the one above)
+    bool lonelyLast = false;  // the last of its surname, printed without the gap its count would give
     int transcriptionLine = 0;
 };
 
@@ -118,8 +125,15 @@ private:
     QRandomGenerator rng;
 
     // Page geometry in pixels of the unskewed page.
+    int dpi = 0;
     double pageW = 0, pageH = 0, pitch = 0;
     int linesPerColumn = 0, columns = 0;
+    QList<double> columnDrop; // how much lower than the page's first line each column starts
+    // The scan: the turned page placed in it, and how much of it is paper (1) rather than the
+    // scanner's frame (0); no mask when all of it is paper.
+    QTransform toScan;
+    QSize scanSize;
+    QImage paperMask;
     QFont entryFont;
     double descent = 0, charW = 0;
     QList<Entry> entries;
@@ -130,16 +144,27 @@ private:
     double columnLeft(int column) const;
     double columnWidth() const;
     double lineBottom(int line) const { return pageH * s.style.firstLineDepth + line * pitch; }
+    double lineBottom(int column, int line) const { return lineBottom(line) + columnDrop.value(column); }
+    int capacity(int column) const;
+    bool transcribed(const Entry &e) const {
+        return s.transcribedPage == 0 || e.column / s.style.columnsPerPage == s.transcribedPage - 1;
+    }
+    int truthColumn(const Entry &e) const {
+        return e.column - (s.transcribedPage == 0 ? 0 : (s.transcribedPage - 1) * s.style.columnsPerPage);
+    }
+    bool shownWhole(const Entry &e) const;
 
     QString forenamesFor(int words);
     void generateEntries(int wanted);
     bool wraps(const Entry &e) const {
-        return s.style.forenameWrapLen > 0 && e.forenames.size() >= s.style.forenameWrapLen;
+        return (s.style.forenameWrapLen > 0 && e.forenames.size() >= s.style.forenameWrapLen) ||
+               (s.style.thirdColWrapLen > 0 && e.third.size() >= s.style.thirdColWrapLen);
     }
     void unwrap(Entry &e);
     void layOut();
     void applyFaults();
-    QImage render(QTransform *skew);
+    QImage render();
+    void frameScan(const QSize &page);
     void drawEntry(QPainter &p, const Entry &e);
     void drawPageFurniture(QPainter &p);
     QImage finish(const QImage &ink);
@@ -158,6 +183,31 @@ double Generator::columnLeft(int column) const {
     const double content = pageW * (1.0 - 0.075 - 0.06);
     return page * pageW + pageW * 0.075 + k * content / s.style.columnsPerPage +
            (k > 0 ? pageW * 0.008 : 0.0);
+}
+
+int Generator::capacity(int column) const {
+    if (column < columns - 1 || s.lastColumnFill >= 1.0)
+        return linesPerColumn;
+    return std::max(2, int(std::lround(linesPerColumn * s.lastColumnFill)));
+}
+
+// The entry's printed lines, from the top of the first (its surname's own line where it has one) to
+// the place of its box, stand inside the scan at both ends of the column.
+bool Generator::shownWhole(const Entry &e) const {
+    if (scanSize.isEmpty())
+        return true;
+    const int first = e.headingLine >= 0 ? e.headingLine : e.firstLine;
+    const double top = lineBottom(e.column, first) - pitch,
+                 bottom = lineBottom(e.column, e.lastLine) + 0.3 * pitch;
+    const double left = columnLeft(e.column), right = left + columnWidth();
+    const QSize size = scanSize;
+    for (const QPointF &p :
+         {QPointF(left, top), QPointF(right, top), QPointF(left, bottom), QPointF(right, bottom)}) {
+        const QPointF at = toScan.map(p);
+        if (at.x() < 0 || at.y() < 0 || at.x() >= size.width() || at.y() >= size.height())
+            return false;
+    }
+    return true;
 }
 
 QString Generator::forenamesFor(int words) {
@@ -228,12 +278,20 @@ void Generator::generateEntries(int wanted) {
                 e.page = QString::number(1 + pick(640));
                 break;
             case PrintStyle::Modern: {
-                // The mother's surname column holds eight characters.
+                // The mother's surname column holds eight characters; where the print lets a longer
+                // name run on, some do.
                 QString maiden;
                 do
                     maiden = QString::fromLatin1(kSurnames[pick(nSurnames)]);
                 while (maiden.size() > 8);
                 e.third = maiden;
+                if (s.style.thirdColWrapLen > 0) {
+                    e.shortThird = maiden;
+                    if (chance(0.3))
+                        e.third = QString::fromLatin1(kLongMaiden[pick(countOf(kLongMaiden))]);
+                    else if (chance(0.3))
+                        e.third = QString::fromLatin1(kSurnames[pick(nSurnames)]);
+                }
                 const int month = 1 + pick(12);
                 e.extra
                     << QString::fromLatin1(d.number)
@@ -255,6 +313,8 @@ void Generator::unwrap(Entry &e) {
     // Keeps wrapped forenames off the places where a gap or a column top falls on them.
     while (wraps(e) && e.forenames.contains(QLatin1Char(' ')))
         e.forenames = e.forenames.section(QLatin1Char(' '), 0, -2);
+    if (wraps(e) && !e.shortThird.isEmpty())
+        e.third = e.shortThird;
 }
 
 // The print: entries go down each column line by line; a new surname may take a heading line of
@@ -275,7 +335,7 @@ void Generator::layOut() {
         bool gap = s.style.gapEvery10 && !newSurname && !top && block == 10 && !lastOfSurname;
         e.wrapped = wraps(e);
         int need = (gap ? 1 : 0) + (heading ? 1 : 0) + 1 + (e.wrapped ? 1 : 0);
-        if (line + need > linesPerColumn) {
+        if (line + need > capacity(column)) {
             if (++column == columns)
                 break;
             line = 0;
@@ -291,6 +351,7 @@ void Generator::layOut() {
             block = 0;
         }
         e.column = column;
+        e.surnameShown = !s.style.surnameOnce || newSurname || top;
         if (heading)
             e.headingLine = line++;
         e.firstLine = line;
@@ -355,6 +416,8 @@ QStringList Generator::transcriptionLines() {
     };
     int page = -1;
     for (Entry &e : entries) {
+        if (!transcribed(e))
+            continue;
         const int p = e.column / s.style.columnsPerPage;
         if (p != page && p < s.pages.size()) {
             page = p;
@@ -380,7 +443,9 @@ QStringList Generator::transcriptionLines() {
 
 void Generator::drawPageFurniture(QPainter &p) {
     const double headingY = lineBottom(0) - pitch * 1.6 - descent;
-    const double rulesEnd = std::min(pageH * 0.955, lineBottom(linesPerColumn - 1) + pitch);
+    const double lowest =
+        columnDrop.isEmpty() ? 0.0 : *std::max_element(columnDrop.begin(), columnDrop.end());
+    const double rulesEnd = std::min(pageH * 0.955, lineBottom(linesPerColumn - 1) + lowest + pitch);
     for (int page = 0; page < s.pages.size(); ++page) {
         const double left = page * pageW;
         const QString kind = s.event == 'B' ? QStringLiteral("BIRTHS") : QStringLiteral("DEATHS");
@@ -419,7 +484,7 @@ void Generator::drawPageFurniture(QPainter &p) {
             small.setPixelSize(int(entryFont.pixelSize() * 0.9));
         p.setFont(small);
         QPen rule(Qt::black);
-        rule.setWidthF(std::max(1.0, o.dpi / 200.0));
+        rule.setWidthF(std::max(1.0, dpi / 200.0));
         p.setPen(rule);
         for (int k = 0; k < s.style.columnsPerPage; ++k) {
             const int column = page * s.style.columnsPerPage + k;
@@ -462,7 +527,7 @@ void Generator::drawPageFurniture(QPainter &p) {
 void Generator::drawEntry(QPainter &p, const Entry &e) {
     const double x = columnLeft(e.column);
     const double w = columnWidth();
-    auto baseline = [&](int line) { return lineBottom(line) - descent; };
+    auto baseline = [&](int line) { return lineBottom(e.column, line) - descent; };
     const QFontMetricsF fm(entryFont);
     auto right = [&](double xr, double y, const QString &t) {
         p.drawText(QPointF(xr - fm.horizontalAdvance(t), y), t);
@@ -473,7 +538,10 @@ void Generator::drawEntry(QPainter &p, const Entry &e) {
     const double y = baseline(e.firstLine);
     switch (s.style.line) {
     case PrintStyle::Victorian:
-        p.drawText(QPointF(x, y), e.surname + QStringLiteral(", ") + e.forenames);
+        if (e.surnameShown)
+            p.drawText(QPointF(x, y), e.surname + QStringLiteral(", ") + e.forenames);
+        else
+            p.drawText(QPointF(x + 1.3 * pitch, y), e.forenames);
         p.drawText(QPointF(x + w * 0.52, y), e.district);
         p.drawText(QPointF(x + w * 0.80, y), e.volume);
         right(x + w * 0.985, y, e.page);
@@ -487,10 +555,28 @@ void Generator::drawEntry(QPainter &p, const Entry &e) {
         at(52 - int(e.page.size()), y, e.page);
         break;
     case PrintStyle::Modern: {
-        if (e.headingLine >= 0)
+        if (e.headingLine >= 0) {
+            if (s.style.boldSurnames) {
+                QFont bold = entryFont;
+                bold.setBold(true);
+                p.setFont(bold);
+            }
             at(0, baseline(e.headingLine), e.surname);
-        QString first = e.forenames, rest;
-        if (e.wrapped) {
+            p.setFont(entryFont);
+        }
+        QString first = e.forenames, rest, third = e.third;
+        const int thirdWrap = s.style.thirdColWrapLen;
+        if (thirdWrap > 0 && third.size() >= thirdWrap) {
+            at(24, baseline(e.firstLine + 1), third.mid(thirdWrap - 1));
+            third = third.left(thirdWrap - 1);
+        }
+        if (s.style.cutForenames) {
+            const int keep = s.style.forenameWrapLen - 1;
+            if (keep > 0 && e.wrapped && first.size() > keep) {
+                at(4, baseline(e.firstLine + 1), first.mid(keep));
+                first = first.left(keep);
+            }
+        } else if (e.wrapped && e.forenames.size() >= s.style.forenameWrapLen) {
             const QStringList words = e.forenames.split(QLatin1Char(' '));
             first = words.first();
             int k = 1;
@@ -500,7 +586,7 @@ void Generator::drawEntry(QPainter &p, const Entry &e) {
             at(4, baseline(e.firstLine + 1), rest);
         }
         at(2, y, first);
-        at(24, y, e.third);
+        at(24, y, third);
         at(34, y, e.district);
         at(49, y, e.extra.value(0));
         at(54, y, e.extra.value(1));
@@ -511,7 +597,7 @@ void Generator::drawEntry(QPainter &p, const Entry &e) {
     }
 }
 
-QImage Generator::render(QTransform *skew) {
+QImage Generator::render() {
     QImage page(int(std::lround(pageW * s.pages.size())), int(std::lround(pageH)), QImage::Format_RGB32);
     page.fill(Qt::white);
     {
@@ -529,28 +615,99 @@ QImage Generator::render(QTransform *skew) {
     t.translate(page.width() / 2.0, page.height() / 2.0);
     t.rotate(s.skewDegrees);
     t.translate(-page.width() / 2.0, -page.height() / 2.0);
-    *skew = t;
-    QImage skewed(page.size(), QImage::Format_RGB32);
+    toScan = t;
+    QSize size = page.size();
+    if (s.part != 1 || s.border > 0) {
+        frameScan(page.size());
+        size = scanSize;
+    }
+    QImage skewed(size, QImage::Format_RGB32);
     skewed.fill(Qt::white);
     QPainter p(&skewed);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(t);
+    p.setTransform(toScan);
     p.drawImage(0, 0, page);
     return skewed;
 }
 
-// Paper, ink, mottling, grain, specks and the shadow of the page edge (and of the fold of a book).
+// The rows of the turned page that a scan of part of it shows, each cut a line or two past the
+// middle of the columns' print so that the parts overlap; and the scanner's dark frame, wider on
+// one side than the other, around a page whose edge is not quite straight.
+void Generator::frameScan(const QSize &page) {
+    double y0 = 0, y1 = page.height();
+    const int parts = s.part / 10, k = s.part % 10;
+    if (parts >= 2 && k >= 1 && k <= parts) {
+        double bottom = 0;
+        for (int c = 0; c < columns; ++c)
+            bottom = std::max(bottom, lineBottom(c, capacity(c) - 1));
+        const double top = lineBottom(0) - pitch;
+        const double span = (bottom - top) / parts;
+        if (k > 1)
+            y0 = top + (k - 1) * span - pitch * (0.3 + 2.2 * rng.generateDouble());
+        if (k < parts)
+            y1 = top + k * span + pitch * (0.3 + 2.2 * rng.generateDouble());
+    }
+    double left = 0, right = 0, above = 0, below = 0;
+    if (s.border > 0) {
+        const double b = s.border * pageW;
+        left = b * (0.6 + 0.8 * rng.generateDouble());
+        right = 2 * b - left;
+        above = b * (0.6 + 0.8 * rng.generateDouble());
+        below = 2 * b - above;
+        // Only the edges of the page that the scan reaches are framed.
+        if (y0 > 0)
+            above = 0;
+        if (y1 < page.height())
+            below = 0;
+    }
+    toScan = toScan * QTransform::fromTranslate(std::round(left), std::round(above - y0));
+    scanSize =
+        QSize(int(std::lround(page.width() + left + right)), int(std::lround(y1 - y0 + above + below)));
+    if (s.border <= 0)
+        return;
+
+    // The page's outline, nicked and frayed by a pixel or two at this resolution.
+    const double scale = dpi / 150.0, step = std::max(3.0, dpi / 30.0);
+    QPolygonF outline;
+    double inward = scale;
+    auto walk = [&](QPointF from, QPointF to, QPointF in) {
+        const double length = QLineF(from, to).length();
+        for (double d = 0; d < length; d += step) {
+            inward = std::clamp(inward + (rng.generateDouble() - 0.5) * scale, 0.0, 3.0 * scale);
+            const double nick = chance(0.01) ? scale * (2 + 4 * rng.generateDouble()) : 0.0;
+            outline << from + (to - from) * (d / length) + in * (inward + nick);
+        }
+    };
+    const double w = page.width(), h = page.height();
+    walk({0, 0}, {w, 0}, {0, 1});
+    walk({w, 0}, {w, h}, {-1, 0});
+    walk({w, h}, {0, h}, {0, -1});
+    walk({0, h}, {0, 0}, {1, 0});
+    paperMask = QImage(scanSize, QImage::Format_RGB32);
+    paperMask.fill(Qt::black);
+    QPainter p(&paperMask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(toScan.map(outline));
+}
+
+// Paper, ink, mottling, grain, specks and the shadow of the page edge (and of the fold of a book);
+// where asked, paper and ink of other shades, the spine's shadow and the scanner's frame.
 QImage Generator::finish(const QImage &ink) {
     const int w = ink.width(), h = ink.height();
     const bool quiet = s.format != Format::Jpeg; // lossless formats: less grain, so the files stay small
-    const int grid = std::max(16, o.dpi / 3);
+    const int grid = std::max(16, dpi / 3);
     const int gw = w / grid + 2, gh = h / grid + 2;
     QList<float> mottle(gw * gh);
     for (float &m : mottle)
         m = float(rng.generateDouble() * 8.0 - 4.0);
     const double sigma = (quiet ? 1.2 : 3.0) * s.grain;
     QImage out(w, h, QImage::Format_Grayscale8);
-    const double foldX = s.pages.size() > 1 ? w / 2.0 : -1e9;
+    const bool framed = !paperMask.isNull();
+    const double foldX = s.pages.size() <= 1      ? -1e9
+                         : s.part == 1 && !framed ? w / 2.0
+                                                  : toScan.map(QPointF(pageW, pageH / 2)).x();
     struct Stain {
         double x, y, rx, ry, depth;
     };
@@ -559,6 +716,13 @@ QImage Generator::finish(const QImage &ink) {
         stains << Stain{rng.generateDouble() * w, rng.generateDouble() * h,
                         w * (0.03 + 0.08 * rng.generateDouble()), h * (0.02 + 0.05 * rng.generateDouble()),
                         0.12 + 0.15 * rng.generateDouble()};
+    // The spine's shadow follows the page's edge, a little wider in some places than in others.
+    const bool spine = s.foldShadow != Sample::Side::None;
+    const QTransform toPage = toScan.inverted();
+    const double spineWidth = s.foldShadowWidth * pageW * s.pages.size();
+    const double wobble = spine ? 0.15 * rng.generateDouble() : 0.0,
+                 phase = spine ? 6.3 * rng.generateDouble() : 0.0;
+    const double frameLevel = 14 + 16 * (framed ? rng.generateDouble() : 0.0);
     // The print's coverage of each pixel, blurred as a worn or out-of-focus scan shows it.
     std::vector<float> cover(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
@@ -592,10 +756,12 @@ QImage Generator::finish(const QImage &ink) {
     }
     for (int y = 0; y < h; ++y) {
         const float *src = &cover[size_t(y) * w];
+        const QRgb *paperRow = framed ? reinterpret_cast<const QRgb *>(paperMask.constScanLine(y)) : nullptr;
         uchar *dst = out.scanLine(y);
         const double gy = double(y) / grid;
         const int iy = int(gy);
         const double fy = gy - iy;
+        const double spineHere = spineWidth * (1.0 + wobble * std::sin(6.2832 * y / h + phase));
         for (int x = 0; x < w; ++x) {
             const double gx = double(x) / grid;
             const int ix = int(gx);
@@ -603,13 +769,26 @@ QImage Generator::finish(const QImage &ink) {
             const double m =
                 (mottle[iy * gw + ix] * (1 - fx) + mottle[iy * gw + ix + 1] * fx) * (1 - fy) +
                 (mottle[(iy + 1) * gw + ix] * (1 - fx) + mottle[(iy + 1) * gw + ix + 1] * fx) * fy;
-            double paper = 227.0 + m;
-            const double edge = (w - 1 - x) / (w * 0.012); // shadow along the right-hand edge
-            if (edge < 1.0)
-                paper *= 0.55 + 0.45 * edge;
+            double paper = s.paperLevel + m;
+            if (!framed) {
+                const double edge = (w - 1 - x) / (w * 0.012); // shadow along the right-hand edge
+                if (edge < 1.0)
+                    paper *= 0.55 + 0.45 * edge;
+            }
             const double fold = std::abs(x - foldX) / (w * 0.01);
             if (fold < 1.0)
                 paper *= 0.7 + 0.3 * fold;
+            double shade = 1.0, inkLevel = s.inkShare > 0 ? s.inkShare * paper : 38.0;
+            if (spine) {
+                const double px = toPage.m11() * x + toPage.m21() * y + toPage.dx();
+                const double d =
+                    (s.foldShadow == Sample::Side::Left ? px : pageW * s.pages.size() - px) / spineHere;
+                if (d < 1.0) {
+                    shade = 1.0 - s.foldShadowDepth * std::pow(1.0 - std::max(0.0, d), 1.2);
+                    paper *= shade;
+                    inkLevel *= shade;
+                }
+            }
             for (const Stain &st : stains) {
                 const double dx = (x - st.x) / st.rx, dy = (y - st.y) / st.ry;
                 const double d2 = dx * dx + dy * dy;
@@ -617,7 +796,11 @@ QImage Generator::finish(const QImage &ink) {
                     paper *= 1.0 - st.depth * (1.0 - d2);
             }
             const double a = src[x];
-            double v = paper * (1 - a) + 38.0 * a;
+            double v = paper * (1 - a) + inkLevel * a;
+            if (paperRow) {
+                const double onPage = qRed(paperRow[x]) / 255.0;
+                v = v * onPage + (frameLevel + m) * (1 - onPage);
+            }
             const quint32 r = rng.generate();
             v += ((r & 0xff) + ((r >> 8) & 0xff) + ((r >> 16) & 0xff) - 382.5) / 3.0 * sigma / 42.7;
             if ((r >> 24) == 0 && (rng.generate() & 0xff) < 6)
@@ -627,7 +810,7 @@ QImage Generator::finish(const QImage &ink) {
             dst[x] = uchar(std::clamp(int(std::lround(v)), 0, 255));
         }
     }
-    const int dpm = int(std::lround(o.dpi / 0.0254));
+    const int dpm = int(std::lround(dpi / 0.0254));
     out.setDotsPerMeterX(dpm);
     out.setDotsPerMeterY(dpm);
     return out;
@@ -655,17 +838,26 @@ bool Generator::writeImage(const QImage &grey, const QString &path, QString *err
 }
 
 bool Generator::run(const QString &outDir, Result *result, QString *error) {
-    pageW = 8.27 * o.dpi;
-    pageH = 11.69 * o.dpi;
-    pitch = s.style.pitchPt / 72.0 * o.dpi;
+    dpi = s.dpi > 0 ? s.dpi : o.dpi;
+    pageW = 8.27 * dpi;
+    pageH = 11.69 * dpi;
+    pitch = s.style.pitchPt / 72.0 * dpi;
     columns = s.style.columnsPerPage * int(s.pages.size());
-    const int fullLines = int((pageH * 0.95 - lineBottom(0)) / pitch) + 1;
+    const int stagger = int(std::ceil(s.style.columnStagger));
+    const int fullLines = int((pageH * 0.95 - lineBottom(0)) / pitch) + 1 - stagger;
     linesPerColumn = o.small ? std::min(fullLines, s.smallLinesPerColumn) : fullLines;
+    for (int c = 0; c < columns && stagger > 0; ++c)
+        columnDrop << s.style.columnStagger * pitch * rng.generateDouble();
 
     if (s.style.courier) {
-        entryFont = QFont(QStringLiteral("Liberation Mono"));
-        entryFont.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
+        const QString face =
+            s.style.typeFace.isEmpty() ? QStringLiteral("Liberation Mono") : s.style.typeFace;
+        entryFont = QFont(face);
+        entryFont.setFamilies({face, QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
         entryFont.setStyleHint(QFont::TypeWriter);
+        entryFont.setBold(s.style.boldFace);
+        if (s.style.stretch != 100)
+            entryFont.setStretch(s.style.stretch);
         const int chars = s.style.line == PrintStyle::Modern ? 68 : 53;
         const double cw = std::min(0.6 * 0.85 * pitch, columnWidth() / chars);
         entryFont.setPixelSize(std::max(6, int(cw / 0.6)));
@@ -684,8 +876,7 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
     applyFaults();
     const QStringList lines = transcriptionLines();
 
-    QTransform skew;
-    const QImage grey = finish(render(&skew));
+    const QImage grey = finish(render());
 
     QDir().mkpath(outDir);
     const QString base = QDir(outDir).filePath(s.base);
@@ -708,20 +899,30 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
         return false;
     }
     QByteArray t;
-    t += "# entry\tline\tcolumn\tx_px\ty_px\tpitch_px -- entry number; its line in the transcription; scan "
-         "column 1..6; left edge of the column's printed text; bottom of the entry's last printed line "
+    t += "# entry\tline\tcolumn\tx_px\ty_px\tpitch_px -- entry number; its line in the transcription; "
+         "column 1..6 of those the transcription covers; left edge of the column's printed text; bottom of "
+         "the entry's last printed line "
          "(below its descenders: where the top of the record box belongs); baseline-to-baseline line "
          "pitch. Pixels of the image, origin at its top-left corner, after the skew.\n";
     t += "image_width\t" + QByteArray::number(grey.width()) + "\n";
     t += "image_height\t" + QByteArray::number(grey.height()) + "\n";
-    t += "dpi\t" + QByteArray::number(o.dpi) + "\n";
+    t += "dpi\t" + QByteArray::number(dpi) + "\n";
     t += "skew_degrees\t" + QByteArray::number(s.skewDegrees, 'f', 2) + "\n";
+    if (!s.kind.isEmpty())
+        t += "kind\t" + s.kind.toUtf8() + "\n";
     const double pitchPx = pitch * std::cos(s.skewDegrees * M_PI / 180.0);
-    for (int i = 0; i < entries.size(); ++i) {
-        const Entry &e = entries[i];
-        const QPointF at = skew.map(QPointF(columnLeft(e.column), lineBottom(e.lastLine)));
-        t += QByteArray::number(i + 1) + '\t' + QByteArray::number(e.transcriptionLine) + '\t' +
-             QByteArray::number(e.column + 1) + '\t' + QByteArray::number(at.x(), 'f', 1) + '\t' +
+    // Only the entries the transcription holds and the scan shows whole; numbered as transcribed.
+    int transcribedEntries = 0, shown = 0;
+    for (const Entry &e : entries) {
+        if (!transcribed(e))
+            continue;
+        ++transcribedEntries;
+        if (!shownWhole(e))
+            continue;
+        ++shown;
+        const QPointF at = toScan.map(QPointF(columnLeft(e.column), lineBottom(e.column, e.lastLine)));
+        t += QByteArray::number(transcribedEntries) + '\t' + QByteArray::number(e.transcriptionLine) + '\t' +
+             QByteArray::number(truthColumn(e) + 1) + '\t' + QByteArray::number(at.x(), 'f', 1) + '\t' +
              QByteArray::number(at.y(), 'f', 1) + '\t' + QByteArray::number(pitchPx, 'f', 2) + '\n';
     }
     truth.write(t);
@@ -731,7 +932,8 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
         result->scanPath = scan;
         result->transcriptionPath = sca.fileName();
         result->truthPath = truth.fileName();
-        result->entries = int(entries.size());
+        result->entries = transcribedEntries;
+        result->shown = shown;
         result->imageSize = grey.size();
     }
     return true;
@@ -859,6 +1061,24 @@ bool writeGreyGif(const QImage &image, QIODevice *device) {
     return device->write(out) == out.size();
 }
 
+namespace {
+
+PrintStyle printStyle(PrintStyle::Line line, int columns, bool courier, double pitchPt, double firstLineDepth,
+                      bool surnameOwnLine, bool gapEvery10, int forenameWrapLen) {
+    PrintStyle p;
+    p.line = line;
+    p.columnsPerPage = columns;
+    p.courier = courier;
+    p.pitchPt = pitchPt;
+    p.firstLineDepth = firstLineDepth;
+    p.surnameOwnLine = surnameOwnLine;
+    p.gapEvery10 = gapEvery10;
+    p.forenameWrapLen = forenameWrapLen;
+    return p;
+}
+
+} // namespace
+
 QList<Sample> standardSamples() {
     QList<Sample> list;
     {
@@ -869,7 +1089,7 @@ QList<Sample> standardSamples() {
         s.event = 'B';
         s.quarter = 3;
         s.pages = {244};
-        s.style = {PrintStyle::Victorian, 3, false, 9.0, 0.07, false, false, 0};
+        s.style = printStyle(PrintStyle::Victorian, 3, false, 9.0, 0.07, false, false, 0);
         s.seed = 1866;
         s.skewDegrees = 0.3;
         s.smallLinesPerColumn = 22;
@@ -885,7 +1105,7 @@ QList<Sample> standardSamples() {
         s.event = 'D';
         s.quarter = 1;
         s.pages = {31};
-        s.style = {PrintStyle::EarlyCourier, 1, true, 14.0, 0.07, false, false, 0};
+        s.style = printStyle(PrintStyle::EarlyCourier, 1, true, 14.0, 0.07, false, false, 0);
         s.seed = 1840;
         s.skewDegrees = -0.25;
         s.smallLinesPerColumn = 26;
@@ -900,7 +1120,7 @@ QList<Sample> standardSamples() {
         s.event = 'B';
         s.quarter = 0;
         s.pages = {123};
-        s.style = {PrintStyle::Modern, 2, true, 10.0, 0.16, true, true, 21};
+        s.style = printStyle(PrintStyle::Modern, 2, true, 10.0, 0.16, true, true, 21);
         s.seed = 1995;
         s.skewDegrees = 0.4;
         s.smallLinesPerColumn = 40;
@@ -914,7 +1134,7 @@ QList<Sample> standardSamples() {
         s.event = 'B';
         s.quarter = 1;
         s.pages = {5, 6};
-        s.style = {PrintStyle::Victorian, 3, false, 9.0, 0.17, false, false, 0};
+        s.style = printStyle(PrintStyle::Victorian, 3, false, 9.0, 0.17, false, false, 0);
         s.seed = 1870;
         s.skewDegrees = -0.3;
         s.smallLinesPerColumn = 16;
@@ -939,6 +1159,184 @@ QList<Sample> variedSamples(int n) {
         s.stains = i % 2 == 1 ? 3 : 0;
         s.faultOutOfOrder = s.faultAge110 = false;
         s.faultQuery.clear();
+        list << s;
+    }
+    return list;
+}
+
+namespace {
+
+// The makings of the measuring set: a page of the 1860s and 70s (three columns, names set in a serif
+// face) and one of the 1990s (two fixed-pitch columns), each drawn from its own seed.
+class KindMaker {
+public:
+    explicit KindMaker(quint32 seed) : rng(seed) {}
+
+    Sample victorian(const QString &kind, int dpi) {
+        Sample s;
+        s.kind = kind;
+        s.year = 1866 + pick(12);
+        s.event = 'B';
+        s.quarter = 1 + pick(4);
+        s.pages = {11 + 2 * pick(300)};
+        // From 1870 the page stood lower under a larger heading in some years.
+        s.style = printStyle(PrintStyle::Victorian, 3, false, 8.5 + 0.1 * pick(11),
+                             s.year == 1870 ? 0.17 : 0.07, false, false, 0);
+        s.style.surnameOnce = chance(0.6);
+        s.smallLinesPerColumn = 18 + pick(8);
+        wear(s, dpi);
+        name(s);
+        return s;
+    }
+
+    Sample later(const QString &kind, int dpi, int face) {
+        Sample s;
+        s.kind = kind;
+        s.year = 1993 + pick(7);
+        s.event = 'B';
+        s.quarter = 0;
+        s.pages = {1 + pick(900)};
+        s.style = printStyle(PrintStyle::Modern, 2, true, 9.5 + 0.25 * pick(7), 0.16, true, true, 21);
+        // The faces of the period's printers: regular, bold, and a narrower, heavier one.
+        static const struct {
+            const char *family;
+            bool bold;
+            int stretch;
+        } faces[] = {{"Liberation Mono", false, 100},
+                     {"DejaVu Sans Mono", false, 100},
+                     {"Liberation Mono", true, 88},
+                     {"DejaVu Sans Mono", true, 92}};
+        const auto &f = faces[face % 4];
+        s.style.typeFace = QString::fromLatin1(f.family);
+        s.style.boldFace = f.bold;
+        s.style.stretch = f.stretch;
+        s.style.boldSurnames = true;
+        s.style.cutForenames = true;
+        s.style.thirdColWrapLen = 9;
+        s.style.columnStagger = 1.5 * rng.generateDouble();
+        s.smallLinesPerColumn = 34 + pick(10);
+        wear(s, dpi);
+        name(s);
+        return s;
+    }
+
+    // Two facing pages of 1870, the scan named for the left-hand one.
+    Sample twoPages(const QString &kind, int dpi) {
+        Sample s = victorian(kind, dpi);
+        s.year = 1870;
+        s.quarter = 1 + pick(4);
+        s.pages = {s.pages.first() - 1, s.pages.first()};
+        s.style.firstLineDepth = 0.17;
+        s.smallLinesPerColumn = 14 + pick(5);
+        name(s);
+        return s;
+    }
+
+    // A whole page of the full length of its period (125 lines a column), as the part-page scans are
+    // made of: the transcription holds all of it, so the scan types place the parts where they fall.
+    Sample fullPage(const QString &kind, int dpi, int part) {
+        Sample s = victorian(kind, dpi);
+        s.style.pitchPt = 5.95;
+        s.style.firstLineDepth = 0.07;
+        s.smallLinesPerColumn = 125;
+        s.part = part;
+        name(s);
+        return s;
+    }
+
+    int pick(int n) { return int(rng.bounded(quint32(n))); }
+    bool chance(double p) { return rng.generateDouble() < p; }
+
+private:
+    QRandomGenerator rng;
+
+    void wear(Sample &s, int dpi) {
+        s.dpi = dpi;
+        s.seed = rng.generate();
+        s.skewDegrees = std::round((rng.generateDouble() * 2.0 - 1.0) * 100.0) / 100.0;
+        s.format = std::array<Format, 3>{Format::Jpeg, Format::Tiff, Format::Gif}[size_t(pick(3))];
+        s.blurRadius = chance(0.3) ? (dpi >= 300 ? 2 : 1) : 0;
+        s.grain = 1.0 + 0.5 * pick(4);
+        s.stains = chance(0.4) ? 1 + pick(3) : 0;
+    }
+    void name(Sample &s) {
+        const QString page = QStringLiteral("%1").arg(s.pages.first(), 4, 10, QLatin1Char('0'));
+        s.base = s.quarter > 0
+                     ? QStringLiteral("%1%2%3-%4")
+                           .arg(s.year)
+                           .arg(QChar::fromLatin1(s.event))
+                           .arg(s.quarter)
+                           .arg(page)
+                     : QStringLiteral("%1%2-%3").arg(s.year).arg(QChar::fromLatin1(s.event)).arg(page);
+    }
+};
+
+} // namespace
+
+QList<Sample> pageKinds() {
+    QList<Sample> list;
+    KindMaker k(2718);
+    const QString later = QStringLiteral("later period");
+    list << k.later(later, 150, 0) << k.later(later, 200, 1) << k.later(later, 300, 2)
+         << k.later(later, 400, 3);
+
+    const QString grey = QStringLiteral("low contrast");
+    for (int i = 0; i < 3; ++i) {
+        Sample s = i == 2 ? k.later(grey, 200, i) : k.victorian(grey, i == 0 ? 150 : 250);
+        s.paperLevel = 165 + 10 * k.pick(4);
+        s.inkShare = 0.56 + 0.02 * k.pick(4);
+        list << s;
+    }
+
+    const QString fold = QStringLiteral("fold shadow");
+    for (int i = 0; i < 3; ++i) {
+        Sample s = i == 1 ? k.later(fold, 200, i) : k.victorian(fold, i == 0 ? 150 : 300);
+        s.foldShadow = i == 2 ? Sample::Side::Right : Sample::Side::Left;
+        s.foldShadowWidth = 0.10 + 0.01 * k.pick(5);
+        s.foldShadowDepth = 0.7 + 0.05 * k.pick(4);
+        list << s;
+    }
+
+    const QString border = QStringLiteral("scanner border");
+    for (int i = 0; i < 3; ++i) {
+        Sample s = i == 1 ? k.later(border, 200, i) : k.victorian(border, i == 0 ? 150 : 200);
+        s.border = 0.03 + 0.01 * k.pick(5);
+        list << s;
+    }
+
+    const QString shortLast = QStringLiteral("short last column");
+    {
+        Sample a = k.victorian(shortLast, 150), b = k.later(shortLast, 150, 1),
+               c = k.twoPages(shortLast, 150);
+        a.lastColumnFill = 0.3;
+        b.lastColumnFill = 0.5;
+        c.lastColumnFill = 0.4;
+        list << a << b << c;
+    }
+
+    const struct {
+        const char *kind;
+        int part;
+    } parts[] = {
+        {"top half", 21}, {"bottom half", 22}, {"top third", 31}, {"middle third", 32}, {"bottom third", 33}};
+    for (const auto &p : parts)
+        for (int dpi : {200, 150})
+            list << k.fullPage(QString::fromLatin1(p.kind), dpi, p.part);
+
+    for (int side : {1, 2}) {
+        const QString kind =
+            side == 1 ? QStringLiteral("left-hand of two") : QStringLiteral("right-hand of two");
+        for (int dpi : {150, 200}) {
+            Sample s = k.twoPages(kind, dpi);
+            s.transcribedPage = side;
+            list << s;
+        }
+    }
+
+    const QString lone = QStringLiteral("lone left-hand page");
+    for (int dpi : {150, 200}) {
+        Sample s = k.victorian(lone, dpi);
+        s.lonePage = true;
         list << s;
     }
     return list;

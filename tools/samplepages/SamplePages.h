@@ -23,6 +23,15 @@ struct PrintStyle {
     bool surnameOwnLine = false;  // a new surname is printed as a heading line above its entries
     bool gapEvery10 = false;      // a blank line after each ten entry lines of one surname
     int forenameWrapLen = 0;      // forenames this long or longer take a second line; 0 never
+    // Print of other kinds; the defaults add nothing.
+    QString typeFace;          // the fixed-pitch face; empty: Liberation Mono
+    bool boldFace = false;     // the whole fixed-pitch print in bold
+    int stretch = 100;         // narrower fixed-pitch type below 100
+    bool boldSurnames = false; // surname heading lines in bold
+    bool cutForenames = false; // long forenames broken at the column's width, not between words
+    int thirdColWrapLen = 0;   // a third column this long or longer continues on a second line; 0 never
+    bool surnameOnce = false;  // Victorian: the surname printed on the first of its entries in a column only
+    double columnStagger = 0;  // each column starts up to this many lines lower than the page's first line
 };
 
 enum class Format { Jpeg, Tiff, Gif };
@@ -45,6 +54,35 @@ struct Sample {
     int blurRadius = 0; // pixels of a box blur over the print
     double grain = 1.0; // the paper's grain, times the usual
     int stains = 0;     // light brown blots on the paper
+
+    // What kind of scan this is, for reports ("fold shadow", "top half" ...); empty for the samples
+    // above.
+    QString kind;
+    int dpi = 0; // the scan's resolution; 0: the options' dpi
+    // Light: the paper's brightness (0..255) and the ink's as a share of the paper around it; a share
+    // of 0 is the usual near-black ink.
+    double paperLevel = 227;
+    double inkShare = 0;
+    // The shadow of the book's spine along one edge of the scan: its width as a share of the scan's
+    // width, and how much of the light it takes at the edge.
+    enum class Side { None, Left, Right };
+    Side foldShadow = Side::None;
+    double foldShadowWidth = 0.12;
+    double foldShadowDepth = 0.8;
+    // The scanner's dark frame around the page, as a share of the page's width on each side (the page
+    // a little off centre in it, its edge ragged); 0 none.
+    double border = 0;
+    // How much of the last column of the scan is printed (1 full).
+    double lastColumnFill = 1.0;
+    // The part of the page the scan shows, as the scan types name it: 1 all, 21/22 the top or bottom
+    // half, 31/32/33 the top, middle or bottom third. The transcription is of the whole page.
+    int part = 1;
+    // Of a scan of two pages, the one the transcription covers: 0 both, 1 the left-hand, 2 the
+    // right-hand page.
+    int transcribedPage = 0;
+    // A scan of one page named for the left-hand page of two, whose layout is left as the period
+    // takes it (a left-hand page transcription) instead of a whole page.
+    bool lonePage = false;
 };
 
 struct Options {
@@ -56,7 +94,8 @@ struct Result {
     QString scanPath;
     QString transcriptionPath;
     QString truthPath;
-    int entries = 0;
+    int entries = 0; // entries in the transcription
+    int shown = 0;   // entries the scan shows whole: the rows of the truth file
     QSize imageSize;
 };
 
@@ -68,6 +107,11 @@ QList<Sample> standardSamples();
 // to a degree either way, other column lengths, blurred print, more grain and stains.
 QList<Sample> variedSamples(int n);
 
+// The measuring set of scans as scanners make them: for each kind (later-period print, low contrast,
+// fold shadow, scanner border, short last column, the parts of a page, one page of a two-page scan, a
+// lone page) a few pages of other seeds, skews, resolutions, type faces and wear, each with its kind.
+QList<Sample> pageKinds();
+
 QString extensionOf(Format format);
 
 // Writes the scan, the transcription (.SCA) and the .truth file of one sample into outDir.
@@ -78,6 +122,7 @@ bool makeSample(const Sample &sample, const Options &options, const QString &out
 Sample sampleNamed(const QString &base);
 
 // One entry of a .truth side file: where its printed line stands on the scan, in image pixels.
+// column counts the columns the transcription covers, from 1.
 struct TruthRow {
     int entry = 0, line = 0, column = 0;
     double x = 0, y = 0, pitch = 0;

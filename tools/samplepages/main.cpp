@@ -1,7 +1,9 @@
-// make_samples OUTDIR [--dpi N] [--small]: writes the sample scans, their transcriptions and the
-// .truth files that say where each entry really stands on the scan.
+// make_samples OUTDIR [--dpi N] [--small] [--kinds]: writes the sample scans, their transcriptions and
+// the .truth files that say where each entry really stands on the scan; with --kinds, the measuring
+// set of every kind of scan instead, each page in a folder of its own named after its kind.
 #include "SamplePages.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -14,11 +16,13 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments().mid(1);
     QString outDir;
     SamplePages::Options options;
-    bool dpiGiven = false;
+    bool dpiGiven = false, kinds = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--small")) {
             options.small = true;
+        } else if (a == QLatin1String("--kinds")) {
+            kinds = true;
         } else if (a == QLatin1String("--dpi") && i + 1 < args.size()) {
             bool ok = false;
             options.dpi = args[++i].toInt(&ok);
@@ -35,20 +39,31 @@ int main(int argc, char **argv) {
         }
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small]\n");
+        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds]\n");
         return 2;
     }
     if (options.small && !dpiGiven)
         options.dpi = 150;
-    for (const SamplePages::Sample &s : SamplePages::standardSamples()) {
+    const QList<SamplePages::Sample> samples =
+        kinds ? SamplePages::pageKinds() : SamplePages::standardSamples();
+    for (int i = 0; i < samples.size(); ++i) {
+        const SamplePages::Sample &s = samples[i];
+        // The kinds' pages may share a name: each goes into a folder of its own.
+        const QString dir =
+            kinds
+                ? QDir(outDir).filePath(QStringLiteral("%1-%2")
+                                            .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                            .arg(QString(s.kind).replace(QLatin1Char(' '), QLatin1Char('-'))))
+                : outDir;
         SamplePages::Result r;
         QString error;
-        if (!SamplePages::makeSample(s, options, outDir, &r, &error)) {
+        if (!SamplePages::makeSample(s, options, dir, &r, &error)) {
             std::fprintf(stderr, "make_samples: %s\n", qPrintable(error));
             return 1;
         }
-        std::printf("%s  %s  %d entries, %dx%d px\n", qPrintable(r.scanPath), qPrintable(r.transcriptionPath),
-                    r.entries, r.imageSize.width(), r.imageSize.height());
+        std::printf("%s  %s  %d entries (%d shown whole), %dx%d px\n", qPrintable(r.scanPath),
+                    qPrintable(r.transcriptionPath), r.entries, r.shown, r.imageSize.width(),
+                    r.imageSize.height());
     }
     return 0;
 }
