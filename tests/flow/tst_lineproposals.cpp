@@ -1,30 +1,33 @@
-// Calibration confirmed with ENTER alone on a varied set of drawn pages: every stage's proposal
-// must name the entry printed there and stand within a tenth of a line of it, and after the last
-// stage every entry of the page must be within a quarter of a line. Once at the starting zoom and
-// once fully zoomed in. The share of pages that come out right is reported and must reach 95 %.
+// Calibration confirmed with ENTER alone, page after page: the standard samples, the varied set and
+// the measuring set of every kind of scan (later-period print, low contrast, fold shadow, scanner
+// border, short last column, parts of a page, one page of two, a lone page), and the folders named in
+// SCANPROOF_PAGE_DIRS (colon-separated; each one scan, its .SCA and a *.truth.json). Every stage's
+// proposal must name the entry printed there and stand within a tenth of a line of it, and after the
+// last stage every entry the scan shows must be within a quarter of a line. Once at the starting zoom
+// and once fully zoomed in; each kind's share of pages right is reported. Two checks: no proposal
+// announced as found on the page stands more than half a line off the entry it names (on every page),
+// and the pages right reach 95 % of the whole set.
 
+#include "PageFolder.h"
 #include "SamplePages.h"
 #include "SampleRun.h"
 
-#include "alignment/LineProposals.h"
 #include "flow/ScanproofApp.h"
 #include "mainwindow/Form1.h"
 #include "platform/ImageView.h"
-#include "platform/ScriptedFileChooser.h"
-#include "platform/ScriptedPrompt.h"
-#include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 using namespace SamplePages;
-
-Q_DECLARE_METATYPE(SamplePages::Sample)
 
 namespace {
 
@@ -53,65 +56,206 @@ QList<TruthRow> columnRows(const QList<TruthRow> &rows, int column) {
     return out;
 }
 
-// One page calibrated with ENTER alone: empty when every proposal and every entry was right, else
-// the first thing that was wrong. *proposalsRight tells whether the stages alone were right.
-QString calibrateWithEnter(const Sample &sample, bool zoomedIn, bool *proposalsRight) {
-    *proposalsRight = false;
+// One scan to calibrate: its files, where its entries are, the layout to choose, and what to call it.
+struct Page {
+    QString kind;
+    QString scanPath, transcriptionPath;
+    QList<TruthRow> rows;
+    Layout layout;
+};
+
+struct Outcome {
+    QString wrong;               // the first thing that was wrong; empty when all was right
+    bool proposalsRight = false; // every stage was right
+    double worstAnnounced = -1;  // lines off of the worst proposal announced as found; -1 none
+    QStringList farAnnounced;    // proposals announced as found more than half a line off
+};
+
+// Scan types the finder gave no answer for, on an earlier page: not waited on long again.
+QSet<int> &unanswered() {
+    static QSet<int> types;
+    return types;
+}
+
+// One page calibrated with ENTER alone.
+Outcome calibrateWithEnter(const Page &page, bool zoomedIn) {
+    Outcome out;
+    QTemporaryDir dir;
+    Run r(dir.filePath(QStringLiteral("settings.ini")), page.layout);
+    r.app->openFiles(page.scanPath, page.transcriptionPath);
+    RunState &s = r.s();
+    if (!QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000)) {
+        out.wrong = QStringLiteral("calibration did not start");
+        return out;
+    }
+    const Layout &layout = page.layout;
+    if (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType ||
+        s.layout.SurnameOwnLine != layout.surnameOwnLine)
+        r.key(Qt::Key_C);
+    // A user going by ENTER alone presses it once the box has settled: after the finder's answer.
+    const int wait = unanswered().contains(layout.scanType) ? 300 : 5000;
+    if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, wait))
+        unanswered().insert(layout.scanType);
+    if (zoomedIn)
+        while (r.click("ZoomIn")) {
+        }
+    QHash<int, TruthRow> byLine;
+    for (const TruthRow &row : page.rows)
+        byLine.insert(row.line, row);
+    const QList<TruthRow> col1 = columnRows(page.rows, 1);
+    for (int stage = 1; stage <= layout.numColumns + 1; ++stage) {
+        if (s.found.proposed) {
+            const auto named = byLine.constFind(s.model.CurrentLine);
+            if (named == byLine.constEnd()) {
+                out.farAnnounced << QStringLiteral("stage %1 announces line %2, which the scan does not show")
+                                        .arg(stage)
+                                        .arg(s.model.CurrentLine);
+            } else {
+                const double down = offDown(s, *named), across = offAcross(s, *named);
+                out.worstAnnounced = std::max(out.worstAnnounced, down);
+                if (down > 0.5 || across > 2.0)
+                    out.farAnnounced << QStringLiteral("stage %1 announces line %2 %3 lines off, %4 across")
+                                            .arg(stage)
+                                            .arg(s.model.CurrentLine)
+                                            .arg(down, 0, 'f', 2)
+                                            .arg(across, 0, 'f', 2);
+            }
+        }
+        const TruthRow target = stage == 1   ? col1.value(0)
+                                : stage == 2 ? col1.value(9)
+                                             : columnRows(page.rows, stage - 1).value(0);
+        if (s.model.CurrentLine != target.line) {
+            out.wrong = QStringLiteral("stage %1 proposes line %2, printed there is line %3")
+                            .arg(stage)
+                            .arg(s.model.CurrentLine)
+                            .arg(target.line);
+            return out;
+        }
+        if (offDown(s, target) > 0.1 || offAcross(s, target) > 2.0) {
+            out.wrong = QStringLiteral("stage %1 proposal %2 lines off, %3 across")
+                            .arg(stage)
+                            .arg(offDown(s, target), 0, 'f', 2)
+                            .arg(offAcross(s, target), 0, 'f', 2);
+            return out;
+        }
+        r.key(Qt::Key_Return);
+    }
+    if (s.calib.CalibStage != 0) {
+        out.wrong = QStringLiteral("calibration did not end");
+        return out;
+    }
+    out.proposalsRight = true;
+    const QList<TruthRow> &rows = page.rows;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            r.key(rows[i].column != rows[i - 1].column ? Qt::Key_PageDown : Qt::Key_Return);
+        if (s.model.CurrentLine != rows[i].line) {
+            out.wrong = QStringLiteral("entry %1 not reached").arg(rows[i].entry);
+            return out;
+        }
+        if (offDown(s, rows[i]) > 0.25 || offAcross(s, rows[i]) > 2.0) {
+            out.wrong = QStringLiteral("entry %1 (column %2) %3 lines off")
+                            .arg(rows[i].entry)
+                            .arg(rows[i].column)
+                            .arg(offDown(s, rows[i]), 0, 'f', 2);
+            return out;
+        }
+    }
+    return out;
+}
+
+// A drawn page, made where it is measured; small pages, at the sample's own resolution or 150 dpi.
+Outcome measureDrawn(const QString &kind, const Sample &sample, bool zoomedIn) {
     QTemporaryDir dir;
     Options options;
     options.small = true;
     options.dpi = 150;
     Result made;
-    QString error;
-    if (!makeSample(sample, options, dir.path(), &made, &error))
-        return error;
-    const QList<TruthRow> rows = readTruth(made.truthPath).rows;
-    const Layout layout = layoutOf(sample);
-    Run r(dir.filePath(QStringLiteral("settings.ini")), layout);
-    r.app->openFiles(made.scanPath, made.transcriptionPath);
-    RunState &s = r.s();
-    if (!QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000))
-        return QStringLiteral("calibration did not start");
-    if (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType ||
-        s.layout.SurnameOwnLine != layout.surnameOwnLine)
-        r.key(Qt::Key_C);
-    if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000))
-        return QStringLiteral("the finder did not answer");
-    if (zoomedIn)
-        while (r.click("ZoomIn")) {
-        }
-    const QList<TruthRow> col1 = columnRows(rows, 1);
-    for (int stage = 1; stage <= layout.numColumns + 1; ++stage) {
-        const TruthRow target = stage == 1   ? col1.value(0)
-                                : stage == 2 ? col1.value(9)
-                                             : columnRows(rows, stage - 1).value(0);
-        if (s.model.CurrentLine != target.line)
-            return QStringLiteral("stage %1 proposes line %2, printed there is line %3")
-                .arg(stage)
-                .arg(s.model.CurrentLine)
-                .arg(target.line);
-        if (offDown(s, target) > 0.1 || offAcross(s, target) > 2.0)
-            return QStringLiteral("stage %1 proposal %2 lines off, %3 across")
-                .arg(stage)
-                .arg(offDown(s, target), 0, 'f', 2)
-                .arg(offAcross(s, target), 0, 'f', 2);
-        r.key(Qt::Key_Return);
+    Outcome out;
+    if (!makeSample(sample, options, dir.path(), &made, &out.wrong))
+        return out;
+    Page page{kind, made.scanPath, made.transcriptionPath, readTruth(made.truthPath).rows, layoutOf(sample)};
+    return calibrateWithEnter(page, zoomedIn);
+}
+
+struct Tally {
+    int pages = 0, proposalsRight = 0, allRight = 0;
+    double worstAnnounced = -1;
+    void add(const Outcome &o) {
+        ++pages;
+        proposalsRight += o.proposalsRight ? 1 : 0;
+        allRight += o.wrong.isEmpty() ? 1 : 0;
+        worstAnnounced = std::max(worstAnnounced, o.worstAnnounced);
     }
-    if (s.calib.CalibStage != 0)
-        return QStringLiteral("calibration did not end");
-    *proposalsRight = true;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            r.key(rows[i].column != rows[i - 1].column ? Qt::Key_PageDown : Qt::Key_Return);
-        if (s.model.CurrentLine != rows[i].line)
-            return QStringLiteral("entry %1 not reached").arg(rows[i].entry);
-        if (offDown(s, rows[i]) > 0.25 || offAcross(s, rows[i]) > 2.0)
-            return QStringLiteral("entry %1 (column %2) %3 lines off")
-                .arg(rows[i].entry)
-                .arg(rows[i].column)
-                .arg(offDown(s, rows[i]), 0, 'f', 2);
+};
+
+// Every page measured once at a zoom, kinds in the order met, the whole set last.
+struct Measure {
+    QStringList kinds;
+    QHash<QString, Tally> byKind;
+    Tally all;
+    QStringList farAnnounced;
+};
+
+QString describe(const Sample &s) {
+    return QStringLiteral("%1 %2 dpi, skew %3, blur %4, stains %5")
+        .arg(s.base)
+        .arg(s.dpi > 0 ? s.dpi : 150)
+        .arg(s.skewDegrees, 0, 'f', 2)
+        .arg(s.blurRadius)
+        .arg(s.stains);
+}
+
+const Measure &measured(bool zoomedIn) {
+    static std::unique_ptr<Measure> cache[2];
+    std::unique_ptr<Measure> &m = cache[zoomedIn ? 1 : 0];
+    if (m)
+        return *m;
+    m = std::make_unique<Measure>();
+    auto record = [&](const QString &kind, const QString &what, const Outcome &o) {
+        if (!m->byKind.contains(kind))
+            m->kinds << kind;
+        m->byKind[kind].add(o);
+        m->all.add(o);
+        for (const QString &far : o.farAnnounced)
+            m->farAnnounced << QStringLiteral("%1 (%2): %3").arg(what, kind, far);
+        if (!o.wrong.isEmpty())
+            qInfo("%s (%s): %s", qPrintable(what), qPrintable(kind), qPrintable(o.wrong));
+    };
+    for (const Sample &s : standardSamples())
+        record(QStringLiteral("standard"), describe(s),
+               measureDrawn(QStringLiteral("standard"), s, zoomedIn));
+    for (const Sample &s : variedSamples(16))
+        record(QStringLiteral("varied"), describe(s), measureDrawn(QStringLiteral("varied"), s, zoomedIn));
+    for (const Sample &s : pageKinds())
+        record(s.kind, describe(s), measureDrawn(s.kind, s, zoomedIn));
+    const QStringList folders =
+        qEnvironmentVariable("SCANPROOF_PAGE_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &path : folders) {
+        const QString name = QDir(path).dirName();
+        const PageFolder f = readPageFolder(path);
+        Outcome o;
+        if (f.error.isEmpty())
+            o = calibrateWithEnter(Page{name, f.scanPath, f.transcriptionPath, f.rows, f.layout}, zoomedIn);
+        else
+            o.wrong = f.error;
+        record(name, path, o);
     }
-    return QString();
+
+    auto percent = [](int n, int of) { return of > 0 ? 100.0 * n / of : 0.0; };
+    auto line = [&](const QString &kind, const Tally &t) {
+        const QString worst = t.worstAnnounced < 0
+                                  ? QStringLiteral("none announced")
+                                  : QStringLiteral("%1 lines").arg(t.worstAnnounced, 0, 'f', 2);
+        qInfo("%-22s %3d pages  proposals right %5.1f %%  every entry right %5.1f %%  worst announced %s",
+              qPrintable(kind), t.pages, percent(t.proposalsRight, t.pages), percent(t.allRight, t.pages),
+              qPrintable(worst));
+    };
+    qInfo("%s", zoomedIn ? "Fully zoomed in:" : "At the starting zoom:");
+    for (const QString &kind : m->kinds)
+        line(kind, m->byKind[kind]);
+    line(QStringLiteral("all"), m->all);
+    return *m;
 }
 
 } // namespace
@@ -119,36 +263,37 @@ QString calibrateWithEnter(const Sample &sample, bool zoomedIn, bool *proposalsR
 class TestLineProposals : public QObject {
     Q_OBJECT
 private slots:
+    void announcedNearTheirEntries_data();
+    void announcedNearTheirEntries();
     void rightFirstTime_data();
     void rightFirstTime();
 };
 
-void TestLineProposals::rightFirstTime_data() {
+void TestLineProposals::announcedNearTheirEntries_data() {
     QTest::addColumn<bool>("zoomedIn");
     QTest::newRow("starting zoom") << false;
     QTest::newRow("zoomed in") << true;
 }
 
+// A place the program says it found on the page is where the entry it names is printed.
+void TestLineProposals::announcedNearTheirEntries() {
+    QFETCH(bool, zoomedIn);
+    const Measure &m = measured(zoomedIn);
+    QVERIFY2(m.farAnnounced.isEmpty(), qPrintable(m.farAnnounced.join(QLatin1Char('\n'))));
+}
+
+void TestLineProposals::rightFirstTime_data() {
+    announcedNearTheirEntries_data();
+}
+
 void TestLineProposals::rightFirstTime() {
     QFETCH(bool, zoomedIn);
-    QList<Sample> pages = standardSamples();
-    pages << variedSamples(16);
-    int proposalsRight = 0, allRight = 0;
-    for (int i = 0; i < pages.size(); ++i) {
-        bool proposals = false;
-        const QString wrong = calibrateWithEnter(pages[i], zoomedIn, &proposals);
-        proposalsRight += proposals ? 1 : 0;
-        allRight += wrong.isEmpty() ? 1 : 0;
-        if (!wrong.isEmpty())
-            qInfo("page %d (%s, skew %.2f, blur %d, stains %d): %s", i, qPrintable(pages[i].base),
-                  pages[i].skewDegrees, pages[i].blurRadius, pages[i].stains, qPrintable(wrong));
-    }
-    const double proposalShare = 100.0 * proposalsRight / pages.size();
-    const double share = 100.0 * allRight / pages.size();
-    qInfo("%d pages: proposals right on %.0f %%, every entry right on %.0f %%", int(pages.size()),
-          proposalShare, share);
-    QVERIFY(proposalShare >= 95);
-    QVERIFY(share >= 95);
+    const Measure &m = measured(zoomedIn);
+    const double proposalShare = 100.0 * m.all.proposalsRight / m.all.pages;
+    const double share = 100.0 * m.all.allRight / m.all.pages;
+    QVERIFY2(proposalShare >= 95,
+             qPrintable(QStringLiteral("proposals right on %1 %").arg(proposalShare, 0, 'f', 1)));
+    QVERIFY2(share >= 95, qPrintable(QStringLiteral("every entry right on %1 %").arg(share, 0, 'f', 1)));
 }
 
 QTEST_MAIN(TestLineProposals)

@@ -19,14 +19,33 @@ struct SampleLayout {
     }
 };
 
+// The layout of a whole page (or two, a scan of facing pages) of a period's index, as its print has
+// it: one column until 1865, three until the middle of 1910, two after; surnames on lines of their own
+// from the June quarter of 1963. quarter is 0 for the annual indexes.
+inline SampleLayout layoutOfPeriod(int year, int quarter, int pages) {
+    const int key = year * 10 + quarter;
+    const int columns = key < 18661 ? 1 : key < 19103 ? 3 : 2;
+    const bool ownLine = key >= 19632;
+    if (pages == 2)
+        return {7, columns + 3, ownLine, 2 * columns, 40};
+    return {1, columns, ownLine, columns, 1};
+}
+
+// The layout of a drawn page: the columns and headings of its print, and the part of the page or
+// pages that its scan and transcription cover (the dialog's page options 2 to 6 for the halves and
+// thirds, 8 and 9 for one page of two, counted in double-page columns).
 inline SampleLayout layoutOf(const SamplePages::Sample &s) {
-    if (s.year == 1840)
-        return {1, 1, false, 1, 1};
-    if (s.year == 1995)
-        return {1, 2, true, 2, 1};
-    if (s.pages.size() == 2)
-        return {7, 6, false, 6, 40};
-    return {1, 3, false, 3, 1};
+    const int columns = s.style.columnsPerPage;
+    const bool ownLine = s.style.surnameOwnLine;
+    if (s.pages.size() == 2) {
+        if (s.transcribedPage == 1 || s.transcribedPage == 2)
+            return {7 + s.transcribedPage, columns + 3, ownLine, columns, 40 + s.transcribedPage};
+        return {7, columns + 3, ownLine, 2 * columns, 40};
+    }
+    if (s.lonePage) // left as the period takes it: the left-hand page of a two-page scan
+        return {8, columns + 3, ownLine, columns, 41};
+    const int page = s.part == 21 ? 2 : s.part == 22 ? 3 : s.part >= 31 && s.part <= 33 ? s.part - 27 : 1;
+    return {page, columns, ownLine, columns, page == 1 ? 1 : s.part};
 }
 
 // A whole run in which every question is answered as a user going on would, and the scan-type
