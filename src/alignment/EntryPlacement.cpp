@@ -20,9 +20,10 @@ bool wraps(const TransLine &l, const PeriodLayout &layout) {
 
 } // namespace
 
-int LinesAboveAtTop(const Transcription &m, const PeriodLayout &layout, int line, bool newSurname) {
-    const TransLine &l = m.at(line);
-    return (layout.SurnameOwnLine && newSurname ? 1 : 0) + (wraps(l, layout) ? 1 : 0);
+int TopGridLine(const Transcription &m, const PeriodLayout &layout, int line, bool newSurname,
+                bool faintAbove) {
+    const bool heading = layout.SurnameOwnLine && newSurname;
+    return (heading && !faintAbove ? 1 : 0) + (wraps(m.at(line), layout) ? 1 : 0);
 }
 
 int NextEntryLine(const Transcription &m, int line) {
@@ -32,10 +33,10 @@ int NextEntryLine(const Transcription &m, int line) {
     return 0;
 }
 
-Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<int> &lines, Start start,
+Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst) {
     Placement p;
-    if (start.column < 0 || start.column >= lines.size() || !isEntry(m.at(start.line)))
+    if (start.column < 0 || start.column >= columns.size() || !isEntry(m.at(start.line)))
         return p;
     // The jumps as the box will step them once each column top is known: a column's top starts a
     // new count of ten.
@@ -48,15 +49,15 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
     for (int i = NextEntryLine(m, start.line); i > 0; i = NextEntryLine(m, i)) {
         const TransLine &e = jumps.at(i);
         const int next = at + e.LineJump;
-        if (next - (wraps(e, layout) ? 1 : 0) <= lines[column] - 1) {
+        if (next - (wraps(e, layout) ? 1 : 0) <= columns[column].lines - 1) {
             at = next;
             previous = i;
             continue;
         }
-        if (++column >= lines.size())
+        if (++column >= columns.size())
             return p; // more entries than the columns found hold
         const bool newSurname = e.Surname != m.at(previous).Surname;
-        at = LinesAboveAtTop(m, layout, i, newSurname);
+        at = TopGridLine(m, layout, i, newSurname, columns[column].faintAbove);
         previous = i;
         p.columns << Column{i, at};
         if (column + 1 <= 6) {
@@ -64,7 +65,11 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
             PageGeometry::CalcLineJump(jumps, layout, colFirst);
         }
     }
-    p.fits = column == lines.size() - 1 && std::abs(at - (lines[column] - 1)) <= 1;
+    // The last entry ends on the last line found, or one below it when that is the short end of a
+    // wrapped name, too faint to find.
+    const int last = columns[column].lines - 1;
+    p.fits =
+        column == columns.size() - 1 && (at == last || (at == last + 1 && wraps(m.at(previous), layout)));
     return p;
 }
 

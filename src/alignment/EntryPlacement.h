@@ -15,6 +15,13 @@ struct Transcription;
 // columns, 0 the first printed line; entries are lines of the transcription.
 namespace EntryPlacement {
 
+// What the finder found of a column: its printed lines, first to last, and whether a short line
+// too faint to be sure of stands right above the first (a surname heading the column, or grain).
+struct Found {
+    int lines = 0;
+    bool faintAbove = false;
+};
+
 struct Start {
     int column = 0;   // 0-based column of the entry
     int line = 0;     // the entry's line in the transcription
@@ -33,14 +40,16 @@ struct Placement {
     bool fits = false;
 };
 
-// lines: the printed lines of each column, first to last. colFirst: the columns already calibrated
-// (their tops start the counts of ten again), as the line jumps take them.
-Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<int> &lines, Start start,
+// colFirst: the columns already calibrated (their tops start the counts of ten again), as the line
+// jumps take them.
+Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst);
 
-// Printed lines above the box of an entry standing at a column's top: its surname's own line (when
-// it starts a surname) and the first line of a wrapped entry.
-int LinesAboveAtTop(const Transcription &m, const PeriodLayout &layout, int line, bool newSurname);
+// The grid line of the box under an entry standing at a column's top: below its surname's own line
+// (when it starts a surname; the faint line above the column's first when there is one) and the
+// first line of a wrapped entry.
+int TopGridLine(const Transcription &m, const PeriodLayout &layout, int line, bool newSurname,
+                bool faintAbove);
 
 // The first entry line after line, 0 when none.
 int NextEntryLine(const Transcription &m, int line);

@@ -50,11 +50,17 @@ bool trusted(const RunState &s) {
            std::abs(f.reading.size.height() * s.twips.PerPixelY - s.im->ImageHeight()) < 1;
 }
 
-QList<int> linesOf(const PageLines::Found &f) {
-    QList<int> lines;
+QList<EntryPlacement::Found> columnsOf(const PageLines::Found &f) {
+    QList<EntryPlacement::Found> columns;
     for (const PageLines::Column &c : f.columns)
-        lines << c.lines;
-    return lines;
+        columns << EntryPlacement::Found{c.lines, c.faintAbove};
+    return columns;
+}
+
+// The grid line of the box under the scan's first entry, at the top of column 1.
+int firstGridLine(const RunState &s, const PageLines::Found &f, int first) {
+    return EntryPlacement::TopGridLine(s.model, s.layout, first, true,
+                                       !f.columns.isEmpty() && f.columns.first().faintAbove);
 }
 
 // The transcription's entries from line first fill the columns found, as the period prints them.
@@ -63,9 +69,8 @@ bool entriesFit(const RunState &s, const PageLines::Found &f, int first) {
         return false;
     std::array<std::int32_t, 7> none;
     none.fill(-1);
-    const EntryPlacement::Start start{0, first,
-                                      EntryPlacement::LinesAboveAtTop(s.model, s.layout, first, true)};
-    return EntryPlacement::Place(s.model, s.layout, linesOf(f), start, none).fits;
+    const EntryPlacement::Start start{0, first, firstGridLine(s, f, first)};
+    return EntryPlacement::Place(s.model, s.layout, columnsOf(f), start, none).fits;
 }
 
 // The line the scan's entries start from: the entry shown at the first stage, then the one
@@ -175,7 +180,8 @@ bool proposeFirstOfColumn1(RunState &s) {
     const int line = s.model.CurrentLine;
     if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
         return false;
-    place(s, partRead(s), 1, EntryPlacement::LinesAboveAtTop(s.model, s.layout, line, true));
+    const PageLines::Found f = partRead(s);
+    place(s, f, 1, firstGridLine(s, f, line));
     s.found.proposed = true;
     return true;
 }
@@ -208,7 +214,7 @@ bool proposeColumnTop(RunState &s, int c) {
     for (int j = before; j <= 6; ++j)
         colFirst[size_t(j)] = -1;
     const EntryPlacement::Placement p = EntryPlacement::Place(
-        s.model, s.layout, linesOf(f), {before - 1, int(k.ColFirst[before]), n.line}, colFirst);
+        s.model, s.layout, columnsOf(f), {before - 1, int(k.ColFirst[before]), n.line}, colFirst);
     if (!p.fits || p.columns.size() < 2)
         return false;
     s.model.CurrentLine = static_cast<qint16>(p.columns[1].first);
@@ -269,7 +275,7 @@ QString skewNote(const RunState &s) {
 }
 
 QString layoutNote(const RunState &s) {
-    if (!trusted(s) || usable(s))
+    if (s.calib.CalibStage != 1 || !trusted(s) || usable(s))
         return QString();
     const int first = firstLine(s);
     for (const PageLines::Found &f : s.found.reading.layouts) {

@@ -264,6 +264,7 @@ struct Candidate {
     int index = 0; // grid index
     bool onGrid = false;
     bool solid = false; // as strong as most lines: off the grid it ends a column's body
+    bool faint = false; // too weak to be told from grain but for its place
 };
 
 // The first clear peak of the profile's autocorrelation: the line pitch, in rows.
@@ -348,7 +349,8 @@ double findPitch(const std::vector<std::vector<double>> &profiles, int rows, dou
 }
 
 // Where the ink of a line ends downwards: the sharpest fall of the profile, sub-pixel.
-std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
+std::vector<Candidate> baselines(const std::vector<double> &r, const std::vector<double> &across,
+                                 double pitch) {
     const int k = std::max(1, int(std::lround(0.15 * pitch)));
     const int n = int(r.size());
     std::vector<double> prefix(size_t(n) + 1, 0.0);
@@ -388,11 +390,18 @@ std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
         double densest = 0;
         for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j)
             densest = std::max(densest, r[size_t(j)]);
-        int tall = 0;
-        for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j)
+        int tall = 0, dense = 0;
+        double widest = 0;
+        for (int j = std::max(0, int(v - 0.5 * pitch)); j <= v; ++j) {
             tall += r[size_t(j)] >= 0.25 * densest ? 1 : 0;
-        if (band <= 0 || tall <= std::max(2.0, 0.15 * pitch))
-            continue; // the ink stands in a row or two: a rule
+            dense += r[size_t(j)] >= 0.5 * densest ? 1 : 0;
+            widest = std::max(widest, across[size_t(j)]);
+        }
+        // The ink stands in a row or two: a rule; or most of it does, right across the column: a
+        // rule under the small print of column headings.
+        if (band <= 0 || tall <= std::max(2.0, 0.15 * pitch) ||
+            (dense <= std::max(3.0, 0.2 * pitch) && widest >= 0.7))
+            continue;
         c.strength = std::min(f, band);
         out.push_back(c);
     }
@@ -406,7 +415,8 @@ std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
     std::vector<Candidate> kept;
     for (Candidate &c : out) {
         c.solid = c.strength >= 0.25 * strong;
-        if (c.strength >= 0.06 * strong) // a surname on its own line is short
+        c.faint = c.strength < 0.06 * strong; // a surname on its own line is short, but not this short
+        if (c.strength >= 0.02 * strong)
             kept.push_back(c);
     }
     return kept;
@@ -415,6 +425,7 @@ std::vector<Candidate> baselines(const std::vector<double> &r, double pitch) {
 struct Fit {
     std::vector<double> v;
     std::vector<int> n;
+    bool faintAbove = false;
 };
 
 // The column's body: the longest run of lines on the grid with no line off the grid among them and
@@ -478,6 +489,8 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     };
     std::vector<Run> runs(1);
     for (size_t i = 0; i < c.size(); ++i) {
+        if (c[i].faint)
+            continue;
         if (!c[i].onGrid) {
             if (c[i].solid && !runs.back().fit.n.empty())
                 runs.push_back({Fit(), true});
@@ -506,6 +519,12 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     for (const Fit &r : merged)
         if (r.v.size() > best.v.size())
             best = r;
+    // A faint line right on the grid straight above the body: the short surname heading a column,
+    // or grain. The transcription tells which.
+    for (const Candidate &x : c)
+        if (x.faint && !best.n.empty() && x.index == best.n.front() - 1 &&
+            std::abs((x.v - origin) / step - x.index) < 0.08)
+            best.faintAbove = true;
     if (!best.n.empty()) {
         const int first = best.n.front();
         for (int &n : best.n)
@@ -574,7 +593,9 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     const int n = int(edges.size());
 
     // The ink profile of each column, from its left edge to the next column's.
+    // With it, the share of the column's strips each row has ink in: a rule has ink right across.
     std::vector<std::vector<double>> profiles(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
+    std::vector<std::vector<double>> across(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
     for (int c = 0; c < n; ++c) {
         const int page = c / perPage;
         const int pageEnd = d.blocks * (page + 1) / pages;
@@ -582,9 +603,13 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
         for (int v = 0; v < d.rows; ++v) {
             const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
             double sum = 0;
-            for (int b = edges[c]; b < end; ++b)
+            int inked = 0;
+            for (int b = edges[c]; b < end; ++b) {
                 sum += row[b];
+                inked += row[b] ? 1 : 0;
+            }
             profiles[c][size_t(v)] = sum;
+            across[c][size_t(v)] = double(inked) / std::max(1, end - edges[c]);
         }
     }
     double quality = 0;
@@ -594,7 +619,7 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
 
     std::vector<Fit> fits;
     for (int c = 0; c < n; ++c) {
-        std::vector<Candidate> lines = baselines(profiles[c], roughPitch);
+        std::vector<Candidate> lines = baselines(profiles[c], across[c], roughPitch);
         fits.push_back(body(lines, roughPitch));
         if (fits.back().v.size() < 5)
             return f;
@@ -623,6 +648,7 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
         col.left = (edges[c] + 0.5) * d.blockWidth;
         col.grid0 = meanV[c] - f.pitch * meanN[c];
         col.lines = fits[c].n.back() + 1;
+        col.faintAbove = fits[c].faintAbove;
         for (size_t i = 0; i < fits[c].v.size(); ++i) {
             const double r = fits[c].v[i] - col.grid0 - f.pitch * fits[c].n[i];
             squares += r * r;

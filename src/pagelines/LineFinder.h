@@ -24,10 +24,11 @@ struct Hints {
 };
 
 struct Column {
-    double left = 0;    // page space x of the column's left edge
-    double grid0 = 0;   // page space y of the baseline of grid line 0 (the column's first line)
-    int lines = 0;      // grid lines from the first printed line to the last, both included
-    QList<int> printed; // grid indexes that carry ink, ascending (0 first, lines - 1 last)
+    double left = 0;         // page space x of the column's left edge
+    double grid0 = 0;        // page space y of the baseline of grid line 0 (the column's first line)
+    int lines = 0;           // grid lines from the first printed line to the last, both included
+    QList<int> printed;      // grid indexes that carry ink, ascending (0 first, lines - 1 last)
+    bool faintAbove = false; // grid line -1 may carry a short line too faint to be sure of
 };
 
 struct Found {

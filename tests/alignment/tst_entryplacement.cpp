@@ -40,34 +40,44 @@ void TestEntryPlacement::columns_data() {
     QTest::addColumn<QString>("entries");
     QTest::addColumn<bool>("surnameOwnLine");
     QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<QList<bool>>("faintAbove");
     QTest::addColumn<bool>("fits");
     QTest::addColumn<QList<int>>("firsts"); // entry lines that start each column, when it fits
 
     const QString thirty = QString(30, QLatin1Char('A'));
     QTest::newRow("three full columns")
-        << thirty << false << QList<int>{10, 10, 10} << true << QList<int>{1, 11, 21};
-    QTest::newRow("a short last column")
-        << thirty.left(25) << false << QList<int>{10, 10, 5} << true << QList<int>{1, 11, 21};
+        << thirty << false << QList<int>{10, 10, 10} << QList<bool>() << true << QList<int>{1, 11, 21};
+    QTest::newRow("a short last column") << thirty.left(25) << false << QList<int>{10, 10, 5} << QList<bool>()
+                                         << true << QList<int>{1, 11, 21};
     QTest::newRow("twice the pitch: half the lines")
-        << thirty << false << QList<int>{5, 5, 5} << false << QList<int>();
+        << thirty << false << QList<int>{5, 5, 5} << QList<bool>() << false << QList<int>();
     QTest::newRow("half the pitch: twice the lines")
-        << thirty << false << QList<int>{20, 20, 20} << false << QList<int>();
+        << thirty << false << QList<int>{20, 20, 20} << QList<bool>() << false << QList<int>();
     QTest::newRow("entries of another page")
-        << thirty.left(27) << false << QList<int>{10, 10, 10} << false << QList<int>();
+        << thirty.left(27) << false << QList<int>{10, 10, 10} << QList<bool>() << false << QList<int>();
     // Headings: A's at line 0, B's at 4; B carries on at the top of column 2 without one, C's at 2.
     QTest::newRow("surnames on lines of their own")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << true << QList<int>{1, 7};
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << QList<bool>() << true
+        << QList<int>{1, 7};
     QTest::newRow("a column one line short of them")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << false << QList<int>();
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QList<bool>() << false
+        << QList<int>();
+    // The heading of column 1 too faint to be sure of: taken as the line above when its entry has
+    // one; grain above column 2, whose entry has none, is left out.
+    QTest::newRow("a faint heading above a column")
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QList<bool>{true, true} << true
+        << QList<int>{1, 7};
     // Entry 10 wraps onto line 10, too faint to be found: column 1 shows 10 lines.
     QTest::newRow("the faint end of a wrapped name")
-        << QStringLiteral("AAAAAAAAAaBBBBB") << false << QList<int>{10, 5} << true << QList<int>{1, 11};
+        << QStringLiteral("AAAAAAAAAaBBBBB") << false << QList<int>{10, 5} << QList<bool>() << true
+        << QList<int>{1, 11};
 }
 
 void TestEntryPlacement::columns() {
     QFETCH(QString, entries);
     QFETCH(bool, surnameOwnLine);
     QFETCH(QList<int>, lines);
+    QFETCH(QList<bool>, faintAbove);
     QFETCH(bool, fits);
     QFETCH(QList<int>, firsts);
     PeriodLayout layout;
@@ -76,8 +86,12 @@ void TestEntryPlacement::columns() {
     const Transcription m = model(entries, layout);
     std::array<std::int32_t, 7> none;
     none.fill(-1);
-    const EntryPlacement::Start start{0, 1, EntryPlacement::LinesAboveAtTop(m, layout, 1, true)};
-    const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, lines, start, none);
+    QList<EntryPlacement::Found> columns;
+    for (int c = 0; c < lines.size(); ++c)
+        columns << EntryPlacement::Found{lines[c], faintAbove.value(c)};
+    const EntryPlacement::Start start{0, 1,
+                                      EntryPlacement::TopGridLine(m, layout, 1, true, faintAbove.value(0))};
+    const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, start, none);
     QCOMPARE(p.fits, fits);
     if (!fits)
         return;

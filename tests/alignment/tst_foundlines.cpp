@@ -214,7 +214,7 @@ void TestFoundLines::linesTheEntriesDoNotFillSayNothing_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("announced");
     QTest::newRow("all 60") << 60 << true;
-    QTest::newRow("one more: a faint end") << 61 << true;
+    QTest::newRow("one more than they take") << 61 << false;
     QTest::newRow("30: twice the pitch") << 30 << false;
     QTest::newRow("120: half the pitch") << 120 << false;
     QTest::newRow("57: lines missed") << 57 << false;
