@@ -4,9 +4,9 @@
 // SCANPROOF_PAGE_DIRS (colon-separated; each one scan, its .SCA and a *.truth.json). Every stage's
 // proposal must name the entry printed there and stand within a tenth of a line of it, and after the
 // last stage every entry the scan shows must be within a quarter of a line. Once at the starting zoom
-// and once fully zoomed in; each kind's share of pages right is reported. Two checks: no proposal
-// announced as found on the page stands more than half a line off the entry it names (on every page),
-// and the pages right reach 95 % of the whole set.
+// and once fully zoomed in; each kind's share of pages right is reported. Two checks: on every page,
+// no proposal announced as found on the page stands more than half a line off the entry it names or
+// in another column; and the pages right reach 95 % of the whole set.
 
 #include "PageFolder.h"
 #include "SamplePages.h"
@@ -19,7 +19,6 @@
 
 #include <QAbstractButton>
 #include <QHash>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,15 +66,11 @@ struct Page {
 struct Outcome {
     QString wrong;               // the first thing that was wrong; empty when all was right
     bool proposalsRight = false; // every stage was right
-    double worstAnnounced = -1;  // lines off of the worst proposal announced as found; -1 none
-    QStringList farAnnounced;    // proposals announced as found more than half a line off
+    // Of the proposals announced as found: the lines from its entry of the worst (-1 none), and those
+    // more than half a line off or in another column.
+    double worstAnnounced = -1;
+    QStringList farAnnounced;
 };
-
-// Scan types the finder gave no answer for, on an earlier page: not waited on long again.
-QSet<int> &unanswered() {
-    static QSet<int> types;
-    return types;
-}
 
 // One page calibrated with ENTER alone.
 Outcome calibrateWithEnter(const Page &page, bool zoomedIn) {
@@ -92,10 +87,11 @@ Outcome calibrateWithEnter(const Page &page, bool zoomedIn) {
     if (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType ||
         s.layout.SurnameOwnLine != layout.surnameOwnLine)
         r.key(Qt::Key_C);
-    // A user going by ENTER alone presses it once the box has settled: after the finder's answer.
-    const int wait = unanswered().contains(layout.scanType) ? 300 : 5000;
-    if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, wait))
-        unanswered().insert(layout.scanType);
+    // A user going by ENTER alone presses it once the box has settled: after the finder's answer
+    // (without one, the proposals are the page geometry's own).
+    if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000))
+        qInfo("%s (%s): the finder did not answer", qPrintable(QFileInfo(page.scanPath).fileName()),
+              qPrintable(page.kind));
     if (zoomedIn)
         while (r.click("ZoomIn")) {
         }
@@ -179,10 +175,11 @@ Outcome measureDrawn(const QString &kind, const Sample &sample, bool zoomedIn) {
 }
 
 struct Tally {
-    int pages = 0, proposalsRight = 0, allRight = 0;
+    int pages = 0, proposalsRight = 0, allRight = 0, farAnnounced = 0;
     double worstAnnounced = -1;
     void add(const Outcome &o) {
         ++pages;
+        farAnnounced += int(o.farAnnounced.size());
         proposalsRight += o.proposalsRight ? 1 : 0;
         allRight += o.wrong.isEmpty() ? 1 : 0;
         worstAnnounced = std::max(worstAnnounced, o.worstAnnounced);
@@ -246,7 +243,9 @@ const Measure &measured(bool zoomedIn) {
     auto line = [&](const QString &kind, const Tally &t) {
         const QString worst = t.worstAnnounced < 0
                                   ? QStringLiteral("none announced")
-                                  : QStringLiteral("%1 lines").arg(t.worstAnnounced, 0, 'f', 2);
+                                  : QStringLiteral("%1 lines down, %2 far off (over half a line or a column)")
+                                        .arg(t.worstAnnounced, 0, 'f', 2)
+                                        .arg(t.farAnnounced);
         qInfo("%-22s %3d pages  proposals right %5.1f %%  every entry right %5.1f %%  worst announced %s",
               qPrintable(kind), t.pages, percent(t.proposalsRight, t.pages), percent(t.allRight, t.pages),
               qPrintable(worst));

@@ -900,10 +900,10 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
     }
     QByteArray t;
     t += "# entry\tline\tcolumn\tx_px\ty_px\tpitch_px -- entry number; its line in the transcription; "
-         "column 1..6 of those the transcription covers; left edge of the column's printed text; bottom of "
-         "the entry's last printed line "
-         "(below its descenders: where the top of the record box belongs); baseline-to-baseline line "
-         "pitch. Pixels of the image, origin at its top-left corner, after the skew.\n";
+         "column 1..6 of those the transcription covers; left edge of the column's printed text; bottom "
+         "of the entry's last printed line (below its descenders: where the top of the record box "
+         "belongs); baseline-to-baseline line pitch. Pixels of the image, origin at its top-left corner, "
+         "after the skew. Only the entries the scan shows whole.\n";
     t += "image_width\t" + QByteArray::number(grey.width()) + "\n";
     t += "image_height\t" + QByteArray::number(grey.height()) + "\n";
     t += "dpi\t" + QByteArray::number(dpi) + "\n";
@@ -1179,7 +1179,7 @@ public:
         s.event = 'B';
         s.quarter = 1 + pick(4);
         s.pages = {11 + 2 * pick(300)};
-        // From 1870 the page stood lower under a larger heading in some years.
+        // In 1870 the page stood lower under a larger heading.
         s.style = printStyle(PrintStyle::Victorian, 3, false, 8.5 + 0.1 * pick(11),
                              s.year == 1870 ? 0.17 : 0.07, false, false, 0);
         s.style.surnameOnce = chance(0.6);
@@ -1197,7 +1197,7 @@ public:
         s.quarter = 0;
         s.pages = {1 + pick(900)};
         s.style = printStyle(PrintStyle::Modern, 2, true, 9.5 + 0.25 * pick(7), 0.16, true, true, 21);
-        // The faces of the period's printers: regular, bold, and a narrower, heavier one.
+        // The faces of the period's printers: two regular ones, and narrower bold ones.
         static const struct {
             const char *family;
             bool bold;
@@ -1232,8 +1232,8 @@ public:
         return s;
     }
 
-    // A whole page of the full length of its period (125 lines a column), as the part-page scans are
-    // made of: the transcription holds all of it, so the scan types place the parts where they fall.
+    // A page of its period's full length (125 lines a column) of which the scan shows a half or a
+    // third; the transcription holds the whole page, as the scan types expect.
     Sample fullPage(const QString &kind, int dpi, int part) {
         Sample s = victorian(kind, dpi);
         s.style.pitchPt = 5.95;

@@ -55,15 +55,15 @@ struct Sample {
     double grain = 1.0; // the paper's grain, times the usual
     int stains = 0;     // light brown blots on the paper
 
-    // What kind of scan this is, for reports ("fold shadow", "top half" ...); empty for the samples
-    // above.
+    // What kind of scan this is, for reports ("fold shadow", "top half" ...); empty for the standard
+    // and varied samples.
     QString kind;
     int dpi = 0; // the scan's resolution; 0: the options' dpi
     // Light: the paper's brightness (0..255) and the ink's as a share of the paper around it; a share
     // of 0 is the usual near-black ink.
     double paperLevel = 227;
     double inkShare = 0;
-    // The shadow of the book's spine along one edge of the scan: its width as a share of the scan's
+    // The shadow of the book's spine along one edge of the page: its width as a share of the page's
     // width, and how much of the light it takes at the edge.
     enum class Side { None, Left, Right };
     Side foldShadow = Side::None;

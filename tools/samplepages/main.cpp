@@ -1,6 +1,7 @@
 // make_samples OUTDIR [--dpi N] [--small] [--kinds]: writes the sample scans, their transcriptions and
 // the .truth files that say where each entry really stands on the scan; with --kinds, the measuring
-// set of every kind of scan instead, each page in a folder of its own named after its kind.
+// set of every kind of scan instead (each page at its own resolution), each page in a folder of its
+// own named after its kind.
 #include "SamplePages.h"
 
 #include <QDir>
