@@ -4,8 +4,6 @@
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
-#include <cstdlib>
-
 namespace EntryPlacement {
 
 namespace {
@@ -18,13 +16,60 @@ bool wraps(const TransLine &l, const PeriodLayout &layout) {
     return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
 }
 
-} // namespace
+struct Walk {
+    const Transcription &m;
+    const PeriodLayout &layout;
+    const QList<Found> &columns;
+    Placement *out;
 
-int TopGridLine(const Transcription &m, const PeriodLayout &layout, int line, bool newSurname,
-                bool faintAbove) {
-    const bool heading = layout.SurnameOwnLine && newSurname;
-    return (heading && !faintAbove ? 1 : 0) + (wraps(m.at(line), layout) ? 1 : 0);
-}
+    // The grid lines the box may stand under for the entry at line standing at the top of column:
+    // its own place first, then the shifts.
+    QList<int> topLines(int column, int line, bool newSurname) const {
+        const bool heading = layout.SurnameOwnLine && newSurname;
+        const int at = (heading ? 1 : 0) + (wraps(m.at(line), layout) ? 1 : 0);
+        QList<int> lines{at};
+        if (heading && columns[column].faintAbove)
+            lines << at - 1;
+        return lines;
+    }
+
+    // Fills column from the entry at line, its box under grid line at, and the columns after it.
+    bool fill(int column, int line, int at, std::array<std::int32_t, 7> colFirst) {
+        out->columns << Column{line, at};
+        if (column + 1 <= 6)
+            colFirst[size_t(column + 1)] = line;
+        // The jumps as the box will step them once the column top is known: a column's top starts
+        // a new count of ten.
+        Transcription jumps = m;
+        PageGeometry::CalcLineJump(jumps, layout, colFirst);
+        const int last = columns[column].lines - 1;
+        int previous = line;
+        for (int i = NextEntryLine(m, line); i > 0; i = NextEntryLine(m, i)) {
+            const TransLine &e = jumps.at(i);
+            const int next = at + e.LineJump;
+            if (next - (wraps(e, layout) ? 1 : 0) <= last) {
+                at = next;
+                previous = i;
+                continue;
+            }
+            if (column + 1 < columns.size()) {
+                const bool newSurname = e.Surname != m.at(previous).Surname;
+                for (int top : topLines(column + 1, i, newSurname))
+                    if (fill(column + 1, i, top, colFirst))
+                        return true;
+            }
+            out->columns.removeLast();
+            return false; // more entries than the columns found hold
+        }
+        const bool ends =
+            column == columns.size() - 1 && (at == last || (at == last + 1 && wraps(m.at(previous), layout)));
+        if (!ends)
+            out->columns.removeLast();
+        return ends;
+    }
+};
+
+} // namespace
 
 int NextEntryLine(const Transcription &m, int line) {
     for (int i = line + 1; i <= m.LineCount; ++i)
@@ -38,38 +83,12 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
     Placement p;
     if (start.column < 0 || start.column >= columns.size() || !isEntry(m.at(start.line)))
         return p;
-    // The jumps as the box will step them once each column top is known: a column's top starts a
-    // new count of ten.
-    Transcription jumps = m;
-    int column = start.column, at = start.gridLine, previous = start.line;
-    p.columns << Column{start.line, start.gridLine};
-    if (column + 1 <= 6)
-        colFirst[size_t(column + 1)] = start.line;
-    PageGeometry::CalcLineJump(jumps, layout, colFirst);
-    for (int i = NextEntryLine(m, start.line); i > 0; i = NextEntryLine(m, i)) {
-        const TransLine &e = jumps.at(i);
-        const int next = at + e.LineJump;
-        if (next - (wraps(e, layout) ? 1 : 0) <= columns[column].lines - 1) {
-            at = next;
-            previous = i;
-            continue;
-        }
-        if (++column >= columns.size())
-            return p; // more entries than the columns found hold
-        const bool newSurname = e.Surname != m.at(previous).Surname;
-        at = TopGridLine(m, layout, i, newSurname, columns[column].faintAbove);
-        previous = i;
-        p.columns << Column{i, at};
-        if (column + 1 <= 6) {
-            colFirst[size_t(column + 1)] = i;
-            PageGeometry::CalcLineJump(jumps, layout, colFirst);
-        }
-    }
-    // The last entry ends on the last line found, or one below it when that is the short end of a
-    // wrapped name, too faint to find.
-    const int last = columns[column].lines - 1;
-    p.fits =
-        column == columns.size() - 1 && (at == last || (at == last + 1 && wraps(m.at(previous), layout)));
+    Walk walk{m, layout, columns, &p};
+    const QList<int> tops =
+        start.placed ? QList<int>{start.gridLine} : walk.topLines(start.column, start.line, true);
+    for (int top : tops)
+        if ((p.fits = walk.fill(start.column, start.line, top, colFirst)))
+            break;
     return p;
 }
 

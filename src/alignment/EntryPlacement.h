@@ -12,7 +12,11 @@ struct Transcription;
 // rules: a column's first entry at its top (under its surname's own line, above a wrapped second
 // line), each next entry its line jump further down, and an entry whose first printed line would
 // fall below a column's last line at the top of the next column. Lines are grid lines of the
-// columns, 0 the first printed line; entries are lines of the transcription.
+// columns, 0 the first printed line found; entries are lines of the transcription.
+//
+// A short surname heading at a column's top may be too faint to be sure of: the first entry of such
+// a column stands under its own place or, under its own surname heading, one line higher; the
+// placement is the first whose entries fill the columns as printed, unshifted columns tried first.
 namespace EntryPlacement {
 
 // What the finder found of a column: its printed lines, first to last, and whether a short line
@@ -23,9 +27,10 @@ struct Found {
 };
 
 struct Start {
-    int column = 0;   // 0-based column of the entry
-    int line = 0;     // the entry's line in the transcription
-    int gridLine = 0; // the grid line the box stands under for it (its last printed line)
+    int column = 0;      // 0-based column of the entry
+    int line = 0;        // the entry's line in the transcription
+    int gridLine = 0;    // the grid line the box stands under for it (its last printed line)...
+    bool placed = false; // ...when the user placed it there; else it stands at its column's top
 };
 
 struct Column {
@@ -36,7 +41,7 @@ struct Column {
 struct Placement {
     QList<Column> columns; // from the start's column on
     // The entries fill the columns as printed: every column used, none left over, and the last
-    // entry on the last column's last line (give or take the faint end of a wrapped name).
+    // entry on the last column's last line (or one below, the faint end of a wrapped name).
     bool fits = false;
 };
 
@@ -44,12 +49,6 @@ struct Placement {
 // jumps take them.
 Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst);
-
-// The grid line of the box under an entry standing at a column's top: below its surname's own line
-// (when it starts a surname; the faint line above the column's first when there is one) and the
-// first line of a wrapped entry.
-int TopGridLine(const Transcription &m, const PeriodLayout &layout, int line, bool newSurname,
-                bool faintAbove);
 
 // The first entry line after line, 0 when none.
 int NextEntryLine(const Transcription &m, int line);

@@ -57,20 +57,18 @@ QList<EntryPlacement::Found> columnsOf(const PageLines::Found &f) {
     return columns;
 }
 
-// The grid line of the box under the scan's first entry, at the top of column 1.
-int firstGridLine(const RunState &s, const PageLines::Found &f, int first) {
-    return EntryPlacement::TopGridLine(s.model, s.layout, first, true,
-                                       !f.columns.isEmpty() && f.columns.first().faintAbove);
-}
-
-// The transcription's entries from line first fill the columns found, as the period prints them.
-bool entriesFit(const RunState &s, const PageLines::Found &f, int first) {
+// The transcription's entries from line first, at the top of column 1, fill the columns found as
+// the period prints them.
+EntryPlacement::Placement placeFrom(const RunState &s, const PageLines::Found &f, int first) {
     if (!f.confident() || first < 1 || first > s.model.LineCount || s.model.at(first).EntryNo < 1)
-        return false;
+        return EntryPlacement::Placement();
     std::array<std::int32_t, 7> none;
     none.fill(-1);
-    const EntryPlacement::Start start{0, first, firstGridLine(s, f, first)};
-    return EntryPlacement::Place(s.model, s.layout, columnsOf(f), start, none).fits;
+    return EntryPlacement::Place(s.model, s.layout, columnsOf(f), {0, first, 0, false}, none);
+}
+
+bool entriesFit(const RunState &s, const PageLines::Found &f, int first) {
+    return placeFrom(s, f, first).fits;
 }
 
 // The line the scan's entries start from: the entry shown at the first stage, then the one
@@ -181,7 +179,7 @@ bool proposeFirstOfColumn1(RunState &s) {
     if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
         return false;
     const PageLines::Found f = partRead(s);
-    place(s, f, 1, firstGridLine(s, f, line));
+    place(s, f, 1, placeFrom(s, f, line).columns.value(0).gridLine);
     s.found.proposed = true;
     return true;
 }
@@ -214,7 +212,7 @@ bool proposeColumnTop(RunState &s, int c) {
     for (int j = before; j <= 6; ++j)
         colFirst[size_t(j)] = -1;
     const EntryPlacement::Placement p = EntryPlacement::Place(
-        s.model, s.layout, columnsOf(f), {before - 1, int(k.ColFirst[before]), n.line}, colFirst);
+        s.model, s.layout, columnsOf(f), {before - 1, int(k.ColFirst[before]), n.line, true}, colFirst);
     if (!p.fits || p.columns.size() < 2)
         return false;
     s.model.CurrentLine = static_cast<qint16>(p.columns[1].first);

@@ -488,17 +488,48 @@ Fit body(std::vector<Candidate> &c, double pitch) {
         bool afterOffGrid = false; // a line off the grid ended the run before
     };
     std::vector<Run> runs(1);
+    // Faint lines on the grid count between the lines of a run (the short end of a wrapped name),
+    // never at its ends, where grain would lengthen the column.
+    Fit faint;
     for (size_t i = 0; i < c.size(); ++i) {
-        if (c[i].faint)
+        if (c[i].faint) {
+            if (c[i].onGrid && !runs.back().fit.n.empty() && c[i].index > runs.back().fit.n.back() &&
+                (faint.n.empty() || c[i].index > faint.n.back())) {
+                faint.v.push_back(c[i].v);
+                faint.n.push_back(c[i].index);
+            }
             continue;
+        }
         if (!c[i].onGrid) {
             if (c[i].solid && !runs.back().fit.n.empty())
                 runs.push_back({Fit(), true});
+            faint = Fit();
             continue;
         }
-        const Fit &run = runs.back().fit;
-        if (!run.n.empty() && (c[i].index - run.n.back() > 2 || c[i].index == run.n.back()))
+        Fit &run = runs.back().fit;
+        if (!run.n.empty() && c[i].index == run.n.back()) {
             runs.push_back({Fit(), false});
+        } else if (!run.n.empty()) {
+            // The gaps, with the faint lines between, are each of one blank line at most.
+            int at = run.n.back();
+            bool close = false;
+            for (int n : faint.n) {
+                if (n >= c[i].index)
+                    break;
+                close = close || n - at > 2;
+                at = n;
+            }
+            close = close || c[i].index - at > 2;
+            if (close) {
+                runs.push_back({Fit(), false});
+            } else {
+                for (size_t k = 0; k < faint.n.size() && faint.n[k] < c[i].index; ++k) {
+                    run.v.push_back(faint.v[k]);
+                    run.n.push_back(faint.n[k]);
+                }
+            }
+        }
+        faint = Fit();
         runs.back().fit.v.push_back(c[i].v);
         runs.back().fit.n.push_back(c[i].index);
     }
@@ -724,7 +755,10 @@ Reading read(const QImage &image) {
     const Strips one =
         fine == 2 * StripsPerPage ? halved(two) : countInk(grey, std::min(StripsPerPage, fine));
     r.skewDegrees = findSkew(one);
-    for (int pages = 1; pages <= 2; ++pages) {
+    // Two pages side by side make a picture wider than tall; one page, or a part of one, may be
+    // either.
+    const int mostPages = grey.width() >= 1.15 * grey.height() ? 2 : 1;
+    for (int pages = 1; pages <= mostPages; ++pages) {
         const Strips d = level(pages == 1 ? one : two, r.skewDegrees, grey.width());
         std::vector<double> starts, gapStarts;
         wordStarts(d, &starts, &gapStarts);

@@ -40,36 +40,38 @@ void TestEntryPlacement::columns_data() {
     QTest::addColumn<QString>("entries");
     QTest::addColumn<bool>("surnameOwnLine");
     QTest::addColumn<QList<int>>("lines");
-    QTest::addColumn<QList<bool>>("faintAbove");
+    // Per column whether the finder saw a faint line above its first: 'f', or '.' none.
+    QTest::addColumn<QString>("above");
     QTest::addColumn<bool>("fits");
     QTest::addColumn<QList<int>>("firsts"); // entry lines that start each column, when it fits
 
     const QString thirty = QString(30, QLatin1Char('A'));
     QTest::newRow("three full columns")
-        << thirty << false << QList<int>{10, 10, 10} << QList<bool>() << true << QList<int>{1, 11, 21};
-    QTest::newRow("a short last column") << thirty.left(25) << false << QList<int>{10, 10, 5} << QList<bool>()
-                                         << true << QList<int>{1, 11, 21};
+        << thirty << false << QList<int>{10, 10, 10} << QString() << true << QList<int>{1, 11, 21};
+    QTest::newRow("a short last column")
+        << thirty.left(25) << false << QList<int>{10, 10, 5} << QString() << true << QList<int>{1, 11, 21};
     QTest::newRow("twice the pitch: half the lines")
-        << thirty << false << QList<int>{5, 5, 5} << QList<bool>() << false << QList<int>();
+        << thirty << false << QList<int>{5, 5, 5} << QString() << false << QList<int>();
     QTest::newRow("half the pitch: twice the lines")
-        << thirty << false << QList<int>{20, 20, 20} << QList<bool>() << false << QList<int>();
+        << thirty << false << QList<int>{20, 20, 20} << QString() << false << QList<int>();
     QTest::newRow("entries of another page")
-        << thirty.left(27) << false << QList<int>{10, 10, 10} << QList<bool>() << false << QList<int>();
+        << thirty.left(27) << false << QList<int>{10, 10, 10} << QString() << false << QList<int>();
     // Headings: A's at line 0, B's at 4; B carries on at the top of column 2 without one, C's at 2.
     QTest::newRow("surnames on lines of their own")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << QList<bool>() << true
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << QString() << true
         << QList<int>{1, 7};
     QTest::newRow("a column one line short of them")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QList<bool>() << false
-        << QList<int>();
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QString() << false << QList<int>();
     // The heading of column 1 too faint to be sure of: taken as the line above when its entry has
     // one; grain above column 2, whose entry has none, is left out.
     QTest::newRow("a faint heading above a column")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QList<bool>{true, true} << true
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QStringLiteral("ff") << true
         << QList<int>{1, 7};
+    QTest::newRow("a line too many") << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 8}
+                                     << QString() << false << QList<int>();
     // Entry 10 wraps onto line 10, too faint to be found: column 1 shows 10 lines.
     QTest::newRow("the faint end of a wrapped name")
-        << QStringLiteral("AAAAAAAAAaBBBBB") << false << QList<int>{10, 5} << QList<bool>() << true
+        << QStringLiteral("AAAAAAAAAaBBBBB") << false << QList<int>{10, 5} << QString() << true
         << QList<int>{1, 11};
 }
 
@@ -77,7 +79,7 @@ void TestEntryPlacement::columns() {
     QFETCH(QString, entries);
     QFETCH(bool, surnameOwnLine);
     QFETCH(QList<int>, lines);
-    QFETCH(QList<bool>, faintAbove);
+    QFETCH(QString, above);
     QFETCH(bool, fits);
     QFETCH(QList<int>, firsts);
     PeriodLayout layout;
@@ -88,9 +90,8 @@ void TestEntryPlacement::columns() {
     none.fill(-1);
     QList<EntryPlacement::Found> columns;
     for (int c = 0; c < lines.size(); ++c)
-        columns << EntryPlacement::Found{lines[c], faintAbove.value(c)};
-    const EntryPlacement::Start start{0, 1,
-                                      EntryPlacement::TopGridLine(m, layout, 1, true, faintAbove.value(0))};
+        columns << EntryPlacement::Found{lines[c], above.mid(c, 1) == QLatin1String("f")};
+    const EntryPlacement::Start start{0, 1, 0, false};
     const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, start, none);
     QCOMPARE(p.fits, fits);
     if (!fits)
