@@ -179,14 +179,21 @@ Strips countInk(const QImage &grey, int blocks) {
         tx0[size_t(b)] = i;
         fx[size_t(b)] = float(std::clamp(g - i, 0.0, 1.0));
     }
-    // On large pictures every other pixel is enough: strokes are several pixels wide there.
+    // On large pictures every other pixel, and every other row, is enough: strokes are several
+    // pixels wide there and lines many rows apart.
     const int step = w > 4000 ? 2 : 1;
+    const int rowStep = h > 8000 ? 2 : 1;
     constexpr int Band = 64;
     std::vector<int> bands(size_t((h + Band - 1) / Band));
     std::iota(bands.begin(), bands.end(), 0);
     QtConcurrent::blockingMap(bands, [&](int band) {
         std::vector<std::uint8_t> limit(static_cast<size_t>(blocks));
         for (int y = band * Band; y < std::min(h, (band + 1) * Band); ++y) {
+            if (y % rowStep != 0) { // the row above stands for it
+                std::copy_n(&s.ink[size_t(y - 1) * size_t(blocks)], blocks,
+                            &s.ink[size_t(y) * size_t(blocks)]);
+                continue;
+            }
             const double g = double(y) / bg.tileH - 0.5;
             const int ty0 = std::clamp(int(std::floor(g)), 0, bg.rows - 1);
             const int ty1 = std::min(bg.rows - 1, ty0 + 1);

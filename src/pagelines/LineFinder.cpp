@@ -3,6 +3,7 @@
 #include "pagelines/InkStrips.h"
 
 #include <QImage>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -54,8 +55,16 @@ double levelScore(const Groups &g, double width, int binRows, double degrees) {
     const double xc = width / 2;
     for (int k = 0; k < g.count; ++k) {
         const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t));
-        for (int y = std::max(0, -shift); y < std::min(g.rows, g.rows - shift); ++y)
-            profile[size_t(y / binRows)] += g.ink[size_t(y + shift) * size_t(g.count) + size_t(k)];
+        const int y0 = std::max(0, -shift), y1 = std::min(g.rows, g.rows - shift);
+        int bin = y0 / binRows, inBin = y0 % binRows;
+        const std::uint32_t *ink = &g.ink[size_t(y0 + shift) * size_t(g.count) + size_t(k)];
+        for (int y = y0; y < y1; ++y, ink += g.count) {
+            profile[size_t(bin)] += *ink;
+            if (++inBin == binRows) {
+                inBin = 0;
+                ++bin;
+            }
+        }
     }
     double score = 0;
     for (double v : profile)
@@ -67,19 +76,21 @@ double findSkew(const Strips &s) {
     const int binRows = std::max(1, s.rows / 2500);
     const double width = s.blocks * s.blockWidth;
     const Groups coarseGroups = groupStrips(s, 24), fineGroups = groupStrips(s, 48);
-    double best = 0, bestScore = -1;
-    for (int i = -20; i <= 20; ++i) {
-        const double a = i * 0.1;
-        const double score = levelScore(coarseGroups, width, binRows, a);
-        if (score > bestScore) {
-            bestScore = score;
-            best = a;
-        }
-    }
-    const double coarse = best;
-    std::vector<double> scores;
+    // The angles are tried on every thread the machine has.
+    auto scoresOf = [&](const Groups &g, const std::vector<double> &angles) {
+        return QtConcurrent::blockingMapped<std::vector<double>>(
+            angles, [&](double a) { return levelScore(g, width, binRows, a); });
+    };
+    std::vector<double> angles;
+    for (int i = -20; i <= 20; ++i)
+        angles.push_back(i * 0.1);
+    const std::vector<double> coarseScores = scoresOf(coarseGroups, angles);
+    const double coarse =
+        angles[size_t(std::max_element(coarseScores.begin(), coarseScores.end()) - coarseScores.begin())];
+    angles.clear();
     for (int i = -10; i <= 10; ++i)
-        scores.push_back(levelScore(fineGroups, width, binRows, coarse + i * 0.01));
+        angles.push_back(coarse + i * 0.01);
+    const std::vector<double> scores = scoresOf(fineGroups, angles);
     const int k = int(std::max_element(scores.begin(), scores.end()) - scores.begin());
     double a = coarse + (k - 10) * 0.01;
     if (k > 0 && k + 1 < int(scores.size())) {
@@ -762,14 +773,17 @@ Reading read(const QImage &image) {
         const Strips d = level(pages == 1 ? one : two, r.skewDegrees, grey.width());
         std::vector<double> starts, gapStarts;
         wordStarts(d, &starts, &gapStarts);
+        QList<Found> layouts;
         for (int perPage = 1; perPage <= 3; ++perPage) {
             Found f;
             f.size = r.size;
             f.skewDegrees = r.skewDegrees;
             f.pages = pages;
             f.perPage = perPage;
-            r.layouts << gridOf(d, starts, gapStarts, f);
+            layouts << f;
         }
+        r.layouts << QtConcurrent::blockingMapped<QList<Found>>(
+            layouts, [&](const Found &f) { return gridOf(d, starts, gapStarts, f); });
     }
     return r;
 }
