@@ -281,11 +281,31 @@ const Measure &measured(bool zoomedIn) {
     return *m;
 }
 
+// A page drawn at 150 dpi into dir.
+Result drawn(const Sample &sample, const QTemporaryDir &dir, const QString &sub) {
+    Options options;
+    options.small = true;
+    options.dpi = 150;
+    Result made;
+    QString error;
+    if (!makeSample(sample, options, dir.filePath(sub), &made, &error))
+        qWarning("%s", qPrintable(error));
+    return made;
+}
+
+QImage flat(QSize size, int level) {
+    QImage img(size, QImage::Format_Grayscale8);
+    img.fill(level);
+    return img;
+}
+
 } // namespace
 
 class TestLineProposals : public QObject {
     Q_OBJECT
 private slots:
+    void nothingAnnouncedOnBadInput_data();
+    void nothingAnnouncedOnBadInput();
     void announcedNearTheirEntries_data();
     void announcedNearTheirEntries();
     void rightFirstTime_data();
@@ -317,6 +337,52 @@ void TestLineProposals::rightFirstTime() {
     QVERIFY2(proposalShare >= 95,
              qPrintable(QStringLiteral("proposals right on %1 %").arg(proposalShare, 0, 'f', 1)));
     QVERIFY2(share >= 95, qPrintable(QStringLiteral("every entry right on %1 %").arg(share, 0, 'f', 1)));
+}
+
+void TestLineProposals::nothingAnnouncedOnBadInput_data() {
+    QTest::addColumn<QImage>("scan"); // null: the drawn page of another transcription
+    QTest::newRow("blank page") << flat(QSize(1240, 1754), 228);
+    QTest::newRow("black page") << flat(QSize(1240, 1754), 8);
+    QImage photo(1200, 1700, QImage::Format_Grayscale8);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.scanLine(y)[x] =
+                uchar(128 + 80 * std::sin(x / 97.0) * std::cos(y / 143.0) + (x * 7 + y * 13) % 23);
+    QTest::newRow("photograph") << photo;
+    QTest::newRow("tiny scan") << flat(QSize(120, 170), 228);
+    QTest::newRow("page turned 90") << QImage(QSize(1, 1), QImage::Format_Grayscale8); // drawn below
+    QTest::newRow("transcription of another page") << QImage();
+}
+
+// Pictures that hold no such page, and a page with a transcription that is not its own: nothing is
+// announced as found, and calibration with ENTER goes through as without the finder.
+void TestLineProposals::nothingAnnouncedOnBadInput() {
+    QFETCH(QImage, scan);
+    QTemporaryDir dir;
+    const Sample page = standardSamples().first();
+    const Result made = drawn(page, dir, QStringLiteral("page"));
+    QString scanPath = made.scanPath, transcription = made.transcriptionPath;
+    if (scan.isNull()) {
+        Sample other = page;
+        other.seed += 17;
+        other.smallLinesPerColumn -= 3;
+        transcription = drawn(other, dir, QStringLiteral("other")).transcriptionPath;
+    } else {
+        if (scan.size() == QSize(1, 1))
+            scan = QImage(made.scanPath).transformed(QTransform().rotate(90));
+        scanPath = dir.filePath(QStringLiteral("1866B3-0244.tif"));
+        QVERIFY(scan.save(scanPath));
+    }
+    Run r(dir.filePath(QStringLiteral("settings.ini")), layoutOf(page));
+    r.app->openFiles(scanPath, transcription);
+    RunState &s = r.s();
+    QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000));
+    for (int stage = 1; stage <= s.layout.NumColumns + 1; ++stage) {
+        QVERIFY2(!s.found.proposed, qPrintable(QStringLiteral("stage %1 announced").arg(stage)));
+        r.key(Qt::Key_Return);
+    }
+    QCOMPARE(int(s.calib.CalibStage), 0);
 }
 
 QTEST_MAIN(TestLineProposals)
