@@ -8,8 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ScanRender {
 
@@ -20,37 +26,41 @@ constexpr qint64 One = qint64(1) << Frac;
 constexpr qint64 Half = One / 2;
 
 // Runs body(first, last) over row bands, on the pool's idle threads as well when the job is big enough
-// to pay for it. The calling thread takes bands too and waits only for helpers that are already
-// running: a job on a pool thread that shares its rows out over the same pool cannot wait forever
-// for a thread that it occupies itself (a one-thread pool on a two-core machine). While hold is
-// above 0 (a frame is being painted), no further band is begun.
+// to pay for it, on no more threads than there are cores. The calling thread takes bands too, and
+// waits for the bands to be done rather than for its helpers: one that the system runs late finds
+// nothing left and touches nothing of the caller's, so a frame does not wait for a thread that has
+// yet to be given a core (nor a job on a pool thread, sharing its rows over the same pool, for a
+// thread that it occupies itself). While hold is above 0 (a frame is being painted) no further band
+// is begun; a job that can be held has a band a row, so that it gives way within a row.
 template <typename Body>
 void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 pixelsPerRow, Body body) {
     const qint64 total = qint64(rows) * pixelsPerRow;
-    const int bands = total < 65536 ? 1 : qMin(rows, 64);
-    if (bands <= 1) {
+    const int bands = total < 65536 ? 1 : hold ? rows : qMin(rows, 64);
+    const int cores = QThread::idealThreadCount();
+    if (bands <= 1 || cores <= 1) {
         body(0, rows);
         return;
     }
     if (!pool)
         pool = QThreadPool::globalInstance();
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next.fetch_add(1); i < bands; i = next.fetch_add(1)) {
+    struct Shared {
+        std::atomic<int> next{0};
+        QSemaphore done;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const auto work = [shared, bands, rows, hold, &body] {
+        for (int i = shared->next.fetch_add(1); i < bands; i = shared->next.fetch_add(1)) {
             while (hold && hold->load(std::memory_order_relaxed) > 0)
                 QThread::usleep(200);
             body(int(qint64(rows) * i / bands), int(qint64(rows) * (i + 1) / bands));
+            shared->done.release();
         }
     };
-    QSemaphore done;
-    int helpers = 0;
-    while (helpers < bands - 1 && next.load() < bands && pool->tryStart([&] {
-        work();
-        done.release();
-    }))
-        ++helpers;
+    for (int helpers = 0; helpers < qMin(bands, cores) - 1 && shared->next.load() < bands; ++helpers)
+        if (!pool->tryStart(work))
+            break;
     work();
-    done.acquire(helpers);
+    shared->done.acquire(bands);
 }
 
 struct Row {
@@ -117,6 +127,184 @@ void narrow(qint64 u, qint64 du, qint64 lo, qint64 hi, int &first, int &last) {
     last = b;
 }
 
+// Bilinear grey samples: out[k] from the two pixels at bits + off[k] and the two below them, weighted
+// fx[k] across and fy[k] down (0 to 255), or *fy down for all when Level. The same integer as
+// Grey::blend, eight at a time where the processor can: the four products are summed exactly,
+// whichever way round.
+template <bool Level>
+void blendGrey(const uchar *bits, qsizetype bpl, const qint32 *off, const quint16 *fx, const quint16 *fy,
+               uchar *out, int n, uchar flip) {
+    int k = 0;
+#if defined(__SSE2__)
+    const auto pair = [](const uchar *p) {
+        quint16 two;
+        std::memcpy(&two, p, 2);
+        return short(two);
+    };
+    const __m128i low = _mm_set1_epi16(0xFF), full = _mm_set1_epi16(256), half = _mm_set1_epi32(32768);
+    const __m128i flips = _mm_set1_epi8(char(flip));
+    const __m128i level = _mm_set1_epi16(short(*fy));
+    const uchar *below = bits + bpl;
+    for (; k + 8 <= n; k += 8) {
+        const qint32 *o = off + k;
+        const __m128i top =
+            _mm_set_epi16(pair(bits + o[7]), pair(bits + o[6]), pair(bits + o[5]), pair(bits + o[4]),
+                          pair(bits + o[3]), pair(bits + o[2]), pair(bits + o[1]), pair(bits + o[0]));
+        const __m128i bottom =
+            _mm_set_epi16(pair(below + o[7]), pair(below + o[6]), pair(below + o[5]), pair(below + o[4]),
+                          pair(below + o[3]), pair(below + o[2]), pair(below + o[1]), pair(below + o[0]));
+        const __m128i y1 = Level ? level : _mm_loadu_si128(reinterpret_cast<const __m128i *>(fy + k));
+        const __m128i y0 = _mm_sub_epi16(full, y1);
+        const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(fx + k)),
+                      x0 = _mm_sub_epi16(full, x1);
+        // Each column's two lines (at most 255 x 256, so 16 bits hold it), then the two columns.
+        const __m128i left = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(top, low), y0),
+                                           _mm_mullo_epi16(_mm_and_si128(bottom, low), y1));
+        const __m128i right = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(top, 8), y0),
+                                            _mm_mullo_epi16(_mm_srli_epi16(bottom, 8), y1));
+        const __m128i l0 = _mm_mullo_epi16(left, x0), h0 = _mm_mulhi_epu16(left, x0);
+        const __m128i l1 = _mm_mullo_epi16(right, x1), h1 = _mm_mulhi_epu16(right, x1);
+        const __m128i first = _mm_srli_epi32(
+            _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(l0, h0), _mm_unpacklo_epi16(l1, h1)), half), 16);
+        const __m128i second = _mm_srli_epi32(
+            _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(l0, h0), _mm_unpackhi_epi16(l1, h1)), half), 16);
+        const __m128i words = _mm_packs_epi32(first, second);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + k),
+                         _mm_xor_si128(_mm_packus_epi16(words, words), flips));
+    }
+#endif
+    for (; k < n; ++k) {
+        const uchar *r0 = bits + off[k], *r1 = r0 + bpl;
+        const int y1 = Level ? *fy : fy[k], y0 = 256 - y1, x1 = fx[k];
+        const int left = y0 * r0[0] + y1 * r1[0], right = y0 * r0[1] + y1 * r1[1];
+        out[k] = uchar(((256 - x1) * left + x1 * right + 32768) >> 16) ^ flip;
+    }
+}
+
+// Where n samples from (u, v) on in steps of (du, dv) fall on a grey level with bpl bytes a line: the
+// offset of each one's top-left pixel, and its weights across and down. On an SSE2 processor eight
+// at a time, each coordinate kept as its whole 256ths and the rest below them, which is exact
+// (places past n in the last eight are worked out too, and never used). The eight at a time need a
+// small level: lines, columns and bytes a line below 32768, as every picture the view accepts has.
+void places(qint64 u, qint64 v, qint64 du, qint64 dv, qsizetype bpl, bool small, qint32 *off, quint16 *fx,
+            quint16 *fy, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    if (small) {
+        constexpr int Bits = Frac - 8;
+        constexpr qint64 Rest = (qint64(1) << Bits) - 1;
+        alignas(16) qint32 start[4][8];
+        for (int j = 0; j < 8; ++j) {
+            const qint64 x = u + j * du, y = v + j * dv;
+            start[0][j] = qint32(x >> Bits);
+            start[1][j] = qint32(x & Rest);
+            start[2][j] = qint32(y >> Bits);
+            start[3][j] = qint32(y & Rest);
+        }
+        const auto load = [](const qint32 *p) {
+            return _mm_load_si128(reinterpret_cast<const __m128i *>(p));
+        };
+        const qint64 su = 8 * du, sv = 8 * dv;
+        const __m128i stepWholeU = _mm_set1_epi32(qint32(su >> Bits)),
+                      stepRestU = _mm_set1_epi32(qint32(su & Rest));
+        const __m128i stepWholeV = _mm_set1_epi32(qint32(sv >> Bits)),
+                      stepRestV = _mm_set1_epi32(qint32(sv & Rest));
+        const __m128i rest = _mm_set1_epi32(qint32(Rest)), weight = _mm_set1_epi32(255);
+        // A line and a column in one 32-bit lane each, so that one multiply-add makes line x bpl + column.
+        const __m128i line = _mm_set1_epi32(qint32(bpl) | (1 << 16));
+        const auto offsets = [&](__m128i wu, __m128i wv) {
+            return _mm_madd_epi16(
+                _mm_or_si128(_mm_srli_epi32(wv, 8), _mm_slli_epi32(_mm_srli_epi32(wu, 8), 16)), line);
+        };
+        const auto advance = [&](__m128i &whole, __m128i &part, __m128i stepWhole, __m128i stepRest) {
+            part = _mm_add_epi32(part, stepRest);
+            whole = _mm_add_epi32(_mm_add_epi32(whole, stepWhole), _mm_srli_epi32(part, Bits));
+            part = _mm_and_si128(part, rest);
+        };
+        __m128i wu0 = load(start[0]), wu1 = load(start[0] + 4), ru0 = load(start[1]),
+                ru1 = load(start[1] + 4);
+        __m128i wv0 = load(start[2]), wv1 = load(start[2] + 4), rv0 = load(start[3]),
+                rv1 = load(start[3] + 4);
+        for (; k < n; k += 8) {
+            _mm_store_si128(reinterpret_cast<__m128i *>(off + k), offsets(wu0, wv0));
+            _mm_store_si128(reinterpret_cast<__m128i *>(off + k + 4), offsets(wu1, wv1));
+            _mm_store_si128(reinterpret_cast<__m128i *>(fx + k),
+                            _mm_packs_epi32(_mm_and_si128(wu0, weight), _mm_and_si128(wu1, weight)));
+            _mm_store_si128(reinterpret_cast<__m128i *>(fy + k),
+                            _mm_packs_epi32(_mm_and_si128(wv0, weight), _mm_and_si128(wv1, weight)));
+            advance(wu0, ru0, stepWholeU, stepRestU);
+            advance(wu1, ru1, stepWholeU, stepRestU);
+            advance(wv0, rv0, stepWholeV, stepRestV);
+            advance(wv1, rv1, stepWholeV, stepRestV);
+        }
+        return;
+    }
+#endif
+    for (; k < n; ++k, u += du, v += dv) {
+        off[k] = qint32(qsizetype(v >> Frac) * bpl + qsizetype(u >> Frac));
+        fx[k] = quint16((u >> (Frac - 8)) & 255);
+        fy[k] = quint16((v >> (Frac - 8)) & 255);
+    }
+}
+
+// n grey samples from (u, v) on in steps of (du, dv), the sample points already moved back half a
+// pixel, each with its 2 x 2 pixels inside the level.
+void greySpan(const uchar *bits, qsizetype bpl, bool small, qint64 u, qint64 v, qint64 du, qint64 dv,
+              uchar *out, int n, uchar flip) {
+    if (dv == 0) {
+        // Unturned: the rows of a frame differ in v only, so the columns and weights across found for
+        // one row serve the next.
+        struct Columns {
+            qint64 u = -1, du = 0;
+            int n = 0;
+            std::vector<qint32> off;
+            std::vector<quint16> fx;
+        };
+        thread_local Columns c;
+        if (c.u != u || c.du != du || c.n != n) {
+            c.u = u;
+            c.du = du;
+            c.n = n;
+            c.off.resize(size_t(n));
+            c.fx.resize(size_t(n));
+            for (int k = 0; k < n; ++k, u += du) {
+                c.off[size_t(k)] = qint32(u >> Frac);
+                c.fx[size_t(k)] = quint16((u >> (Frac - 8)) & 255);
+            }
+        }
+        const quint16 fy = quint16((v >> (Frac - 8)) & 255);
+        blendGrey<true>(bits + qsizetype(v >> Frac) * bpl, bpl, c.off.data(), c.fx.data(), &fy, out, n, flip);
+        return;
+    }
+    // Turned: the places are worked out a stretch at a time, then blended. When the samples lie far
+    // apart the processor cannot foresee their lines, so those of the next stretch are asked for
+    // while this one is blended.
+    constexpr int Stretch = 256;
+    struct Places {
+        alignas(16) qint32 off[Stretch];
+        alignas(16) quint16 fx[Stretch], fy[Stretch];
+    } stretch[2];
+    const bool farApart = qAbs(du) + qAbs(dv) > 3 * One;
+    const auto find = [&](Places &p, int from) {
+        const int m = qMin(Stretch, n - from);
+        places(u + from * du, v + from * dv, du, dv, bpl, small, p.off, p.fx, p.fy, m);
+#if defined(__GNUC__)
+        if (farApart)
+            for (int k = 0; k < m; k += 4) {
+                __builtin_prefetch(bits + p.off[k]);
+                __builtin_prefetch(bits + p.off[k] + bpl);
+            }
+#endif
+    };
+    find(stretch[0], 0);
+    for (int s = 0, i = 0; s < n; s += Stretch, i ^= 1) {
+        if (s + Stretch < n)
+            find(stretch[i ^ 1], s + Stretch);
+        blendGrey<false>(bits, bpl, stretch[i].off, stretch[i].fx, stretch[i].fy, out + s,
+                         qMin(Stretch, n - s), flip);
+    }
+}
+
 // One row of display pixels. Each pixel is what sample() below makes of it; where the row is inside
 // the picture and away from its last line and column, the same sums are done without the checks and
 // clamps, and with the row's level lines found once when the row runs level (unturned).
@@ -164,22 +352,10 @@ void drawRow(const QImage &level, const Row &r, typename Px::Pixel *out, int n, 
     checked(first, a);
     if constexpr (Smooth) {
         qint64 u = r.u + a * r.du - Half, v = r.v + a * r.dv - Half;
-        if (r.dv == 0 && std::is_same_v<Px, Grey> && a < b && qAbs(r.du) <= One) {
-            // Unturned grey, magnified (no more level columns than display pixels): each column's two lines
-            // are blended once, then each pixel blends two columns. The sum is the same integer.
-            const uchar *r0 = bits + int(v >> Frac) * bpl, *r1 = r0 + bpl;
-            const int fy = int(v >> (Frac - 8)) & 255;
-            const qint64 uEnd = u + qint64(b - 1 - a) * r.du;
-            const int x0 = int(qMin(u, uEnd) >> Frac), x1 = int(qMax(u, uEnd) >> Frac) + 1;
-            thread_local std::vector<quint16> column;
-            column.resize(size_t(x1 - x0 + 1));
-            quint16 *c = column.data() - x0;
-            for (int x = x0; x <= x1; ++x)
-                c[x] = quint16((256 - fy) * r0[x] + fy * r1[x]);
-            for (int i = a; i < b; ++i, u += r.du) {
-                const int ix = int(u >> Frac), fx = int(u >> (Frac - 8)) & 255;
-                out[i] = Pixel(((256 - fx) * c[ix] + fx * c[ix + 1] + 32768) >> 16) ^ flip;
-            }
+        if constexpr (std::is_same_v<Px, Grey>) {
+            if (a < b)
+                greySpan(bits, bpl, wl < 32768 && hl < 32768 && bpl < 32768, u, v, r.du, r.dv, out + a, b - a,
+                         flip);
         } else if (r.dv == 0) {
             const uchar *r0 = bits + int(v >> Frac) * bpl;
             const int fy = int(v >> (Frac - 8)) & 255;
@@ -277,44 +453,91 @@ int levelShift(double zoom, bool antiAlias) {
 QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool, const std::atomic<int> *hold) {
     if (shift <= 0 || picture.isNull())
         return picture;
-    const int f = 1 << shift;
-    const int w = picture.width(), h = picture.height();
-    const int ow = (w + f - 1) >> shift, oh = (h + f - 1) >> shift;
-    QImage out(ow, oh, picture.format());
-    if (out.isNull())
+    std::vector<QImage> copy = boxDownscales(picture, shift, shift, pool, hold);
+    return copy.empty() ? QImage() : copy.front();
+}
+
+std::vector<QImage> boxDownscales(const QImage &picture, int first, int last, QThreadPool *pool,
+                                  const std::atomic<int> *hold) {
+    std::vector<QImage> out;
+    if (first < 1 || last < first || picture.isNull())
         return out;
-    out.setDotsPerMeterX(picture.dotsPerMeterX() / f);
-    out.setDotsPerMeterY(picture.dotsPerMeterY() / f);
+    const int w = picture.width(), h = picture.height();
+    for (int shift = first; shift <= last; ++shift) {
+        const int f = 1 << shift;
+        QImage level((w + f - 1) >> shift, (h + f - 1) >> shift, picture.format());
+        if (level.isNull())
+            return {};
+        level.setDotsPerMeterX(picture.dotsPerMeterX() / f);
+        level.setDotsPerMeterY(picture.dotsPerMeterY() / f);
+        out.push_back(level);
+    }
     const bool grey = picture.format() == QImage::Format_Grayscale8;
-    forRows(pool, hold, oh, qint64(w) * f, [&](int first, int last) {
-        std::vector<quint32> sum(size_t(ow) * (grey ? 1 : 3));
-        for (int oy = first; oy < last; ++oy) {
-            std::fill(sum.begin(), sum.end(), 0u);
-            const int y0 = oy << shift, y1 = qMin(h, y0 + f);
-            for (int y = y0; y < y1; ++y) {
-                const uchar *line = picture.constScanLine(y);
+    const size_t channels = grey ? 1 : 3;
+    const int copies = int(out.size());
+    // A band makes whole rows of the coarsest copy, and so of every copy. The finest copy's rows are
+    // summed from the picture; each coarser copy's sums are those of the two rows and two columns
+    // of the copy below it, the very sums that the picture's pixels would give.
+    forRows(pool, hold, out.back().height(), qint64(w) << last, [&](int firstRow, int lastRow) {
+        const size_t count = size_t(copies);
+        std::vector<std::vector<quint32>> sums(count);
+        std::vector<int> lines(count, 0); // picture lines in each copy's row so far
+        for (int i = 0; i < copies; ++i)
+            sums[size_t(i)].assign(size_t(out[size_t(i)].width()) * channels, 0u);
+        const auto write = [&](int i, int row) {
+            const int shift = first + i;
+            const std::vector<quint32> &sum = sums[size_t(i)];
+            uchar *o = out[size_t(i)].scanLine(row);
+            for (int ox = 0; ox < out[size_t(i)].width(); ++ox) {
+                const quint32 n =
+                    quint32(qMin(w, (ox + 1) << shift) - (ox << shift)) * quint32(lines[size_t(i)]);
                 if (grey) {
-                    for (int x = 0; x < w; ++x)
-                        sum[x >> shift] += line[x];
+                    o[ox] = uchar((sum[size_t(ox)] + n / 2) / n);
                 } else {
-                    const quint32 *px = reinterpret_cast<const quint32 *>(line);
-                    for (int x = 0; x < w; ++x) {
-                        quint32 *s = &sum[size_t(x >> shift) * 3];
-                        s[0] += (px[x] >> 16) & 255;
-                        s[1] += (px[x] >> 8) & 255;
-                        s[2] += px[x] & 255;
-                    }
+                    const quint32 *c = &sum[size_t(ox) * 3];
+                    reinterpret_cast<quint32 *>(o)[ox] = 0xFF000000 | ((c[0] + n / 2) / n) << 16 |
+                                                         ((c[1] + n / 2) / n) << 8 | ((c[2] + n / 2) / n);
                 }
             }
-            uchar *o = out.scanLine(oy);
-            for (int ox = 0; ox < ow; ++ox) {
-                const quint32 n = quint32(qMin(w, (ox + 1) << shift) - (ox << shift)) * quint32(y1 - y0);
-                if (grey) {
-                    o[ox] = uchar((sum[ox] + n / 2) / n);
-                } else {
-                    const quint32 *s = &sum[size_t(ox) * 3];
-                    reinterpret_cast<quint32 *>(o)[ox] = 0xFF000000 | ((s[0] + n / 2) / n) << 16 |
-                                                         ((s[1] + n / 2) / n) << 8 | ((s[2] + n / 2) / n);
+        };
+        for (int oy = firstRow; oy < lastRow; ++oy) {
+            const int top = oy << last, bottom = qMin(h, top + (1 << last));
+            for (int y0 = top; y0 < bottom; y0 += 1 << first) {
+                const int y1 = qMin(bottom, y0 + (1 << first));
+                std::vector<quint32> &sum = sums[0];
+                for (int y = y0; y < y1; ++y) {
+                    const uchar *line = picture.constScanLine(y);
+                    if (grey) {
+                        for (int x = 0; x < w; ++x)
+                            sum[size_t(x >> first)] += line[x];
+                    } else {
+                        const quint32 *px = reinterpret_cast<const quint32 *>(line);
+                        for (int x = 0; x < w; ++x) {
+                            quint32 *c = &sum[size_t(x >> first) * 3];
+                            c[0] += (px[x] >> 16) & 255;
+                            c[1] += (px[x] >> 8) & 255;
+                            c[2] += px[x] & 255;
+                        }
+                    }
+                }
+                lines[0] = y1 - y0;
+                // The row just summed is written, and handed to the next copy; when that ends a row of
+                // the next copy too, so is that one.
+                for (int i = 0;; ++i) {
+                    const int shift = first + i;
+                    write(i, (y1 - 1) >> shift);
+                    std::vector<quint32> &done = sums[size_t(i)];
+                    if (i + 1 < copies) {
+                        std::vector<quint32> &up = sums[size_t(i) + 1];
+                        for (size_t x = 0; x < done.size() / channels; ++x)
+                            for (size_t c = 0; c < channels; ++c)
+                                up[(x >> 1) * channels + c] += done[x * channels + c];
+                        lines[size_t(i) + 1] += lines[size_t(i)];
+                    }
+                    std::fill(done.begin(), done.end(), 0u);
+                    lines[size_t(i)] = 0;
+                    if (i + 1 == copies || (y1 != bottom && ((y1 - top) & ((2 << shift) - 1)) != 0))
+                        break;
                 }
             }
         }
@@ -323,6 +546,25 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool, const s
 }
 
 namespace {
+
+// Grey pixels as opaque RGB32, the grey in all three channels.
+void widenGrey(const uchar *grey, quint32 *out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i *>(grey + i));
+        const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
+        __m128i *o = reinterpret_cast<__m128i *>(out + i);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), opaque));
+        _mm_storeu_si128(o + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), opaque));
+        _mm_storeu_si128(o + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), opaque));
+        _mm_storeu_si128(o + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = 0xFF000000u | quint32(grey[i]) * 0x010101u;
+}
 
 // Draws the display pixels of rect into the top-left rect.size() of out (the level's format, or RGB32).
 void draw(QImage &out, const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool,
@@ -345,11 +587,8 @@ void draw(QImage &out, const QImage &level, int shift, const Look &look, const Q
                 const uchar flip = look.negate ? 0xFF : 0;
                 look.smooth ? drawRow<Grey, true>(level, r, g, n, flip)
                             : drawRow<Grey, false>(level, r, g, n, flip);
-                if (widen) {
-                    quint32 *p = reinterpret_cast<quint32 *>(o);
-                    for (int i = 0; i < n; ++i)
-                        p[i] = 0xFF000000u | quint32(g[i]) * 0x010101u;
-                }
+                if (widen)
+                    widenGrey(g, reinterpret_cast<quint32 *>(o), n);
             } else {
                 quint32 *p = reinterpret_cast<quint32 *>(o);
                 const quint32 flip = look.negate ? 0x00FFFFFF : 0;
@@ -372,15 +611,37 @@ QImage render(const QImage &level, int shift, const Look &look, const QRect &rec
     return out;
 }
 
+namespace {
+// frame itself when it can take size, or a new picture.
+QImage screenFrame(QImage frame, const QSize &size) {
+    if (frame.format() != QImage::Format_RGB32 || frame.width() < size.width() ||
+        frame.height() < size.height() || !frame.isDetached())
+        frame = QImage(size, QImage::Format_RGB32);
+    return frame;
+}
+} // namespace
+
 QImage renderForScreen(const QImage &level, int shift, const Look &look, const QRect &rect, QImage frame,
                        QThreadPool *pool) {
     if (level.isNull() || rect.isEmpty())
         return QImage();
-    if (frame.format() != QImage::Format_RGB32 || frame.width() < rect.width() ||
-        frame.height() < rect.height() || !frame.isDetached())
-        frame = QImage(rect.size(), QImage::Format_RGB32);
+    frame = screenFrame(std::move(frame), rect.size());
     if (!frame.isNull())
         draw(frame, level, shift, look, rect, pool, nullptr);
+    return frame;
+}
+
+QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame, QThreadPool *pool) {
+    if (copy.format() != QImage::Format_Grayscale8 || part.isEmpty() || !copy.rect().contains(part))
+        return QImage();
+    frame = screenFrame(std::move(frame), part.size());
+    if (frame.isNull())
+        return frame;
+    forRows(pool, nullptr, part.height(), part.width(), [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            widenGrey(copy.constScanLine(part.top() + y) + part.left(),
+                      reinterpret_cast<quint32 *>(frame.scanLine(y)), part.width());
+    });
     return frame;
 }
 

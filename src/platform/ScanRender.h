@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <atomic>
+#include <vector>
 
 class QThreadPool;
 
@@ -42,6 +43,11 @@ int levelShift(double zoom, bool antiAlias);
 // leaving the cores to a frame being painted.
 QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullptr,
                     const std::atomic<int> *hold = nullptr);
+// The copies for every shift from first to last (1 <= first <= last) in one pass over the picture, the
+// same pixels as boxDownscale gives for each; element i is the copy for shift first + i. Empty when
+// one of them cannot be allocated.
+std::vector<QImage> boxDownscales(const QImage &picture, int first, int last, QThreadPool *pool = nullptr,
+                                  const std::atomic<int> *hold = nullptr);
 // The display pixels of rect drawn from the level copy; outside the turned picture is white
 // (inverted with the picture when negate is on). pool and hold as for boxDownscale.
 QImage render(const QImage &level, int shift, const Look &look, const QRect &rect,
@@ -52,5 +58,10 @@ QImage render(const QImage &level, int shift, const Look &look, const QRect &rec
 // keeps its last frame neither allocates nor frees a screenful on every paint.
 QImage renderForScreen(const QImage &level, int shift, const Look &look, const QRect &rect,
                        QImage frame = QImage(), QThreadPool *pool = nullptr);
+// The part of a grey copy as Format_RGB32, in the top-left part.size() of the image returned, frame
+// reused as for renderForScreen. The screen takes a grey picture only through a slow conversion of its
+// own, so a grey ready copy is drawn through this. Null when copy is not grey or part not inside it.
+QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame = QImage(),
+                     QThreadPool *pool = nullptr);
 
 } // namespace ScanRender

@@ -67,6 +67,35 @@ QImage plainRender(const QImage &level, int shift, const ScanRender::Look &look,
     return out;
 }
 
+// Each 2^shift square of the picture averaged on its own (partial squares at the edges over what they
+// hold), rounded to the nearest.
+QImage plainDownscale(const QImage &picture, int shift) {
+    const int f = 1 << shift;
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    QImage out((picture.width() + f - 1) / f, (picture.height() + f - 1) / f, picture.format());
+    for (int oy = 0; oy < out.height(); ++oy)
+        for (int ox = 0; ox < out.width(); ++ox) {
+            quint32 sum[3] = {0, 0, 0}, n = 0;
+            for (int y = oy * f; y < qMin(picture.height(), (oy + 1) * f); ++y)
+                for (int x = ox * f; x < qMin(picture.width(), (ox + 1) * f); ++x, ++n) {
+                    if (grey) {
+                        sum[0] += picture.constScanLine(y)[x];
+                    } else {
+                        const QRgb p = reinterpret_cast<const QRgb *>(picture.constScanLine(y))[x];
+                        sum[0] += quint32(qRed(p));
+                        sum[1] += quint32(qGreen(p));
+                        sum[2] += quint32(qBlue(p));
+                    }
+                }
+            const auto mean = [&](int c) { return int((sum[c] + n / 2) / n); };
+            if (grey)
+                out.scanLine(oy)[ox] = uchar(mean(0));
+            else
+                reinterpret_cast<QRgb *>(out.scanLine(oy))[ox] = qRgb(mean(0), mean(1), mean(2));
+        }
+    return out;
+}
+
 QImage noise(int w, int h, QImage::Format format, QRandomGenerator &rng) {
     QImage img(w, h, format);
     for (int y = 0; y < h; ++y) {
@@ -93,6 +122,8 @@ private slots:
     void renderIsThePlainSampling_data();
     void renderIsThePlainSampling();
     void screenFramesAreTheSamePixels();
+    void copiesOfOnePassAreTheBoxAverages_data();
+    void copiesOfOnePassAreTheBoxAverages();
     void bigJobsFinishOnAPoolOfOneThread();
     void heldJobsWaitThenFinish();
 };
@@ -157,6 +188,47 @@ void TestScanRender::screenFramesAreTheSamePixels() {
     kept = ScanRender::renderForScreen(picture, 0, look, rect, std::move(kept));
     QCOMPARE(kept.constBits(), bits);
     QCOMPARE(kept.copy(QRect(QPoint(0, 0), rect.size())), frame);
+
+    // A part of a grey ready copy reaches the screen as the same greys, into a frame handed back too.
+    const QRect part(37, 20, 500, 433);
+    QImage shown = ScanRender::copyForScreen(grey, part, std::move(kept));
+    QCOMPARE(shown.constBits(), bits);
+    QCOMPARE(shown.copy(QRect(QPoint(0, 0), part.size())),
+             grey.copy(part).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(ScanRender::copyForScreen(grey, part.translated(200, 0)).isNull()); // not inside the copy
+    QVERIFY(ScanRender::copyForScreen(frame, QRect(0, 0, 10, 10)).isNull());    // not grey
+}
+
+void TestScanRender::copiesOfOnePassAreTheBoxAverages_data() {
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("grey") << false;
+    QTest::newRow("colour") << true;
+}
+
+// Every copy made in one pass, for sizes that are and are not multiples of the squares, is what
+// averaging each square on its own gives.
+void TestScanRender::copiesOfOnePassAreTheBoxAverages() {
+    QFETCH(bool, colour);
+    QRandomGenerator rng(colour ? 13 : 17);
+    for (int round = 0; round < 40; ++round) {
+        const QImage picture = noise(1 + int(rng.bounded(300)), 1 + int(rng.bounded(300)),
+                                     colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8, rng);
+        const int first = 1 + int(rng.bounded(4)), last = first + int(rng.bounded(4));
+        const std::vector<QImage> copies = ScanRender::boxDownscales(picture, first, last);
+        QCOMPARE(int(copies.size()), last - first + 1);
+        for (int shift = first; shift <= last; ++shift) {
+            const QImage plain = plainDownscale(picture, shift);
+            QVERIFY2(copies[size_t(shift - first)] == plain,
+                     qPrintable(QStringLiteral("round %1: %2 x %3, shifts %4 to %5, shift %6")
+                                    .arg(round)
+                                    .arg(picture.width())
+                                    .arg(picture.height())
+                                    .arg(first)
+                                    .arg(last)
+                                    .arg(shift)));
+            QCOMPARE(ScanRender::boxDownscale(picture, shift), plain);
+        }
+    }
 }
 
 // A job on a pool's only thread shares its rows out over that same pool: it must not wait for a
