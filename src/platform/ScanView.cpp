@@ -18,6 +18,9 @@
 #endif
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 // What a ready copy of the shown picture was drawn for.
@@ -52,10 +55,13 @@ template <typename T, typename Done> void whenReady(QObject *owner, const QFutur
 
 struct ScanView::Private {
     // Frames being painted, during which background jobs pause between rows: on few cores they would
-    // otherwise take a good part of the frame's time. Ahead of the pool, whose end waits for the jobs.
+    // otherwise take a good part of the frame's time. Ahead of the pools, whose end waits for the jobs.
     std::atomic<int> painting{0};
-    // Background work (decoding, downscaled and ready copies) gets half the cores, so that a paint
-    // on the user-interface thread, which shares its rows out over the global pool, is not starved.
+    // Decoding, which the user waits for.
+    QThreadPool loading;
+    // The downscaled and ready copies: half the cores, so that a paint on the user-interface thread,
+    // which shares its rows out over the global pool, is not starved; and only the time those threads
+    // leave, so that a copy being made never keeps the user-interface thread from a core.
     QThreadPool background;
     double tppX = 15, tppY = 15;
     QString fileName;
@@ -66,10 +72,14 @@ struct ScanView::Private {
     double zoom = 1.0, degrees = 0;
     bool mirror = false, negate = false, antiAlias = true, smooth = true, magnifier = false;
 
-    // Downscaled copy for zooms below 1 (shift 0 means the picture itself).
-    QImage level;
-    int levelShift = 0;
-    int pendingShift = -1;
+    // Downscaled copies for zooms below 1, by shift (see ScanRender.h; shift 0 is the picture itself).
+    // Those of shift KeptFrom and more take together less than a twelfth of the picture's memory and
+    // are kept once made, so that a zoom back to where the view has been (or, as they are made in one
+    // pass, to anywhere between there and the fit) is drawn from its copy at once. A finer one is
+    // kept only while it is the one wanted.
+    static constexpr int KeptFrom = 2;
+    std::array<QImage, 13> levels;
+    unsigned pendingLevels = 0; // bit s: the copy of shift s is being made
 
     // Ready copy of part (or all) of the shown picture, display space.
     QImage cache;
@@ -116,7 +126,12 @@ struct ScanView::Private {
     QImage levelFor(int shift) const {
         if (shift == 0)
             return scan.image;
-        return shift == levelShift ? level : QImage();
+        return shift > 0 && shift < int(levels.size()) ? levels[size_t(shift)] : QImage();
+    }
+    void dropFineLevels(int wanted) {
+        for (int s = 1; s < KeptFrom; ++s)
+            if (s != wanted)
+                levels[size_t(s)] = QImage();
     }
 };
 
@@ -134,7 +149,9 @@ void returnLargeBlocksToTheSystem() {
 
 ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private) {
     returnLargeBlocksToTheSystem();
+    d->loading.setMaxThreadCount(2);
     d->background.setMaxThreadCount(qMax(1, QThread::idealThreadCount() / 2));
+    d->background.setThreadPriority(QThread::IdlePriority);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
@@ -200,16 +217,15 @@ void ScanView::setFileName(const QString &path) {
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
     ++d->jobs;
-    whenReady(this, QtConcurrent::run(&d->background, &loadScan, path), [this, generation](LoadedScan scan) {
+    whenReady(this, QtConcurrent::run(&d->loading, &loadScan, path), [this, generation](LoadedScan scan) {
         --d->jobs;
         if (generation != d->generation) {
             checkIdle();
             return;
         }
         d->scan = std::move(scan);
-        d->level = QImage();
-        d->levelShift = 0;
-        d->pendingShift = -1;
+        d->levels = {};
+        d->pendingLevels = 0;
         d->cache = QImage();
         d->cacheRect = QRect();
         d->cachePending = false;
@@ -366,24 +382,35 @@ void ScanView::updateRanges() {
 
 void ScanView::ensureLevel() {
     const int wanted = d->wantedShift();
-    if (wanted == 0 || wanted == d->levelShift || wanted == d->pendingShift || d->scan.image.isNull())
+    d->dropFineLevels(wanted);
+    if (wanted == 0 || !d->levelFor(wanted).isNull() || (d->pendingLevels >> wanted & 1u) ||
+        d->scan.image.isNull())
         return;
-    d->pendingShift = wanted;
+    // The copies from the kept ones' finest to the one wanted cost one pass over the picture, as the
+    // one wanted alone would.
+    const int first = qMin(wanted, Private::KeptFrom), last = qMax(wanted, Private::KeptFrom);
+    unsigned bits = 0;
+    for (int s = first; s <= last; ++s)
+        bits |= 1u << s;
+    d->pendingLevels |= bits;
     ++d->jobs;
     const quint64 generation = d->generation;
-    const QFuture<QImage> job = QtConcurrent::run(&d->background, &ScanRender::boxDownscale, d->scan.image,
-                                                  wanted, &d->background, &d->painting);
-    whenReady(this, job, [this, generation, wanted](QImage level) {
+    const QFuture<std::vector<QImage>> job = QtConcurrent::run(
+        &d->background, &ScanRender::boxDownscales, d->scan.image, first, last, &d->background, &d->painting);
+    whenReady(this, job, [this, generation, first, bits](std::vector<QImage> made) {
         --d->jobs;
-        if (wanted == d->pendingShift)
-            d->pendingShift = -1;
-        if (generation == d->generation && wanted == d->wantedShift() && !level.isNull()) {
-            d->level = std::move(level);
-            d->levelShift = wanted;
-            if (d->provisional)
-                viewport()->update();
-            else
-                ensureCache();
+        if (generation == d->generation) {
+            d->pendingLevels &= ~bits;
+            for (size_t i = 0; i < made.size(); ++i)
+                if (d->levels[first + i].isNull())
+                    d->levels[first + i] = std::move(made[i]);
+            d->dropFineLevels(d->wantedShift());
+            if (!d->levelFor(d->wantedShift()).isNull()) {
+                if (d->provisional)
+                    viewport()->update();
+                else
+                    ensureCache();
+            }
         }
         checkIdle();
     });
@@ -521,27 +548,33 @@ void ScanView::paintEvent(QPaintEvent *event) {
         for (const Private::Spare &s : d->spares)
             if (!s.copy.isNull() && s.key == d->key(wanted) && s.rect.contains(need))
                 spare = &s;
+        const QImage *ready = nullptr;
+        QPoint readyAt;
         if (!d->cache.isNull() && d->cacheKey == d->key(wanted) && d->cacheRect.contains(need)) {
-            p.drawImage(shown.topLeft(), d->cache, need.translated(-d->cacheRect.topLeft()));
-            d->provisional = false;
-            d->fromReadyCopy = true;
+            ready = &d->cache;
+            readyAt = d->cacheRect.topLeft();
         } else if (spare) {
-            p.drawImage(shown.topLeft(), spare->copy, need.translated(-spare->rect.topLeft()));
+            ready = &spare->copy;
+            readyAt = spare->rect.topLeft();
+        }
+        if (ready) {
+            const QRect part = need.translated(-readyAt);
+            if (ready->format() == QImage::Format_Grayscale8)
+                d->frame = ScanRender::copyForScreen(*ready, part, std::move(d->frame));
+            if (ready->format() == QImage::Format_Grayscale8 && !d->frame.isNull())
+                p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
+            else
+                p.drawImage(shown.topLeft(), *ready, part);
             d->provisional = false;
             d->fromReadyCopy = true;
         } else {
             d->fromReadyCopy = false;
-            // Until the ready copy exists, draw the exposed part straight from the best source at hand.
+            // Until the ready copy exists, draw the exposed part straight from the best source at hand:
+            // the copy wanted, or the coarsest one still finer, or the picture itself.
             int shift = wanted;
             QImage source = d->levelFor(wanted);
-            if (source.isNull() && d->levelShift > 0 && d->levelShift < wanted) {
-                shift = d->levelShift;
-                source = d->level;
-            }
-            if (source.isNull()) {
-                shift = 0;
-                source = d->scan.image;
-            }
+            while (source.isNull() && shift > 0)
+                source = d->levelFor(--shift);
             d->provisional = shift != wanted;
             d->frame = ScanRender::renderForScreen(source, shift, d->look(), need, std::move(d->frame));
             p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
@@ -581,7 +614,7 @@ void ScanView::paintLoupe(QPainter &p) {
     const QPoint centre = (d->loupePos + QPoint(ScrollX(), ScrollY())) * LoupePower;
     const QRect source(centre - QPoint(LoupeSize / 2, LoupeSize / 2), area.size());
     const int wanted = ScanRender::levelShift(look.zoom, d->antiAlias);
-    const int shift = wanted > 0 && wanted == d->levelShift ? wanted : 0;
+    const int shift = d->levelFor(wanted).isNull() ? 0 : wanted;
     p.drawImage(area.topLeft(), ScanRender::render(d->levelFor(shift), shift, look, source));
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(area.adjusted(1, 1, -1, -1));

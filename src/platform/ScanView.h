@@ -13,7 +13,8 @@
 //
 // Loading decodes on a worker thread; LoadComplete is false until loadFinished. Painting draws only
 // the exposed part of the viewport, from a copy of the shown picture kept ready for the present zoom
-// and angle (built in the background) or, until that is ready, straight from the picture.
+// and angle (built in the background) or, until that is ready, straight from the picture or from a
+// downscaled copy of it (those for zoomed-out views are kept once made).
 // Scrolled is raised by SetScroll (once for both offsets) and by the user's scrolling (scroll bars,
 // wheel); a zoom, a load or a resize that brings the offsets back into range does not raise it.
 class ScanView : public QAbstractScrollArea, public ImageView {
