@@ -25,13 +25,15 @@ constexpr int MinSide = 400;       // pixels; a smaller picture is no page to re
 // shifts these rows, so it need not go over every strip for every angle tried.
 struct Groups {
     int rows = 0, count = 0;
+    int together = 1; // picture rows to a row here
     std::vector<double> centre;
     std::vector<std::uint32_t> ink; // row-major, count per row
 };
 
-Groups groupStrips(const Strips &s, int groups) {
+Groups groupStrips(const Strips &s, int groups, int rowsTogether = 1) {
     Groups g;
-    g.rows = s.rows;
+    g.together = rowsTogether;
+    g.rows = (s.rows + rowsTogether - 1) / rowsTogether;
     const int per = std::max(1, s.blocks / groups);
     g.count = (s.blocks + per - 1) / per;
     for (int k = 0; k < g.count; ++k)
@@ -39,7 +41,7 @@ Groups groupStrips(const Strips &s, int groups) {
     g.ink.assign(size_t(g.rows) * size_t(g.count), 0);
     for (int y = 0; y < s.rows; ++y) {
         const std::uint16_t *row = &s.ink[size_t(y) * size_t(s.blocks)];
-        std::uint32_t *out = &g.ink[size_t(y) * size_t(g.count)];
+        std::uint32_t *out = &g.ink[size_t(y / rowsTogether) * size_t(g.count)];
         for (int b = 0; b < s.blocks; ++b)
             out[b / per] += row[b];
     }
@@ -54,7 +56,7 @@ double levelScore(const Groups &g, double width, int binRows, double degrees) {
     std::vector<double> profile(size_t(bins), 0.0);
     const double xc = width / 2;
     for (int k = 0; k < g.count; ++k) {
-        const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t));
+        const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t / g.together));
         const int y0 = std::max(0, -shift), y1 = std::min(g.rows, g.rows - shift);
         int bin = y0 / binRows, inBin = y0 % binRows;
         const std::uint32_t *ink = &g.ink[size_t(y0 + shift) * size_t(g.count) + size_t(k)];
@@ -75,11 +77,13 @@ double levelScore(const Groups &g, double width, int binRows, double degrees) {
 double findSkew(const Strips &s) {
     const int binRows = std::max(1, s.rows / 2500);
     const double width = s.blocks * s.blockWidth;
-    const Groups coarseGroups = groupStrips(s, 24), fineGroups = groupStrips(s, 48);
+    // The coarse search over the rows taken a bin at a time (its tenth of a degree moves a strip's
+    // ink by several bins across the page), the fine one row by row.
+    const Groups coarseGroups = groupStrips(s, 24, binRows), fineGroups = groupStrips(s, 48);
     // The angles are tried on every thread the machine has.
     auto scoresOf = [&](const Groups &g, const std::vector<double> &angles) {
         return QtConcurrent::blockingMapped<std::vector<double>>(
-            angles, [&](double a) { return levelScore(g, width, binRows, a); });
+            angles, [&](double a) { return levelScore(g, width, std::max(1, binRows / g.together), a); });
     };
     std::vector<double> angles;
     for (int i = -20; i <= 20; ++i)
@@ -111,7 +115,9 @@ Strips level(const Strips &s, double degrees, int width) {
     d.ink.assign(s.ink.size(), 0);
     const double a = degrees * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
     const double xc = width / 2.0, yc = s.rows / 2.0;
-    for (int v = 0; v < d.rows; ++v) {
+    std::vector<int> rows(size_t(d.rows));
+    std::iota(rows.begin(), rows.end(), 0);
+    QtConcurrent::blockingMap(rows, [&](int v) {
         for (int u = 0; u < d.blocks; ++u) {
             const double uc = (u + 0.5) * d.blockWidth - xc, vc = v - yc;
             const double x = xc + uc * c - vc * sn, y = yc + uc * sn + vc * c;
@@ -120,7 +126,7 @@ Strips level(const Strips &s, double degrees, int width) {
                 continue;
             d.ink[size_t(v) * size_t(d.blocks) + size_t(u)] = s.at(row, b);
         }
-    }
+    });
     return d;
 }
 
