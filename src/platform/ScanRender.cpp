@@ -26,18 +26,21 @@ constexpr qint64 One = qint64(1) << Frac;
 constexpr qint64 Half = One / 2;
 
 // Runs body(first, last) over row bands, on the pool's idle threads as well when the job is big enough
-// to pay for it, on no more threads than there are cores. The calling thread takes bands too, and
-// waits for the bands to be done rather than for its helpers: one that the system runs late finds
-// nothing left and touches nothing of the caller's, so a frame does not wait for a thread that has
-// yet to be given a core (nor a job on a pool thread, sharing its rows over the same pool, for a
-// thread that it occupies itself). While hold is above 0 (a frame is being painted) no further band
-// is begun; a job that can be held has a band a row, so that it gives way within a row.
+// to pay for them: a helper for each WorkPerThread of work (a sample drawn is one), and no more
+// threads than there are cores, since waking a thread costs about as much as a tenth of a
+// millisecond of work. The calling thread takes bands too, and waits for the bands to be done rather
+// than for its helpers: one that the system runs late finds nothing left and touches nothing of the
+// caller's, so a frame does not wait for a thread that has yet to be given a core (nor a job on a
+// pool thread, sharing its rows over the same pool, for a thread that it occupies itself). While
+// hold is above 0 (a frame is being painted) no further band is begun; a job that can be held has a
+// band a row, so that it gives way within a row.
+constexpr qint64 WorkPerThread = 131072;
 template <typename Body>
-void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 pixelsPerRow, Body body) {
-    const qint64 total = qint64(rows) * pixelsPerRow;
-    const int bands = total < 65536 ? 1 : hold ? rows : qMin(rows, 64);
-    const int cores = QThread::idealThreadCount();
-    if (bands <= 1 || cores <= 1) {
+void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 workPerRow, Body body) {
+    const qint64 total = qint64(rows) * workPerRow;
+    const int bands = total < WorkPerThread ? 1 : hold ? rows : qMin(rows, 64);
+    const int threads = int(qMin<qint64>(qMin(bands, QThread::idealThreadCount()), total / WorkPerThread));
+    if (bands <= 1 || threads <= 1) {
         body(0, rows);
         return;
     }
@@ -56,7 +59,7 @@ void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 p
             shared->done.release();
         }
     };
-    for (int helpers = 0; helpers < qMin(bands, cores) - 1 && shared->next.load() < bands; ++helpers)
+    for (int helpers = 0; helpers < threads - 1 && shared->next.load() < bands; ++helpers)
         if (!pool->tryStart(work))
             break;
     work();
@@ -637,7 +640,8 @@ QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame, QThrea
     frame = screenFrame(std::move(frame), part.size());
     if (frame.isNull())
         return frame;
-    forRows(pool, nullptr, part.height(), part.width(), [&](int first, int last) {
+    // Widening a pixel is about an eighth of the work of drawing one.
+    forRows(pool, nullptr, part.height(), part.width() / 8, [&](int first, int last) {
         for (int y = first; y < last; ++y)
             widenGrey(copy.constScanLine(part.top() + y) + part.left(),
                       reinterpret_cast<quint32 *>(frame.scanLine(y)), part.width());
