@@ -1,7 +1,9 @@
 // The whole main window on a page-sized grey scan (about 10000 x 14000 pixels) with a 1000-entry
 // transcription: from a real key press (or button click) to the frame on screen, for each kind of
 // key, at three zooms and with the page turned or not; then a key held down. Painting figures are
-// also given as ratios against a bare blit of a viewport-sized picture measured in the same run.
+// also given as ratios against a bare blit of a viewport-sized picture measured in the same run. First,
+// the launch: from the first frame of the scan to the box standing where the line finder put it, as a
+// share of the time from opening the files to that first frame.
 // Runs on the offscreen platform (a 1920 x 1080 screen) with the settings in test mode:
 //   build/bench/bench_mainwindow
 // BENCH_STEPS=1 prints every timed action to stderr.
@@ -182,6 +184,31 @@ struct Run {
     }
 };
 
+// The launch as the user sees it: from opening the files to the first frame of the scan, and on to
+// the frame that shows the box where the line finder put it (the finder has answered and the
+// calibration's proposal moved the box there).
+struct Launch : QObject {
+    Run *run = nullptr;
+    QElapsedTimer clock;
+    qint64 firstFrameNs = -1, settledNs = -1;
+    bool watching = false;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (!watching)
+            if (auto *view = qobject_cast<ScanView *>(o)) {
+                watching = true; // from its first event, so before any paint
+                connect(view, &ScanView::Painted, this, [this, view] {
+                    if (firstFrameNs < 0 && view->LoadComplete() && !view->image().isNull())
+                        firstFrameNs = clock.nsecsElapsed();
+                });
+            }
+        if (e->type() == QEvent::Paint && firstFrameNs >= 0 && settledNs < 0 && o->isWidgetType() &&
+            run->app->mainWindow() && static_cast<QWidget *>(o)->window() == run->app->mainWindow() &&
+            run->s().found.ready && run->s().found.proposed)
+            settledNs = clock.nsecsElapsed();
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -216,6 +243,10 @@ int main(int argc, char **argv) {
                  made.imageSize.height(), made.entries, total.elapsed() / 1000.0, peakMB());
 
     Run r(dir.filePath(QStringLiteral("settings.ini")));
+    Launch launch;
+    launch.run = &r;
+    qapp.installEventFilter(&launch);
+    launch.clock.start();
     r.app->openFiles(made.scanPath, made.transcriptionPath);
     if (!waitUntil([&] { return r.app->mainWindow() && r.app->mainWindow()->isVisible(); }, 30000) ||
         !waitUntil([&] { return r.s().calib.CalibStage == 1; }, 30000)) {
@@ -228,6 +259,19 @@ int main(int argc, char **argv) {
     }
     r.window = r.app->mainWindow();
     r.view = r.window->view();
+    // Nothing is pressed until the box stands on its found place: a key would move it first.
+    const bool settled = waitUntil([&] { return launch.settledNs >= 0; }, 60000);
+    qapp.removeEventFilter(&launch);
+    {
+        const double toFirstMs = double(launch.firstFrameNs) / 1e6;
+        const double toPlaceMs = settled ? double(launch.settledNs - launch.firstFrameNs) / 1e6 : 60000;
+        std::fprintf(
+            stderr, "launch to the first frame %.0f ms, then %.0f ms to the box on its found place%s\n",
+            toFirstMs, toPlaceMs,
+            settled ? "" : " (not there after a minute: the finder did not answer or did not move the box)");
+        // Goal: there within 0.15 s of the first frame, as a share of the launch.
+        figure("found_place_after_first_frame_vs_launch", toPlaceMs / toFirstMs, 150 / toFirstMs);
+    }
     r.window->activateWindow();
     if (!QTest::qWaitForWindowActive(r.window)) {
         std::fprintf(stderr, "the main window is not active\n");
