@@ -6,6 +6,11 @@
 #include <QImageReader>
 #include <QPainter>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 void raiseAllocationLimit() {
@@ -84,6 +89,28 @@ QImage toViewFormat(QImage img) {
     return flat;
 }
 
+// A picture of the size and layout the reader will decode, for it to decode into, with its memory
+// mapped in one call: left to itself the system maps a page-sized picture a page at a time as the
+// decoder first writes to it, tens of thousands of faults that took about a third of the time of
+// reading an uncompressed TIFF. A null image when the layout is not one the view keeps (the reader
+// then makes its own picture, as it also does should its layout differ after all).
+QImage decodeTarget(const QSize &size, QImage::Format format) {
+    if (!size.isValid() || (format != QImage::Format_Grayscale8 && format != QImage::Format_RGB32))
+        return QImage();
+    QImage image(size, format);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr qsizetype Large = 8 * 1024 * 1024; // below this the faults cost little
+    if (!image.isNull() && image.sizeInBytes() >= Large) {
+        // A system older than Linux 5.14 refuses the advice, and the pages are mapped as before.
+        const auto start = reinterpret_cast<quintptr>(image.constBits());
+        const auto first = start & ~(quintptr(sysconf(_SC_PAGESIZE)) - 1);
+        madvise(reinterpret_cast<void *>(first), size_t(start - first) + size_t(image.sizeInBytes()),
+                MADV_POPULATE_WRITE);
+    }
+#endif
+    return image;
+}
+
 // libjpeg pads a cut-off file with grey and reports only a warning, so a JPEG whose end-of-image
 // marker is missing is taken as cut short.
 bool jpegHasEnd(QFile &file) {
@@ -146,7 +173,7 @@ LoadedScan loadScan(const QString &path) {
                                .arg(ScanLimits::AllocationMB));
     }
 
-    QImage img;
+    QImage img = decodeTarget(size, reader.imageFormat());
     if (!reader.read(&img))
         return failure(ScanError::Damaged, QStringLiteral("The picture file \"%1\" is damaged or incomplete: "
                                                           "its picture data cannot be read.")
