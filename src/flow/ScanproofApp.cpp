@@ -2,13 +2,12 @@
 
 #include "alignment/BoxMouse.h"
 #include "alignment/CalibrationFlow.h"
+#include "alignment/Commands.h"
 #include "alignment/KeepInView.h"
 #include "alignment/KeyCommands.h"
 #include "alignment/LineProposals.h"
 #include "alignment/PageGeometry.h"
-#include "alignment/RecordButtons.h"
 #include "alignment/Refresh.h"
-#include "alignment/Rotation.h"
 #include "alignment/Zoom.h"
 #include "flow/Loading.h"
 #include "flow/SaveRun.h"
@@ -25,8 +24,6 @@
 #include "platform/QtReportPrinter.h"
 #include "platform/QtTextMeasurer.h"
 #include "platform/ScanView.h"
-#include "presentation/BoxColours.h"
-#include "presentation/Stepping.h"
 #include "settings/SettingsStore.h"
 #include "statistics/Form3.h"
 
@@ -217,8 +214,10 @@ void ScanproofApp::wireMainWindow() {
     w.afterEvent = [this] { afterEvent(); };
 
     w.keyHandler = [this](int key, Qt::KeyboardModifiers mods) {
-        onKeyAction(int(KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier, mods & Qt::AltModifier,
-                                                  mods & Qt::KeypadModifier)));
+        const CommandId forApp = KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier,
+                                                           mods & Qt::AltModifier, mods & Qt::KeypadModifier);
+        if (const auto run = form1_->handler(forApp))
+            run();
     };
     w.onResize = [this] { form1_->handle([this] { formResize(); }); };
     w.onClose = [this] { formUnload(); };
@@ -227,59 +226,18 @@ void ScanproofApp::wireMainWindow() {
             KeepInView::OnScrolled(s.calib, s.box, s.form, *s.im);
     };
 
-    // What each command of the menus and the footer does, by the control's name.
-    const auto flip = [this](bool FormModel::*checked, void (ImageView::*apply)(bool)) {
-        return [this, checked, apply] {
-            s.form.*checked = !(s.form.*checked);
-            (s.im->*apply)(s.form.*checked);
-        };
-    };
-    const auto toggle = [this](bool FormModel::*checked, void (ImageView::*apply)()) {
-        return [this, checked, apply] {
-            s.form.*checked = !(s.form.*checked);
-            (s.im->*apply)();
-        };
-    };
-    const std::pair<const char *, std::function<void()>> handlers[] = {
-        {"NextRec", [this] { RecordButtons::NextRec_Click(s); }},
-        {"PrevRec", [this] { RecordButtons::PrevRec_Click(s); }},
-        {"ZoomIn", [this] { Zoom::ZoomIn_Click(s); }},
-        {"MenuZoomIn", [this] { Zoom::ZoomIn_Click(s); }},
-        {"ZoomOut", [this] { Zoom::ZoomOut_Click(s); }},
-        {"MenuZoomOut", [this] { Zoom::ZoomOut_Click(s); }},
-        {"ExitButton", [this] { form1_->close(); }},
-        {"MenuExit", [this] { form1_->close(); }},
-        {"MenuCalibrate", [this] { RecordButtons::MenuCalibrate_Click(s); }},
-        {"RotateLeft", [this] { Rotation::RotateLeft_Click(s); }},
-        {"RotateRight", [this] { Rotation::RotateRight_Click(s); }},
-        {"MenuShowRptSurnames",
-         [this] {
-             s.form.MenuShowRptSurnamesChecked = !s.form.MenuShowRptSurnamesChecked;
-             Stepping::ShowRecord(s, 0);
-         }},
-        {"MenuMagnifier", flip(&FormModel::MenuMagnifierChecked, &ImageView::SetMagnifier)},
-        {"MenuNegative", toggle(&FormModel::MenuNegativeChecked, &ImageView::Negate)},
-        {"menuMirror", toggle(&FormModel::MenuMirrorChecked, &ImageView::Mirror)},
-        {"MenuAntiAlias", flip(&FormModel::MenuAntiAliasChecked, &ImageView::SetAntiAlias)},
-        {"MenuSmoothing", flip(&FormModel::MenuSmoothingChecked, &ImageView::SetSmoothing)},
-        {"ShowStats", [this] { showStatistics(); }},
-        {"MenuShowStats", [this] { showStatistics(); }},
-        {"MenuAboutImage",
-         [this] {
-             ImageInfoDialog dialog(*form1_->view(), form1_);
-             dialog.exec();
-             if (s.im->ErrorCode() != 0)
-                 prompt_->tell(ShowImageErrorText(s.im->ErrorCode(), QStringLiteral("ShInfo")));
-         }},
-    };
-    for (const auto &[name, handler] : handlers)
-        w.bind(QLatin1String(name), handler);
-    for (int i = 1; i <= 6; ++i) {
-        w.bind(QStringLiteral("TopCol%1").arg(i), [this, i] { RecordButtons::TopCol_Click(s, i); });
-        w.bind(QStringLiteral("MenuBoxColour%1").arg(i), [this, i] { BoxColours::ApplyBoxColour(s, i); });
-    }
-    for (int i = 0; i < 4; ++i)
-        w.bind(QStringLiteral("AdjCol%1").arg(i), [this, i] { RecordButtons::AdjCol_Click(s, i); });
+    // What each command does: the table's own handler where it has one, else the application's.
+    for (const Command &c : Commands::table())
+        if (c.run)
+            w.bind(c.id, [this, run = c.run] { run(s); });
+    w.bind(CommandId::ShowStats, [this] { showStatistics(); });
+    w.bind(CommandId::Exit, [this] { form1_->close(); });
+    w.bind(CommandId::ImageProperties, [this] {
+        ImageInfoDialog dialog(*form1_->view(), form1_);
+        dialog.exec();
+        if (s.im->ErrorCode() != 0)
+            prompt_->tell(ShowImageErrorText(s.im->ErrorCode(), QStringLiteral("ShInfo")));
+    });
 
     w.Box_MouseDown = [this](int label, double x, double y) {
         BoxMouse::grab(s.calib, s.box, static_cast<BoxMouse::Label>(label), x, y);

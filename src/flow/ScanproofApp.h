@@ -82,7 +82,6 @@ private:
 
     // The main window's commands that reach beyond it (ScanproofAppCommands.cpp).
     void wireWindowCommands();
-    void onKeyAction(int action);
     void reloadTranscription();
     void newScan();
     void showCommandsHelp();

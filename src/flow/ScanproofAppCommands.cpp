@@ -1,9 +1,8 @@
 // The main window's commands that reach beyond the window itself: the reload and the watch on the
 // transcription, a new scan, the commands help, the About box and the diagnostics panel.
 
-#include "alignment/ChangedEntries.h"
+#include "alignment/CommandId.h"
 #include "alignment/Diagnostics.h"
-#include "alignment/KeyCommands.h"
 #include "flow/Reload.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"
@@ -26,28 +25,12 @@ HelpWindow *ScanproofApp::helpWindow() const {
 
 void ScanproofApp::wireWindowCommands() {
     Form1 &w = *form1_;
-    w.bind(QStringLiteral("MenuReloadSCAFile"), [this] { reloadTranscription(); });
-    w.bind(QStringLiteral("MenuNextChanged"), [this] { ChangedEntries::NextChangedEntry(s); });
-    w.bind(QStringLiteral("MenuNewScan"), [this] { newScan(); });
-    w.bind(QStringLiteral("MenuCommandsHelp"), [this] { showCommandsHelp(); });
-    w.bind(QStringLiteral("MenuAbout"), [this] { showAbout(); });
+    w.bind(CommandId::Reload, [this] { reloadTranscription(); });
+    w.bind(CommandId::NewScan, [this] { newScan(); });
+    w.bind(CommandId::CommandsHelp, [this] { showCommandsHelp(); });
+    w.bind(CommandId::About, [this] { showAbout(); });
+    w.bind(CommandId::ToggleDiagnostics, [this] { toggleDiagnostics(); });
     w.Form_Paint = [this] { scheduleChangeCheck(); };
-}
-
-void ScanproofApp::onKeyAction(int action) {
-    switch (KeyCommands::KeyAction(action)) {
-    case KeyCommands::KeyAction::Reload:
-        reloadTranscription();
-        break;
-    case KeyCommands::KeyAction::CommandsHelp:
-        showCommandsHelp();
-        break;
-    case KeyCommands::KeyAction::ToggleDiagnostics:
-        toggleDiagnostics();
-        break;
-    case KeyCommands::KeyAction::None:
-        break;
-    }
 }
 
 void ScanproofApp::reloadTranscription() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QString>
+#include <vector>
 
 // The pages of the commands help: one topic each, leafed through with Previous and Next.
 namespace HelpPages {
@@ -8,6 +10,7 @@ namespace HelpPages {
 struct Page {
     QString title;
     QString text;
+    std::vector<QKeyCombination> keys; // the keys the page explains, with the modifiers it names
 };
 
 // Pages 0 .. count() - 1. settingsFile is where the settings are kept, for the page of Restore

@@ -1,8 +1,7 @@
 #include "mainwindow/Form1.h"
 
-#include "mainwindow/Command.h"
+#include "alignment/Commands.h"
 #include "mainwindow/DiagPanel.h"
-
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"
 #include "presentation/WindowLayout.h"
@@ -158,8 +157,13 @@ void Form1::focusDummyBox() {
     dummyBox_->setFocus(Qt::OtherFocusReason);
 }
 
-void Form1::bind(const QString &name, std::function<void()> handler) {
-    handlers_.insert(name, std::move(handler));
+void Form1::bind(CommandId id, std::function<void()> handler) {
+    handlers_[id] = std::move(handler);
+}
+
+std::function<void()> Form1::handler(CommandId id) const {
+    const auto h = handlers_.find(id);
+    return h == handlers_.end() ? std::function<void()>() : h->second;
 }
 
 void Form1::handle(const std::function<void()> &work) {
@@ -175,10 +179,10 @@ void Form1::handle(const std::function<void()> &work) {
     focusDummyBox();
 }
 
-void Form1::run(const QString &name) {
-    const auto h = handlers_.constFind(name);
-    if (h != handlers_.constEnd())
-        handle(*h);
+void Form1::run(CommandId id) {
+    const auto h = handlers_.find(id);
+    if (h != handlers_.end())
+        handle(h->second);
 }
 
 QMenu *Form1::menu(const QString &path) {
@@ -187,7 +191,7 @@ QMenu *Form1::menu(const QString &path) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     const QString title = path.mid(slash + 1);
     QMenu *m = slash < 0 ? menuBar()->addMenu(title) : menu(path.left(slash))->addMenu(title);
-    for (const MenuName &n : MainMenus())
+    for (const Commands::MenuName &n : Commands::menus())
         if (path == QLatin1String(n.path))
             m->setObjectName(QLatin1String(n.name));
     menus_.insert(path, m);
@@ -195,34 +199,38 @@ QMenu *Form1::menu(const QString &path) {
 }
 
 void Form1::buildCommands() {
-    for (const Command &c : MainCommands()) {
-        Control control{&c};
-        if (c.kind == Command::Separator) {
-            menu(c.where)->addSeparator();
+    for (const Command &c : Commands::table()) {
+        if (c.isSeparator()) {
+            menu(c.item.menu)->addSeparator();
             continue;
         }
-        if (c.kind == Command::MenuItem) {
-            QAction *a = menu(c.where)->addAction(c.caption);
-            a->setObjectName(c.name);
+        Control control{&c};
+        if (!c.item.menu.isEmpty()) {
+            QAction *a = menu(c.item.menu)->addAction(c.item.caption);
+            a->setObjectName(c.item.name);
             a->setCheckable(bool(c.checked));
-            // The key is shown beside the item; it reaches keyHandler, so the shortcut is bound only
+            // The keys are shown beside the item; they reach keyHandler, so the shortcut is bound only
             // to the menu and never fires from the window.
-            if (!c.key.isEmpty()) {
-                a->setShortcut(c.key);
+            if (!c.keys.empty()) {
+                a->setShortcuts(QList<QKeySequence>(c.keys.begin(), c.keys.end()));
                 a->setShortcutContext(Qt::WidgetShortcut);
             }
-            connect(a, &QAction::triggered, this, [this, name = c.name] { run(name); });
+            connect(a, &QAction::triggered, this, [this, id = c.id] { run(id); });
             control.action = a;
-        } else {
-            auto *b = new FooterButton(c.caption, frames_.value(c.where, footFrame_));
-            b->setObjectName(c.name);
-            b->setGeometry(s.twips.toPixels(c.place.Left, c.place.Top, c.place.Width, c.place.Height));
-            connect(b, &QAbstractButton::clicked, this, [this, name = c.name] { run(name); });
-            control.button = b;
-            if (c.where == QLatin1String("FootFrame"))
-                frames_.insert(c.name, b); // placed by the footer's layout, as the frames are
         }
-        controls_.push_back(control);
+        const Command::Button &button = c.button;
+        if (!button.frame.isEmpty()) {
+            auto *b = new FooterButton(button.caption, frames_.value(button.frame, footFrame_));
+            b->setObjectName(button.name);
+            b->setGeometry(s.twips.toPixels(button.place.Left, button.place.Top, button.place.Width,
+                                            button.place.Height));
+            connect(b, &QAbstractButton::clicked, this, [this, id = c.id] { run(id); });
+            control.button = b;
+            if (button.frame == QLatin1String("FootFrame"))
+                frames_.insert(button.name, b); // placed by the footer's layout, as the frames are
+        }
+        if (control.action || control.button)
+            controls_.push_back(control);
     }
     dummyBox_->lower(); // FootLabel covers it
 }
@@ -304,18 +312,20 @@ void Form1::syncFromState() {
         adjColText_[i]->setEnabled(m.AdjColTextEnabled[i]);
     }
 
-    // Every command's control from the state; one nothing is bound to stays disabled.
+    // Every command's controls from the state; those of one nothing is bound to stay disabled.
     for (const Control &c : controls_) {
         const Command &cmd = *c.command;
-        const bool enabled = handlers_.contains(cmd.name) && (!cmd.enabled || cmd.enabled(s));
+        const bool bound = handlers_.count(cmd.id) > 0;
+        const bool enabled = !cmd.enabled || cmd.enabled(s);
         if (c.action) {
-            c.action->setEnabled(enabled);
+            c.action->setEnabled(bound && enabled);
             if (cmd.checked)
                 c.action->setChecked(cmd.checked(s));
-        } else {
-            c.button->setEnabled(enabled);
-            if (cmd.visible)
-                c.button->setVisible(cmd.visible(s));
+        }
+        if (c.button) {
+            c.button->setEnabled(bound && (cmd.button.enabled ? cmd.button.enabled(s) : enabled));
+            if (cmd.button.visible)
+                c.button->setVisible(cmd.button.visible(s));
         }
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "alignment/CommandId.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <unordered_map>
 
 struct RunState;
 class ScanView;
@@ -13,7 +16,7 @@ class QLineEdit;
 class QMenu;
 
 // The main window: the scan view, the floating record box and pause notice, the footer and the
-// menu bar, built from the command table (MainCommands). It only shows the RunState and reports what
+// menu bar, built from the command table (Commands::table). It only shows the RunState and reports what
 // the user does.
 //
 // Events: every key, button, menu, mouse and scroll event runs through handle(): the work, then
@@ -32,8 +35,11 @@ public:
     explicit Form1(RunState &s, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // What the control of this name (a command's) does; a control nothing is bound to stays disabled.
-    void bind(const QString &name, std::function<void()> handler);
+    // What a command does when its menu item or button is used; the controls of a command nothing
+    // is bound to stay disabled.
+    void bind(CommandId id, std::function<void()> handler);
+    // What is bound to the command; empty when nothing is.
+    std::function<void()> handler(CommandId id) const;
 
     // Runs one event's work; see the class comment.
     void handle(const std::function<void()> &work);
@@ -81,7 +87,7 @@ private:
     void buildCommands();
     QMenu *menu(const QString &path);
     void placeFooter();
-    void run(const QString &name);
+    void run(CommandId id);
 
     RunState &s;
     QWidget *client_;
@@ -95,7 +101,7 @@ private:
     QLabel *adjColText_[2];
     QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too
     QHash<QString, QMenu *> menus_;    // by path
-    std::vector<Control> controls_;    // one per command, in table order
-    QHash<QString, std::function<void()>> handlers_;
+    std::vector<Control> controls_;    // one per command with a menu item or a button, in table order
+    std::unordered_map<CommandId, std::function<void()>> handlers_;
     int handling_ = 0; // depth of handle(): the screen is brought up to date when the outermost ends
 };

@@ -65,6 +65,8 @@ private slots:
     void keysCallingLaterParts();
     void adjustColumns_data();
     void adjustColumns();
+    void keysHeldWithMoreModifiers_data();
+    void keysHeldWithMoreModifiers();
     void keysWithoutMeaningDoNothing_data();
     void keysWithoutMeaningDoNothing();
     void parkedBoxOnlyResumes();
@@ -445,6 +447,47 @@ void TestKeyCommands::adjustColumns() {
     QCOMPARE(int(f.s.layout.tabAge), newAge);
     QCOMPARE(int(f.s.layout.tabDist), newDist);
     QVERIFY(!f.s.box.NameBox.Caption.isEmpty()); // the record is shown again either way
+}
+
+void TestKeyCommands::keysHeldWithMoreModifiers_data() {
+    // A key acts with any modifiers held, besides those that choose another meaning for it.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<int>("font");   // FrameFontSize after, from 10
+    QTest::addColumn<int>("age");    // tabAge after, from 30
+    QTest::addColumn<int>("action"); // what is left to the application
+    const int none = int(KeyCommands::KeyAction::None);
+    QTest::newRow("ALT+F: larger") << int(Qt::Key_F) << false << true << 11 << 30 << none;
+    QTest::newRow("SHIFT+ALT+F: smaller") << int(Qt::Key_F) << true << true << 9 << 30 << none;
+    QTest::newRow("ALT+A: third column right") << int(Qt::Key_A) << false << true << 10 << 31 << none;
+    QTest::newRow("SHIFT+ALT+A: third column left") << int(Qt::Key_A) << true << true << 10 << 29 << none;
+    QTest::newRow("SHIFT+R: reload") << int(Qt::Key_R) << true << false << 10 << 30
+                                     << int(KeyCommands::KeyAction::Reload);
+    QTest::newRow("ALT+F1: help") << int(Qt::Key_F1) << false << true << 10 << 30
+                                  << int(KeyCommands::KeyAction::CommandsHelp);
+    QTest::newRow("SHIFT+ALT+D: diagnostics")
+        << int(Qt::Key_D) << true << true << 10 << 30 << int(KeyCommands::KeyAction::ToggleDiagnostics);
+}
+
+void TestKeyCommands::keysHeldWithMoreModifiers() {
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(bool, alt);
+    QFETCH(int, font);
+    QFETCH(int, age);
+    QFETCH(int, action);
+    GeometryFixture f;
+    calibrated(f);
+    f.s.calib.FrameFontSize = 10;
+    f.s.form.AdjColEnabled.fill(true);
+    f.s.layout.tabAge = 30;
+    KeyCommands::KeyAction left = KeyCommands::KeyAction::None;
+    f.event([&] { left = Form_KeyDown(f.s, key, shift, alt); });
+    QCOMPARE(int(left), action);
+    QCOMPARE(int(f.s.calib.FrameFontSize), font);
+    QCOMPARE(int(f.s.layout.tabAge), age);
+    QCOMPARE(f.s.calib.PosnTop, 5000);
 }
 
 void TestKeyCommands::keysWithoutMeaningDoNothing_data() {

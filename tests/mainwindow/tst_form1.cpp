@@ -1,5 +1,5 @@
 #include "alignment/CalibrationFlow.h"
-#include "mainwindow/Command.h"
+#include "alignment/Commands.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"
@@ -39,9 +39,9 @@ QStringList items(QMenu *menu) {
 
 // Every command bound to a handler that does nothing: without one a control stays disabled.
 void connectAll(Form1 &w) {
-    for (const Command &c : MainCommands())
-        if (c.kind != Command::Separator)
-            w.bind(c.name, [] {});
+    for (const Command &c : Commands::table())
+        if (!c.isSeparator())
+            w.bind(c.id, [] {});
     w.syncFromState();
 }
 
@@ -300,8 +300,8 @@ void TestForm1::keyPressReachesHandlerOnce() {
     QList<QPair<int, Qt::KeyboardModifiers>> keys;
     int menuRuns = 0;
     w.keyHandler = [&](int k, Qt::KeyboardModifiers m) { keys.append({k, m}); };
-    for (const char *name : {"MenuZoomIn", "MenuReloadSCAFile", "ZoomIn"})
-        w.bind(name, [&] { ++menuRuns; });
+    for (CommandId id : {CommandId::ZoomIn, CommandId::Reload})
+        w.bind(id, [&] { ++menuRuns; });
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -351,14 +351,14 @@ void TestForm1::buttonClickCallsBackAndKeepsFocus() {
     Form1 w(s);
     connectAll(w);
     QStringList calls;
-    w.bind("NextRec", [&] { calls << "next"; });
-    w.bind("PrevRec", [&] { calls << "prev"; });
-    w.bind("TopCol3", [&] { calls << "top 3"; });
-    w.bind("AdjCol2", [&] { calls << "adj 2"; });
-    w.bind("RotateLeft", [&] { calls << "rotate L"; });
-    w.bind("ZoomOut", [&] { calls << "zoom out"; });
-    w.bind("ShowStats", [&] { calls << "stats"; });
-    w.bind("ExitButton", [&] { calls << "exit"; });
+    w.bind(CommandId::NextRec, [&] { calls << "next"; });
+    w.bind(CommandId::PrevRec, [&] { calls << "prev"; });
+    w.bind(CommandId::TopCol3, [&] { calls << "top 3"; });
+    w.bind(CommandId::AdjCol2, [&] { calls << "adj 2"; });
+    w.bind(CommandId::RotateLeft, [&] { calls << "rotate L"; });
+    w.bind(CommandId::ZoomOut, [&] { calls << "zoom out"; });
+    w.bind(CommandId::ShowStats, [&] { calls << "stats"; });
+    w.bind(CommandId::Exit, [&] { calls << "exit"; });
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -376,11 +376,11 @@ void TestForm1::menuItemCallsBackAndKeepsFocus() {
     QList<int> colours;
     int negatives = 0;
     for (int i = 1; i <= 6; ++i)
-        w.bind(QStringLiteral("MenuBoxColour%1").arg(i), [&, i] {
+        w.bind(CommandId(int(CommandId::BoxColour1) + i - 1), [&, i] {
             colours << i;
             s.form.BoxColourIndex = i;
         });
-    w.bind("MenuNegative", [&] { ++negatives; }); // leaves the state's check alone
+    w.bind(CommandId::Negative, [&] { ++negatives; }); // leaves the state's check alone
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -463,7 +463,7 @@ void TestForm1::boxMouseReportsTwips() {
 void TestForm1::unconnectedControlsStayDisabled() {
     RunState s;
     Form1 w(s);
-    w.bind("RotateLeft", [] {});
+    w.bind(CommandId::RotateLeft, [] {});
     w.syncFromState();
     QVERIFY(w.findChild<QAbstractButton *>("RotateLeft")->isEnabled());
     QVERIFY(!w.findChild<QAbstractButton *>("RotateRight")->isEnabled());
