@@ -615,7 +615,7 @@ QImage render(const QImage &level, int shift, const Look &look, const QRect &rec
 }
 
 namespace {
-// frame itself when it can take size, or a new picture.
+// The frame handed back when it can take size (RGB32, large enough and not shared), or else a new one.
 QImage screenFrame(QImage frame, const QSize &size) {
     if (frame.format() != QImage::Format_RGB32 || frame.width() < size.width() ||
         frame.height() < size.height() || !frame.isDetached())
