@@ -2,12 +2,12 @@
 
 #include "flow/MessageText.h"
 
+#include "checks/CheckTable.h"
+#include "checks/ReportLines.h"
 #include "platform/Prompt.h"
 #include "platform/ReportPrinter.h"
-#include "presentation/CheckTable.h"
 #include "presentation/PageTitle.h"
 #include "statistics/PrintStats.h"
-#include "statistics/ReportLines.h"
 #include "transcription/PeriodLayouts.h"
 #include "transcription/TranscriptionReader.h"
 
@@ -52,10 +52,12 @@ private:
     const Transcription &m_;
 };
 
-// Any query or warning; flags are the user's own marks, not something found wrong.
+// Anything found wrong: a finding of a section that faults (queries, warnings), not the user's flags.
 bool hasFindings(const std::vector<Finding> &findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding &f) { return f.kind != CheckKinds::FlaggedRecords; });
+    return std::any_of(findings.begin(), findings.end(), [](const Finding &f) {
+        const CheckRow *row = FindCheck(f.kind);
+        return row && SectionOf(row->section).faults;
+    });
 }
 
 // Writes the report as the statistics' Print gives it; false after telling err why not.

@@ -8,17 +8,11 @@
 
 namespace SaveRun {
 
-namespace {
-QString yesNo(bool b) {
-    return b ? QStringLiteral("Y") : QStringLiteral("N");
-}
-} // namespace
-
 GlobalSettings GlobalsFromState(const RunState &s) {
     GlobalSettings g;
     g.TextBoxColour = qint16(s.form.BoxColourIndex);
-    g.ShowRptSurnames = yesNo(s.form.MenuShowRptSurnamesChecked);
-    g.Magnifier = yesNo(s.form.MenuMagnifierChecked);
+    g.ShowRptSurnames = s.form.MenuShowRptSurnamesChecked;
+    g.Magnifier = s.form.MenuMagnifierChecked;
     g.FormHeight = Numeric::round16(s.form.Height);
     g.FormWidth = Numeric::round16(s.form.Width);
     g.FormTop = Numeric::round16(s.form.Top);
@@ -48,10 +42,10 @@ ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
     r.FrameFontSize = s.calib.FrameFontSize;
     r.BoxPerCent = s.calib.BoxPerCent;
     r.Scale = s.zoom.Scale;
-    r.AntiAlias = yesNo(s.form.MenuAntiAliasChecked);
-    r.Negative = yesNo(s.form.MenuNegativeChecked);
-    r.Smoothing = yesNo(s.form.MenuSmoothingChecked);
-    r.SurnameOwnLine = yesNo(s.layout.SurnameOwnLine);
+    r.AntiAlias = s.form.MenuAntiAliasChecked;
+    r.Negative = s.form.MenuNegativeChecked;
+    r.Smoothing = s.form.MenuSmoothingChecked;
+    r.SurnameOwnLine = s.layout.SurnameOwnLine;
     return r;
 }
 

@@ -38,7 +38,7 @@ float defaultZoomPercent(int scanType, int numColumns) {
 void Form_Load(RunState &s, const GlobalSettings &globals) {
     s.form.BoxColourIndex = globals.TextBoxColour;
     s.box.BackColor = BoxColours::colour(globals.TextBoxColour);
-    s.form.MenuShowRptSurnamesChecked = globals.ShowRptSurnames == QLatin1String("Y");
+    s.form.MenuShowRptSurnamesChecked = globals.ShowRptSurnames;
     s.BoxDesignHeight = 735;
     s.footer.FooterShift = 0;
     s.layout.SurnameOwnLine = false;
@@ -134,22 +134,22 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
         Zoom::ApplyZoom(s, defaultZoomPercent(s.layout.ScanType, s.layout.NumColumns));
 
     // 13: the image options of the remembered scan (an empty record: anti-alias and smoothing on).
-    s.form.MenuAntiAliasChecked = record.AntiAlias != QLatin1String("N");
+    s.form.MenuAntiAliasChecked = record.AntiAlias;
     s.im->SetAntiAlias(s.form.MenuAntiAliasChecked);
-    s.form.MenuNegativeChecked = record.Negative == QLatin1String("Y");
+    s.form.MenuNegativeChecked = record.Negative;
     if (s.form.MenuNegativeChecked)
         s.im->Negate();
-    s.form.MenuSmoothingChecked = record.Smoothing != QLatin1String("N");
+    s.form.MenuSmoothingChecked = record.Smoothing;
     s.im->SetSmoothing(s.form.MenuSmoothingChecked);
 
     // 14: surnames on their own line, as remembered for this scan.
-    if (!record.SurnameOwnLine.isEmpty()) {
-        s.layout.SurnameOwnLine = record.SurnameOwnLine == QLatin1String("Y");
+    if (record.SurnameOwnLine) {
+        s.layout.SurnameOwnLine = *record.SurnameOwnLine;
         PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
     }
 
     // 15: the magnifier is a setting of the program, not of the scan.
-    s.form.MenuMagnifierChecked = globals.Magnifier == QLatin1String("Y");
+    s.form.MenuMagnifierChecked = globals.Magnifier;
     s.im->SetMagnifier(s.form.MenuMagnifierChecked);
 
     // 16: "Adjust columns" for the positions this period places by tab.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 // One remembered scan (a "Scan0".."Scan9" group of the settings store). Positions are twips on the
 // scan as displayed at zoom Scale. A record with an empty ImgFile is unused.
@@ -22,10 +23,12 @@ struct ScanRecord {
     qint16 FrameFontSize = 0;
     float BoxPerCent = 0;
     float Scale = 0;
-    QString Negative;
-    QString AntiAlias;
-    QString Smoothing;
-    QString SurnameOwnLine;
+    // The image options as the keys read when nothing is stored, so that a scan without a record
+    // (the empty record 0) shows as on a first run.
+    bool Negative = false;
+    bool AntiAlias = true;
+    bool Smoothing = true;
+    std::optional<bool> SurnameOwnLine; // none: nothing was recorded for the scan
 
     bool used() const { return !ImgFile.isEmpty(); }
 };

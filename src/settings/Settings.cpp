@@ -8,10 +8,12 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,9 @@ const QString Global = QStringLiteral("Global");
 // "RegVersion" of stores with this program's layout, and the "Version" read when none was written.
 const QString ThisLayout = QStringLiteral("B");
 const QString NoVersion = QStringLiteral("---");
+// The Global keys that are looked at on their own, besides being rows of the table.
+const QString VersionKey = QStringLiteral("Version");
+const QString SkipOpenScreenKey = QStringLiteral("SkipOpenScreen");
 
 QString scanSection(int k) {
     return QStringLiteral("Scan%1").arg(k - 1);
@@ -41,45 +46,86 @@ struct Limits {
     float read(const QString &stored) const { return ValidateDefault(stored, minV, maxV, otherwise); }
 };
 
-// How one field of T is kept under its key: the text written for it, and how a stored text is read
-// into it (numbers within the key's limits).
+QString yesNoText(bool b) {
+    return b ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// How one field of T is kept under its key: the text read when the store has none, the text written
+// for it (none: nothing is recorded, and the key is removed so that the value of a scan that held
+// the section before does not carry over), and how a stored text is read into it (numbers within
+// the key's limits).
 template <typename T> struct Field {
-    std::function<QString(const T &)> text;
+    QString missing;
+    std::function<std::optional<QString>(const T &)> text;
     std::function<void(T &, const QString &, const Limits &)> read;
 };
 
-// The store's three formats: texts as they are, whole numbers in plain decimals, singles as
-// FormatSingle writes them.
+// The store's formats: texts as they are, whole numbers in plain decimals, singles as FormatSingle
+// writes them, and Y or N for a yes or no.
 template <typename T> struct As {
-    static Field<T> text(QString T::*m) {
-        return {[m](const T &o) { return o.*m; }, [m](T &o, const QString &s, const Limits &) { o.*m = s; }};
+    static Field<T> text(QString T::*m, const QString &missing = QString()) {
+        return {missing, [m](const T &o) { return o.*m; },
+                [m](T &o, const QString &s, const Limits &) { o.*m = s; }};
     }
     // known, when given, picks the values the program handles; the others read as the limits' fallback.
-    static Field<T> integer(qint16 T::*m, bool (*known)(int) = nullptr) {
-        return {[m](const T &o) { return QString::number(o.*m); },
+    static Field<T> integer(qint16 T::*m, const QString &missing, bool (*known)(int) = nullptr) {
+        return {missing, [m](const T &o) { return QString::number(o.*m); },
                 [m, known](T &o, const QString &s, const Limits &l) {
                     o.*m = Numeric::round16(l.read(s));
                     if (known && !known(o.*m))
                         o.*m = Numeric::round16(l.otherwise);
                 }};
     }
-    static Field<T> single(float T::*m) {
-        return {[m](const T &o) { return FormatSingle(o.*m); },
+    static Field<T> single(float T::*m, const QString &missing) {
+        return {missing, [m](const T &o) { return FormatSingle(o.*m); },
                 [m](T &o, const QString &s, const Limits &l) { o.*m = l.read(s); }};
     }
-    // Column c of one of the per-column arrays.
+    // Column c of one of the per-column arrays; "-1" when missing.
     static Field<T> column(std::array<qint32, 7> T::*m, int c) {
-        return {[m, c](const T &o) { return QString::number((o.*m)[c]); },
+        return {QStringLiteral("-1"), [m, c](const T &o) { return QString::number((o.*m)[c]); },
                 [m, c](T &o, const QString &s, const Limits &l) { (o.*m)[c] = Numeric::round32(l.read(s)); }};
+    }
+    // "Y" or "N"; any other text, like a missing one, reads as byDefault.
+    static Field<T> yesNo(bool T::*m, bool byDefault) {
+        return {yesNoText(byDefault), [m](const T &o) { return yesNoText(o.*m); },
+                [m, byDefault](T &o, const QString &s, const Limits &) {
+                    o.*m = s == yesNoText(!byDefault) ? !byDefault : byDefault;
+                }};
+    }
+    // A yes or no that may not have been recorded: missing or empty it is none, "Y" is yes and any
+    // other text no.
+    static Field<T> yesNoIfRecorded(std::optional<bool> T::*m) {
+        return {QString(),
+                [m](const T &o) -> std::optional<QString> {
+                    if (!(o.*m))
+                        return std::nullopt;
+                    return yesNoText(*(o.*m));
+                },
+                [m](T &o, const QString &s, const Limits &) {
+                    o.*m = s.isEmpty() ? std::nullopt : std::optional<bool>(s == QLatin1String("Y"));
+                }};
     }
 };
 
-// The "Global" section as read and written: the layout marks besides the values the window keeps.
+// Writes the field's text under key, or removes the key when the field records nothing.
+template <typename T>
+void writeField(SettingsStore &store, const QString &section, const QString &key, const Field<T> &field,
+                const T &o) {
+    const std::optional<QString> text = field.text(o);
+    if (text)
+        store.SaveSetting(section, key, *text);
+    else
+        store.DeleteSetting(section, key);
+}
+
+// The "Global" section as read and written: the layout marks and the start screen's tick besides
+// the values the window keeps.
 struct GlobalSection : GlobalSettings {
     explicit GlobalSection(const GlobalSettings &g = {}, const QString &version = {})
         : GlobalSettings(g), Version(version) {}
     QString Version;
     QString RegVersion = ThisLayout;
+    bool SkipOpenScreen = false;
 };
 
 struct ScreenTwips {
@@ -88,11 +134,15 @@ struct ScreenTwips {
 };
 
 struct GlobalKey {
+    enum Save {
+        WithTheWindow, // by SaveDefaults
+        OnItsOwn       // by a save of its own; SaveDefaults leaves it as it is
+    };
     QString name;
-    QString missing; // read when the store has no value
     Field<GlobalSection> field;
     // Numbers only: on this screen, with the keys before this one already read.
     Limits (*limits)(ScreenTwips screen, const GlobalSettings &before) = nullptr;
+    Save save = WithTheWindow;
 };
 
 // In the order they are written. They are read in this order too, which the window placement needs:
@@ -102,53 +152,55 @@ const std::vector<GlobalKey> &globalKeys() {
     using S = ScreenTwips;
     using B = const GlobalSettings &;
     static const std::vector<GlobalKey> keys{
-        {"Version", NoVersion, G::text(&GlobalSection::Version)},
-        {"RegVersion", "-", G::text(&GlobalSection::RegVersion)},
-        {"TextBoxColour", "1", G::integer(&GlobalSection::TextBoxColour),
+        {VersionKey, G::text(&GlobalSection::Version, NoVersion)},
+        {"RegVersion", G::text(&GlobalSection::RegVersion, "-")},
+        {"TextBoxColour", G::integer(&GlobalSection::TextBoxColour, "1"),
          [](S, B) {
              return Limits{1, 6, 1};
          }},
-        {"ShowRptSurnames", "N", G::text(&GlobalSection::ShowRptSurnames)},
-        {"Magnifier", "N", G::text(&GlobalSection::Magnifier)},
+        {"ShowRptSurnames", G::yesNo(&GlobalSection::ShowRptSurnames, false)},
+        {"Magnifier", G::yesNo(&GlobalSection::Magnifier, false)},
         // The missing texts "0" lie outside the ranges, so a first run sizes the window to the screen.
-        {"FormHeight", "0", G::integer(&GlobalSection::FormHeight),
+        {"FormHeight", G::integer(&GlobalSection::FormHeight, "0"),
          [](S s, B) {
              return Limits{6000, s.height - 600, s.height < 12600 ? s.height - 600 : 12000};
          }},
-        {"FormWidth", "0", G::integer(&GlobalSection::FormWidth),
+        {"FormWidth", G::integer(&GlobalSection::FormWidth, "0"),
          [](S s, B) {
              return Limits{8000, s.width - 200, s.width < 15200 ? s.width - 600 : 14200};
          }},
-        {"FormTop", "100", G::integer(&GlobalSection::FormTop),
+        {"FormTop", G::integer(&GlobalSection::FormTop, "100"),
          [](S s, B g) {
              return Limits{10, s.height - 200, (s.height - g.FormHeight) / 2};
          }},
-        {"FormLeft", "100", G::integer(&GlobalSection::FormLeft),
+        {"FormLeft", G::integer(&GlobalSection::FormLeft, "100"),
          [](S s, B g) {
              return Limits{50, s.width - 1000, (s.width - g.FormWidth) / 2};
          }},
+        {SkipOpenScreenKey, G::yesNo(&GlobalSection::SkipOpenScreen, false), nullptr, GlobalKey::OnItsOwn},
     };
     return keys;
 }
 
+const GlobalKey &globalKey(const QString &name) {
+    const std::vector<GlobalKey> &keys = globalKeys();
+    return *std::find_if(keys.begin(), keys.end(), [&](const GlobalKey &k) { return k.name == name; });
+}
+
+void readGlobalKey(const SettingsStore &store, const GlobalKey &key, ScreenTwips screen, GlobalSection &s) {
+    key.field.read(s, store.GetSetting(Global, key.name, key.field.missing),
+                   key.limits ? key.limits(screen, s) : Limits{});
+}
+
 void readGlobal(const SettingsStore &store, ScreenTwips screen, GlobalSection &s) {
     for (const GlobalKey &key : globalKeys())
-        key.field.read(s, store.GetSetting(Global, key.name, key.missing),
-                       key.limits ? key.limits(screen, s) : Limits{});
+        readGlobalKey(store, key, screen, s);
 }
 
 struct ScanKey {
-    enum Write {
-        Always,
-        // Only when the text, trimmed, is not empty; otherwise the key is removed, so that the value
-        // of a scan that held the section before does not carry over.
-        WhenSet
-    };
     QString name;
-    QString missing; // read when the store has no value
     Field<ScanRecord> field;
     Limits limits{}; // numbers only
-    Write write = Always;
 };
 
 // In the order they are written, and read. ImgFile comes first: a section without it holds no scan.
@@ -156,32 +208,31 @@ const std::vector<ScanKey> &scanKeys() {
     static const std::vector<ScanKey> keys = [] {
         using R = As<ScanRecord>;
         std::vector<ScanKey> k{
-            {"ImgFile", "", R::text(&ScanRecord::ImgFile)},
-            {"SCAFile", "", R::text(&ScanRecord::SCAFile)},
-            {"ImgFileDir", "", R::text(&ScanRecord::ImgFileDir)},
-            {"SCAFileDir", "", R::text(&ScanRecord::SCAFileDir)},
-            {"NumColumns", "3", R::integer(&ScanRecord::NumColumns), {1, 6, 3}},
-            {"ScanType", "1", R::integer(&ScanRecord::ScanType, knownScanType), {1, 42, 1}},
-            {"LastChecked", "", R::text(&ScanRecord::LastChecked)},
+            {"ImgFile", R::text(&ScanRecord::ImgFile)},
+            {"SCAFile", R::text(&ScanRecord::SCAFile)},
+            {"ImgFileDir", R::text(&ScanRecord::ImgFileDir)},
+            {"SCAFileDir", R::text(&ScanRecord::SCAFileDir)},
+            {"NumColumns", R::integer(&ScanRecord::NumColumns, "3"), {1, 6, 3}},
+            {"ScanType", R::integer(&ScanRecord::ScanType, "1", knownScanType), {1, 42, 1}},
+            {"LastChecked", R::text(&ScanRecord::LastChecked)},
             // -1: not calibrated.
-            {"LineIncrTop", "-1", R::single(&ScanRecord::LineIncrTop), {1, 9999, -1}},
-            {"LineIncrLeft", "0", R::single(&ScanRecord::LineIncrLeft), {-9999, 9999, 0}},
-            {"FrameFontSize", "10", R::integer(&ScanRecord::FrameFontSize), {8, 40, 10}},
-            {"BoxPerCent", ".3", R::single(&ScanRecord::BoxPerCent), {0.1f, 1, 0.3f}},
-            {"Scale", "100", R::single(&ScanRecord::Scale), {0, 9999, 100}},
-            {"RecNo", "0", R::integer(&ScanRecord::RecNo), {0, 1000, 0}},
-            {"AntiAlias", "Y", R::text(&ScanRecord::AntiAlias)},
-            {"Negative", "N", R::text(&ScanRecord::Negative)},
-            {"Smoothing", "Y", R::text(&ScanRecord::Smoothing)},
-            // Empty: nothing was recorded for the scan.
-            {"SurnameOwnLine", "", R::text(&ScanRecord::SurnameOwnLine), {}, ScanKey::WhenSet},
+            {"LineIncrTop", R::single(&ScanRecord::LineIncrTop, "-1"), {1, 9999, -1}},
+            {"LineIncrLeft", R::single(&ScanRecord::LineIncrLeft, "0"), {-9999, 9999, 0}},
+            {"FrameFontSize", R::integer(&ScanRecord::FrameFontSize, "10"), {8, 40, 10}},
+            {"BoxPerCent", R::single(&ScanRecord::BoxPerCent, ".3"), {0.1f, 1, 0.3f}},
+            {"Scale", R::single(&ScanRecord::Scale, "100"), {0, 9999, 100}},
+            {"RecNo", R::integer(&ScanRecord::RecNo, "0"), {0, 1000, 0}},
+            {"AntiAlias", R::yesNo(&ScanRecord::AntiAlias, true)},
+            {"Negative", R::yesNo(&ScanRecord::Negative, false)},
+            {"Smoothing", R::yesNo(&ScanRecord::Smoothing, true)},
+            {"SurnameOwnLine", R::yesNoIfRecorded(&ScanRecord::SurnameOwnLine)},
         };
         using Columns = std::array<qint32, 7> ScanRecord::*;
         const std::pair<const char *, Columns> parts[] = {
             {"Top", &ScanRecord::Top}, {"Left", &ScanRecord::Left}, {"First", &ScanRecord::First}};
         for (int c = 1; c <= 6; ++c)
             for (const auto &[what, member] : parts)
-                k.push_back({colKey(c, what), QStringLiteral("-1"), R::column(member, c), {-1, 100000, -1}});
+                k.push_back({colKey(c, what), R::column(member, c), {-1, 100000, -1}});
         return k;
     }();
     return keys;
@@ -234,6 +285,26 @@ QString layoutChangedMessage() {
         .join(QLatin1Char('\r'));
 }
 
+bool ReadSkipOpenScreen(const SettingsStore &store) {
+    GlobalSection s;
+    readGlobalKey(store, globalKey(SkipOpenScreenKey), ScreenTwips{}, s);
+    return s.SkipOpenScreen;
+}
+
+QString SaveSkipOpenScreen(SettingsStore &store, bool skip) {
+    GlobalSection s;
+    s.SkipOpenScreen = skip;
+    const GlobalKey &key = globalKey(SkipOpenScreenKey);
+    writeField(store, Global, key.name, key.field, s);
+    QString error;
+    store.sync(error);
+    return error;
+}
+
+bool HoldsSavedSettings(const SettingsStore &store) {
+    return store.exists(Global, VersionKey);
+}
+
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &g,
                  History &history) {
     if (!store.damageNotice().isEmpty())
@@ -253,7 +324,7 @@ void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, Global
         const QString sec = scanSection(k);
         ScanRecord &r = history.records[k];
         for (const ScanKey &key : scanKeys()) {
-            key.field.read(r, store.GetSetting(sec, key.name, key.missing), key.limits);
+            key.field.read(r, store.GetSetting(sec, key.name, key.field.missing), key.limits);
             if (!r.used()) // no image name: the rest of the section is not read, the record stays as it is
                 break;
         }
@@ -269,7 +340,8 @@ SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const Global
 
     const GlobalSection global(g, versionText);
     for (const GlobalKey &key : globalKeys())
-        store.SaveSetting(Global, key.name, key.field.text(global));
+        if (key.save == GlobalKey::WithTheWindow)
+            writeField(store, Global, key.name, key.field, global);
     result.wrote = true;
 
     const QString name = ScanHistory::fileNamePart(scanFile);
@@ -287,13 +359,8 @@ SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const Global
                     store.DeleteSetting(sec);
                 continue;
             }
-            for (const ScanKey &key : keys) {
-                const QString text = key.field.text(r);
-                if (key.write == ScanKey::WhenSet && text.trimmed().isEmpty())
-                    store.DeleteSetting(sec, key.name);
-                else
-                    store.SaveSetting(sec, key.name, text);
-            }
+            for (const ScanKey &key : keys)
+                writeField(store, sec, key.name, key.field, r);
         }
     }
     store.sync(result.error);

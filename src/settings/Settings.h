@@ -20,8 +20,8 @@ QString FormatSingle(float value);
 // The "Global" values the main window holds from one save to the next. Window placement in twips.
 struct GlobalSettings {
     qint16 TextBoxColour = 1; // 1..6
-    QString ShowRptSurnames = QStringLiteral("N");
-    QString Magnifier = QStringLiteral("N");
+    bool ShowRptSurnames = false;
+    bool Magnifier = false;
     qint16 FormHeight = 12000;
     qint16 FormWidth = 14200;
     qint16 FormTop = 100;
@@ -37,6 +37,16 @@ QString layoutChangedMessage();
 // not numbers or out of range take their defaults silently.
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &globals,
                  History &history);
+
+// The start screen's "skip these steps" tick. It is read when the start screen opens and saved on its
+// own the moment it changes, not with the other Global values. Saving returns the store's error
+// (empty when it was written).
+bool ReadSkipOpenScreen(const SettingsStore &store);
+QString SaveSkipOpenScreen(SettingsStore &store, bool skip);
+
+// Whether the store holds settings a save has written (a Global Version): only then is there
+// anything to restore to the defaults.
+bool HoldsSavedSettings(const SettingsStore &store);
 
 struct SaveResult {
     bool wrote = false; // false when nothing was written (calibration incomplete)

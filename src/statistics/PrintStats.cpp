@@ -1,10 +1,10 @@
 #include "statistics/PrintStats.h"
 
+#include "checks/ReportLines.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompt.h"
 #include "platform/ReportPrinter.h"
 #include "presentation/PageTitle.h"
-#include "statistics/ReportLines.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "statistics/StatsViews.h"
 
-#include "presentation/Checks.h"
+#include "checks/CheckTable.h"
+#include "checks/Checks.h"
 #include "presentation/PageTitle.h"
 #include "transcription/TextFolding.h"
 
@@ -10,27 +11,45 @@ namespace StatsViews {
 
 namespace {
 
-// Every result of one kind, the heading handed with the first.
-struct Pulled {
-    QString heading;
+// Every result of one kind, pulled from the checks a line at a time.
+QStringList pull(Checks &checks, int kind) {
     QStringList results;
-};
-
-Pulled pull(Checks &checks, int kind) {
-    Pulled p;
     QString title;
     QString line;
-    while (checks.RunChecks(kind, title, line)) {
-        if (!title.isEmpty())
-            p.heading = title;
-        p.results << line;
-    }
-    return p;
+    while (checks.RunChecks(kind, title, line))
+        results << line;
+    return results;
 }
 
-QStringList resultsOrNone(const Transcription &m, const PeriodLayout &layout, int kind) {
+// A section's checks in the table's order, "None" when none of them found anything.
+QStringList sectionLines(CheckSection section, const Transcription &m, const PeriodLayout &layout) {
     Checks checks(m, layout);
-    QStringList out = pull(checks, kind).results;
+    QStringList out;
+    bool firstGroup = true;
+    for (const CheckRow &row : CheckTable()) {
+        if (row.section != section || !Applies(row, m))
+            continue;
+        const QStringList results = pull(checks, row.kind);
+        switch (row.listing) {
+        case Listing::Whole:
+            out << results;
+            break;
+        case Listing::Loose:
+            out << results;
+            if (!results.isEmpty())
+                out << QString();
+            break;
+        case Listing::Grouped:
+            // A group is left out when empty; those after the first are set apart by a blank.
+            if (!results.isEmpty()) {
+                if (!firstGroup)
+                    out << QString();
+                out << QString(row.heading) << results;
+            }
+            firstGroup = false;
+            break;
+        }
+    }
     if (out.isEmpty())
         out << QStringLiteral("None");
     return out;
@@ -97,33 +116,15 @@ QStringList FileHeaderLines(const Transcription &m) {
 }
 
 QStringList QueriesLines(const Transcription &m, const PeriodLayout &layout) {
-    return resultsOrNone(m, layout, CheckKinds::Queries);
+    return sectionLines(CheckSection::Queries, m, layout);
 }
 
 QStringList FlaggedLines(const Transcription &m, const PeriodLayout &layout) {
-    return resultsOrNone(m, layout, CheckKinds::FlaggedRecords);
+    return sectionLines(CheckSection::Flagged, m, layout);
 }
 
 QStringList WarningsLines(const Transcription &m, const PeriodLayout &layout) {
-    Checks checks(m, layout);
-    QStringList out = pull(checks, CheckKinds::FileNames).results; // shown without their heading
-    if (!out.isEmpty())
-        out << QString();
-    const auto group = [&](int kind, bool blankFirst) {
-        const Pulled p = pull(checks, kind);
-        if (p.results.isEmpty())
-            return;
-        if (blankFirst)
-            out << QString();
-        out << p.heading << p.results;
-    };
-    group(CheckKinds::OutOfSequence, false);
-    group(CheckKinds::MissingSurnames, true);
-    if (m.HasThirdCol)
-        group(CheckKinds::SuspectAge, true);
-    if (out.isEmpty())
-        out << QStringLiteral("None");
-    return out;
+    return sectionLines(CheckSection::Warnings, m, layout);
 }
 
 QStringList HistoryLines(const ::History &history, const QDateTime &now) {

@@ -1,10 +1,10 @@
 #include "flow/CheckCommand.h"
 
 #include "TestSupport.h"
+#include "checks/ReportLines.h"
 #include "platform/RecordingReportPrinter.h"
 #include "platform/ScriptedPrompt.h"
 #include "presentation/PageTitle.h"
-#include "statistics/ReportLines.h"
 #include "transcription/PeriodLayouts.h"
 #include "transcription/TranscriptionReader.h"
 

@@ -104,17 +104,15 @@ private slots:
 
 void TestStartup::formLoad_data() {
     QTest::addColumn<int>("colour");
-    QTest::addColumn<QString>("repeated");
-    QTest::addColumn<bool>("repeatedChecked");
-    QTest::newRow("first colour, repeats shown") << 1 << "Y" << true;
-    QTest::newRow("blue, repeats hidden") << 4 << "N" << false;
-    QTest::newRow("brown, lower-case y is not Y") << 6 << "y" << false;
+    QTest::addColumn<bool>("repeated");
+    QTest::newRow("first colour, repeats shown") << 1 << true;
+    QTest::newRow("blue, repeats hidden") << 4 << false;
+    QTest::newRow("brown, repeats hidden") << 6 << false;
 }
 
 void TestStartup::formLoad() {
     QFETCH(int, colour);
-    QFETCH(QString, repeated);
-    QFETCH(bool, repeatedChecked);
+    QFETCH(bool, repeated);
     Rig r;
     r.globals.TextBoxColour = static_cast<qint16>(colour);
     r.globals.ShowRptSurnames = repeated;
@@ -124,7 +122,7 @@ void TestStartup::formLoad() {
     r.event([&] { Form_Load(r.s, r.globals); });
     QCOMPARE(r.s.form.BoxColourIndex, colour);
     QCOMPARE(r.s.box.BackColor, BoxColours::colour(colour));
-    QCOMPARE(r.s.form.MenuShowRptSurnamesChecked, repeatedChecked);
+    QCOMPARE(r.s.form.MenuShowRptSurnamesChecked, repeated);
     QCOMPARE(r.s.BoxDesignHeight, qint16(735));
     QVERIFY(!r.s.layout.SurnameOwnLine);
     // The per-scan reset ran: the current line and the footer (closed up over the hidden AdjCols).
@@ -377,41 +375,28 @@ void TestStartup::rememberedSmallestStep() {
 }
 
 void TestStartup::imageOptions_data() {
-    QTest::addColumn<QString>("antiAlias");
-    QTest::addColumn<QString>("negative");
-    QTest::addColumn<QString>("smoothing");
+    QTest::addColumn<bool>("remembered"); // false: the scan has no record
     QTest::addColumn<bool>("antiAliasOn");
     QTest::addColumn<bool>("negativeOn");
     QTest::addColumn<bool>("smoothingOn");
-    QTest::newRow("empty record") << ""
-                                  << ""
-                                  << "" << true << false << true;
-    QTest::newRow("all on") << "Y"
-                            << "Y"
-                            << "Y" << true << true << true;
-    QTest::newRow("all off") << "N"
-                             << "N"
-                             << "N" << false << false << false;
-    QTest::newRow("only negative") << "N"
-                                   << "Y"
-                                   << "N" << false << true << false;
-    QTest::newRow("letter case counts") << "n"
-                                        << "y"
-                                        << "n" << true << false << true;
+    QTest::newRow("no record") << false << true << false << true;
+    QTest::newRow("all on") << true << true << true << true;
+    QTest::newRow("all off") << true << false << false << false;
+    QTest::newRow("only negative") << true << false << true << false;
 }
 
 void TestStartup::imageOptions() {
-    QFETCH(QString, antiAlias);
-    QFETCH(QString, negative);
-    QFETCH(QString, smoothing);
+    QFETCH(bool, remembered);
     QFETCH(bool, antiAliasOn);
     QFETCH(bool, negativeOn);
     QFETCH(bool, smoothingOn);
     Rig r;
-    ScanRecord &rec = r.remember(1);
-    rec.AntiAlias = antiAlias;
-    rec.Negative = negative;
-    rec.Smoothing = smoothing;
+    if (remembered) {
+        ScanRecord &rec = r.remember(1);
+        rec.AntiAlias = antiAliasOn;
+        rec.Negative = negativeOn;
+        rec.Smoothing = smoothingOn;
+    }
     // The view as the last scan left it, opposite to what this scan wants.
     r.view.antiAlias = !antiAliasOn;
     r.view.smoothing = !smoothingOn;
@@ -430,23 +415,24 @@ void TestStartup::imageOptions() {
 }
 
 void TestStartup::surnameOwnLine_data() {
-    QTest::addColumn<int>("year"); // deaths; the layout puts surnames on their own line from 1963 Q2
-    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<int>("year");       // deaths; the layout puts surnames on their own line from 1963 Q2
+    QTest::addColumn<int>("remembered"); // 1 yes, 0 no, -1 nothing recorded
     QTest::addColumn<bool>("ownLine");
-    QTest::newRow("Y over the period's N") << 1900 << "Y" << true;
-    QTest::newRow("N over the period's Y") << 1970 << "N" << false;
-    QTest::newRow("empty keeps the period's N") << 1900 << "" << false;
-    QTest::newRow("empty keeps the period's Y") << 1970 << "" << true;
-    QTest::newRow("other text is N") << 1970 << "y" << false;
+    QTest::newRow("Y over the period's N") << 1900 << 1 << true;
+    QTest::newRow("N over the period's Y") << 1970 << 0 << false;
+    QTest::newRow("nothing keeps the period's N") << 1900 << -1 << false;
+    QTest::newRow("nothing keeps the period's Y") << 1970 << -1 << true;
 }
 
 void TestStartup::surnameOwnLine() {
     QFETCH(int, year);
-    QFETCH(QString, remembered);
+    QFETCH(int, remembered);
     QFETCH(bool, ownLine);
     Rig r;
     r.period(QStringLiteral("D"), year, 1);
-    r.remember(1).SurnameOwnLine = remembered;
+    ScanRecord &rec = r.remember(1);
+    if (remembered >= 0)
+        rec.SurnameOwnLine = remembered == 1;
     r.prepare();
     QCOMPARE(r.s.layout.SurnameOwnLine, ownLine);
     // The line jumps follow: every entry starts a new surname here, one line more on its own line.
@@ -455,18 +441,15 @@ void TestStartup::surnameOwnLine() {
 }
 
 void TestStartup::magnifier_data() {
-    QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("on");
-    QTest::newRow("Y") << "Y" << true;
-    QTest::newRow("N") << "N" << false;
-    QTest::newRow("lower-case y") << "y" << false;
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
 }
 
 void TestStartup::magnifier() {
-    QFETCH(QString, setting);
     QFETCH(bool, on);
     Rig r;
-    r.globals.Magnifier = setting;
+    r.globals.Magnifier = on;
     r.view.magnifier = !on;
     r.s.form.MenuMagnifierChecked = !on;
     r.prepare();

@@ -49,10 +49,10 @@ ScanRecord sampleRecord(int n) {
     r.FrameFontSize = qint16(8 + n);
     r.BoxPerCent = 0.3f;
     r.Scale = 62.5f + float(n);
-    r.Negative = n % 2 ? QStringLiteral("Y") : QStringLiteral("N");
-    r.AntiAlias = QStringLiteral("Y");
-    r.Smoothing = QStringLiteral("N");
-    r.SurnameOwnLine = n % 3 ? QStringLiteral("N") : QStringLiteral("Y");
+    r.Negative = n % 2 != 0;
+    r.AntiAlias = true;
+    r.Smoothing = false;
+    r.SurnameOwnLine = n % 3 == 0;
     return r;
 }
 
@@ -78,7 +78,7 @@ void compareRecords(const ScanRecord &a, const ScanRecord &b) {
     QCOMPARE(a.Negative, b.Negative);
     QCOMPARE(a.AntiAlias, b.AntiAlias);
     QCOMPARE(a.Smoothing, b.Smoothing);
-    QCOMPARE(a.SurnameOwnLine, b.SurnameOwnLine);
+    QVERIFY(a.SurnameOwnLine == b.SurnameOwnLine);
 }
 
 // One field of a record by the name of its store key, as a number.
@@ -106,6 +106,24 @@ double fieldOf(const ScanRecord &r, const QString &key) {
     if (key == QLatin1String("Col6Left"))
         return r.Left[6];
     return qQNaN();
+}
+
+// A yes-or-no field by the name of its store key: 1 yes, 0 no, -1 nothing recorded.
+int yesNoOf(const GlobalSettings &g, const ScanRecord &r, const QString &key) {
+    const auto of = [](bool b) { return b ? 1 : 0; };
+    if (key == QLatin1String("ShowRptSurnames"))
+        return of(g.ShowRptSurnames);
+    if (key == QLatin1String("Magnifier"))
+        return of(g.Magnifier);
+    if (key == QLatin1String("AntiAlias"))
+        return of(r.AntiAlias);
+    if (key == QLatin1String("Negative"))
+        return of(r.Negative);
+    if (key == QLatin1String("Smoothing"))
+        return of(r.Smoothing);
+    if (key == QLatin1String("SurnameOwnLine"))
+        return r.SurnameOwnLine ? of(*r.SurnameOwnLine) : -1;
+    return -2;
 }
 
 } // namespace
@@ -139,6 +157,9 @@ private slots:
     void scanKeyLimits_data();
     void scanKeyLimits();
     void sectionWithEmptyImageIsSkipped();
+    void yesNoTexts_data();
+    void yesNoTexts();
+    void skipOpenScreenSavedOnItsOwn();
     void layoutCheck_data();
     void layoutCheck();
 
@@ -452,8 +473,8 @@ void TestSettings::firstRun() {
     GetDefaults(store, BigScreen, prompt, g, h);
     QVERIFY(prompt.asked.isEmpty());
     QCOMPARE(g.TextBoxColour, qint16(1));
-    QCOMPARE(g.ShowRptSurnames, QString("N"));
-    QCOMPARE(g.Magnifier, QString("N"));
+    QVERIFY(!g.ShowRptSurnames);
+    QVERIFY(!g.Magnifier);
     QCOMPARE(g.FormHeight, qint16(12000));
     QCOMPARE(g.FormWidth, qint16(14200));
     QCOMPARE(g.FormTop, qint16(100));
@@ -615,11 +636,117 @@ void TestSettings::sectionWithEmptyImageIsSkipped() {
     QCOMPARE(r.ScanType, qint16(1));
     QCOMPARE(r.FrameFontSize, qint16(10));
     QCOMPARE(r.Scale, 100.f);
-    QCOMPARE(r.AntiAlias, QString("Y"));
-    QCOMPARE(r.Negative, QString("N"));
-    QCOMPARE(r.Smoothing, QString("Y"));
-    QVERIFY(r.SurnameOwnLine.isEmpty());
+    QVERIFY(r.AntiAlias);
+    QVERIFY(!r.Negative);
+    QVERIFY(r.Smoothing);
+    QVERIFY(!r.SurnameOwnLine);
     QCOMPARE(r.Top[1], -1);
+}
+
+void TestSettings::yesNoTexts_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored"); // a null text: the key is missing
+    QTest::addColumn<int>("expected");   // 1 yes, 0 no, -1 nothing recorded
+    QTest::newRow("repeated surnames Y") << "Global"
+                                         << "ShowRptSurnames"
+                                         << "Y" << 1;
+    QTest::newRow("repeated surnames N") << "Global"
+                                         << "ShowRptSurnames"
+                                         << "N" << 0;
+    QTest::newRow("repeated surnames y is not Y") << "Global"
+                                                  << "ShowRptSurnames"
+                                                  << "y" << 0;
+    QTest::newRow("repeated surnames missing") << "Global"
+                                               << "ShowRptSurnames" << QString() << 0;
+    QTest::newRow("magnifier Y") << "Global"
+                                 << "Magnifier"
+                                 << "Y" << 1;
+    QTest::newRow("magnifier y is not Y") << "Global"
+                                          << "Magnifier"
+                                          << "y" << 0;
+    QTest::newRow("anti-alias N") << "Scan0"
+                                  << "AntiAlias"
+                                  << "N" << 0;
+    QTest::newRow("anti-alias n is not N") << "Scan0"
+                                           << "AntiAlias"
+                                           << "n" << 1;
+    QTest::newRow("anti-alias empty") << "Scan0"
+                                      << "AntiAlias"
+                                      << "" << 1;
+    QTest::newRow("anti-alias missing") << "Scan0"
+                                        << "AntiAlias" << QString() << 1;
+    QTest::newRow("negative Y") << "Scan0"
+                                << "Negative"
+                                << "Y" << 1;
+    QTest::newRow("negative y is not Y") << "Scan0"
+                                         << "Negative"
+                                         << "y" << 0;
+    QTest::newRow("negative missing") << "Scan0"
+                                      << "Negative" << QString() << 0;
+    QTest::newRow("smoothing N") << "Scan0"
+                                 << "Smoothing"
+                                 << "N" << 0;
+    QTest::newRow("smoothing n is not N") << "Scan0"
+                                          << "Smoothing"
+                                          << "n" << 1;
+    QTest::newRow("smoothing missing") << "Scan0"
+                                       << "Smoothing" << QString() << 1;
+    QTest::newRow("own line Y") << "Scan0"
+                                << "SurnameOwnLine"
+                                << "Y" << 1;
+    QTest::newRow("own line N") << "Scan0"
+                                << "SurnameOwnLine"
+                                << "N" << 0;
+    QTest::newRow("own line, other text is N") << "Scan0"
+                                               << "SurnameOwnLine"
+                                               << "y" << 0;
+    QTest::newRow("own line empty") << "Scan0"
+                                    << "SurnameOwnLine"
+                                    << "" << -1;
+    QTest::newRow("own line missing") << "Scan0"
+                                      << "SurnameOwnLine" << QString() << -1;
+}
+
+void TestSettings::yesNoTexts() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    SettingsStore store(storePath());
+    store.SaveSetting("Scan0", "ImgFile", "1880B0123.jpg");
+    if (!stored.isNull())
+        store.SaveSetting(section, key, stored);
+    ScriptedPrompt prompt;
+    GlobalSettings g;
+    History h;
+    GetDefaults(store, BigScreen, prompt, g, h);
+    QCOMPARE(yesNoOf(g, h.records[1], key), expected);
+    // What a missing key reads as is what a scan without a record gets.
+    if (stored.isNull())
+        QCOMPARE(yesNoOf(GlobalSettings(), ScanRecord(), key), expected);
+}
+
+// The start screen's tick is saved the moment it changes; the main window's save leaves it as it is.
+void TestSettings::skipOpenScreenSavedOnItsOwn() {
+    writeFile(storePath(), "[Global]\nFormTop=500\n");
+    SettingsStore store(storePath());
+    QVERIFY(!ReadSkipOpenScreen(store));
+    QVERIFY(!HoldsSavedSettings(store));
+    QVERIFY(SaveSkipOpenScreen(store, true).isEmpty());
+    QCOMPARE(readFile(storePath()), QByteArray("[Global]\nFormTop=500\nSkipOpenScreen=Y\n"));
+    QVERIFY(ReadSkipOpenScreen(SettingsStore(storePath())));
+
+    History h;
+    QVERIFY(SaveDefaults(store, false, GlobalSettings(), "0.1.0", "", ScanRecord(), h).error.isEmpty());
+    QVERIFY(HoldsSavedSettings(store));
+    QCOMPARE(readFile(storePath()), QByteArray("[Global]\nFormTop=100\nSkipOpenScreen=Y\nVersion=0.1.0\n"
+                                               "RegVersion=B\nTextBoxColour=1\nShowRptSurnames=N\n"
+                                               "Magnifier=N\nFormHeight=12000\nFormWidth=14200\n"
+                                               "FormLeft=100\n"));
+    QVERIFY(SaveSkipOpenScreen(store, false).isEmpty());
+    QVERIFY(!ReadSkipOpenScreen(SettingsStore(storePath())));
+    QCOMPARE(SettingsStore(storePath()).GetSetting("Global", "SkipOpenScreen", ""), QString("N"));
 }
 
 void TestSettings::layoutCheck_data() {
@@ -709,7 +836,7 @@ void TestSettings::savedTextsAndOrder() {
     History h;
     GlobalSettings g;
     g.TextBoxColour = 4;
-    g.ShowRptSurnames = "Y";
+    g.ShowRptSurnames = true;
     g.FormHeight = 9000;
     g.FormWidth = 10000;
     g.FormTop = -20;
@@ -747,7 +874,7 @@ void TestSettings::surnameOwnLineOnlyWhenSet() {
     History h;
     ScanRecord a = sampleRecord(3); // "Y"
     ScanRecord b = sampleRecord(4);
-    b.SurnameOwnLine = " ";
+    b.SurnameOwnLine.reset();
     SaveDefaults(store, false, GlobalSettings(), "1", "/s/" + a.ImgFile, a, h);
     QCOMPARE(store.GetSetting("Scan0", "SurnameOwnLine", "*DEFAULT*"), QString("Y"));
     // b takes Scan0; a moves to Scan1. a's old value must not stay on as b's.
@@ -864,10 +991,10 @@ void TestSettings::recordFromState() {
     QCOMPARE(r.FrameFontSize, qint16(12));
     QCOMPARE(r.BoxPerCent, .24f);
     QCOMPARE(r.Scale, 87.5f);
-    QCOMPARE(r.AntiAlias, QString("N"));
-    QCOMPARE(r.Negative, QString("Y"));
-    QCOMPARE(r.Smoothing, QString("Y"));
-    QCOMPARE(r.SurnameOwnLine, QString("Y"));
+    QVERIFY(!r.AntiAlias);
+    QVERIFY(r.Negative);
+    QVERIFY(r.Smoothing);
+    QVERIFY(r.SurnameOwnLine == true);
 }
 
 void TestSettings::saveFromState() {
@@ -890,8 +1017,8 @@ void TestSettings::saveFromState() {
     QVERIFY(r.wrote);
     QVERIFY(r.error.isEmpty());
     QCOMPARE(g.TextBoxColour, qint16(4));
-    QCOMPARE(g.ShowRptSurnames, QString("Y"));
-    QCOMPARE(g.Magnifier, QString("N"));
+    QVERIFY(g.ShowRptSurnames);
+    QVERIFY(!g.Magnifier);
     QCOMPARE((QList<int>{g.FormHeight, g.FormWidth, g.FormTop, g.FormLeft}),
              (QList<int>{9000, 11000, 250, 400}));
     QCOMPARE(s.history.HistIndex, qint16(1));

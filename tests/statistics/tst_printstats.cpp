@@ -1,9 +1,9 @@
 #include "ModelBuilder.h"
+#include "checks/ReportLines.h"
 #include "platform/RecordingReportPrinter.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "statistics/PrintStats.h"
-#include "statistics/ReportLines.h"
 
 #include <QtTest>
 

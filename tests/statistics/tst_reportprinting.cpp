@@ -1,8 +1,8 @@
 #include "ModelBuilder.h"
 #include "RecordingPaintDevice.h"
+#include "checks/ReportLines.h"
 #include "platform/QtReportPrinter.h"
 #include "platform/ReportDrawing.h"
-#include "statistics/ReportLines.h"
 
 #include <QFile>
 #include <QFontInfo>

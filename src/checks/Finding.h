@@ -1,15 +1,13 @@
 #pragma once
 
-#include "presentation/CheckKinds.h"
-
 #include <QString>
 
 #include <vector>
 
-// One result of a check: the kind that found it, where, and the report line shown for it.
+// One result of a check: the check that found it, where, and the report line shown for it.
 struct Finding {
-    CheckKinds::Kind kind{}; // set by the table, not by the check's test
-    int pos = 0;             // a line number, or for file names 1 the scan and 2 the transcription
+    int kind = 0; // the kind of the check's row, set by the table, not by the check's test
+    int pos = 0;  // a line number, or for file names 1 the scan and 2 the transcription
     QString text;
     // A pair out of sequence gives two findings; this marks the first, the second follows it.
     bool opensPair = false;

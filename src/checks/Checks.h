@@ -1,7 +1,6 @@
 #pragma once
 
-#include "presentation/CheckKinds.h"
-#include "presentation/Finding.h"
+#include "checks/Finding.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
@@ -10,14 +9,15 @@
 // The checks of the check table handed out one report line per call, as the statistics window
 // pulls them. The cursor lives here between calls; a run takes its findings from the model and
 // the layout when it starts, so they may change between runs.
-class Checks : public CheckKinds {
+class Checks {
 public:
     Checks(const Transcription &model, const PeriodLayout &layout) : m_(model), layout_(layout) {}
 
-    // Next result of a run of `kind`. A call with a kind other than the run in progress starts a
-    // new run and gets the kind's heading in title (empty on later calls). Returns true with the
-    // report line in line; false with line empty when the run is over, and the cursor is reset so
-    // that the next call starts again. A kind without a check returns false at once.
+    // Next result of a run of `kind`, the kind of a row of the check table. A call with a kind other
+    // than the run in progress starts a new run and gets the kind's heading in title (empty on later
+    // calls). Returns true with the report line in line; false with line empty when the run is
+    // over, and the cursor is reset so that the next call starts again. A kind without a check
+    // returns false at once.
     bool RunChecks(int kind, QString &title, QString &line);
 
     // The heading of kind, empty when there is no such check.

@@ -1,8 +1,7 @@
-#include "presentation/CheckTable.h"
-
-#include "transcription/ScanTypes.h"
+#include "checks/CheckTable.h"
 
 #include "transcription/Numeric.h"
+#include "transcription/ScanTypes.h"
 #include "transcription/TextFolding.h"
 
 namespace {
@@ -76,9 +75,12 @@ Findings outOfSequence(const Transcription &m, const PeriodLayout &) {
     return out;
 }
 
+// Ages are only read where the third column holds them (the row's applies).
+bool hasThirdColumn(const Transcription &m) {
+    return m.HasThirdCol;
+}
+
 Findings suspectAge(const Transcription &m, const PeriodLayout &) {
-    if (!m.HasThirdCol)
-        return {};
     return linesWhere(m, [](const TransLine &l) {
         double age = 0;
         return !l.ThirdCol.isEmpty() && l.EntryNo >= 1 && Numeric::parse(l.ThirdCol, age) &&
@@ -131,13 +133,15 @@ Findings fileNames(const Transcription &m, const PeriodLayout &layout) {
 } // namespace
 
 const std::vector<CheckRow> &CheckTable() {
+    using L = QLatin1String;
+    using S = CheckSection;
     static const std::vector<CheckRow> rows{
-        {CheckKinds::Queries, QLatin1String("Queries"), queries},
-        {CheckKinds::OutOfSequence, QLatin1String("Names out of sequence ..."), outOfSequence},
-        {CheckKinds::SuspectAge, QLatin1String("Suspect age at death ..."), suspectAge},
-        {CheckKinds::FlaggedRecords, QLatin1String("Flagged records"), flaggedRecords},
-        {CheckKinds::MissingSurnames, QLatin1String("Missing surnames ..."), missingSurnames},
-        {CheckKinds::FileNames, QLatin1String("File names ..."), fileNames},
+        {4, S::Flagged, Listing::Whole, L("Flagged records"), nullptr, flaggedRecords},
+        {1, S::Queries, Listing::Whole, L("Queries"), nullptr, queries},
+        {6, S::Warnings, Listing::Loose, L("File names ..."), nullptr, fileNames},
+        {2, S::Warnings, Listing::Grouped, L("Names out of sequence ..."), nullptr, outOfSequence},
+        {5, S::Warnings, Listing::Grouped, L("Missing surnames ..."), nullptr, missingSurnames},
+        {3, S::Warnings, Listing::Grouped, L("Suspect age at death ..."), hasThirdColumn, suspectAge},
     };
     return rows;
 }
@@ -149,7 +153,24 @@ const CheckRow *FindCheck(int kind) {
     return nullptr;
 }
 
+const SectionRow &SectionOf(CheckSection section) {
+    using L = QLatin1String;
+    // In the order of CheckSection. The warnings are all listed in groups or loose, never whole.
+    static const SectionRow sections[] = {
+        {L("Flagged VRX Records"), L("        None"), false},
+        {L("Queries"), L("    None"), true},
+        {L("Warnings"), L(), true},
+    };
+    return sections[static_cast<int>(section)];
+}
+
+bool Applies(const CheckRow &row, const Transcription &m) {
+    return !row.applies || row.applies(m);
+}
+
 Findings RunCheck(const CheckRow &row, const Transcription &m, const PeriodLayout &layout) {
+    if (!Applies(row, m))
+        return {};
     Findings results = row.test(m, layout);
     for (Finding &f : results)
         f.kind = row.kind;

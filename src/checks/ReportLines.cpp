@@ -1,6 +1,6 @@
-#include "statistics/ReportLines.h"
+#include "checks/ReportLines.h"
 
-#include "presentation/CheckTable.h"
+#include "checks/CheckTable.h"
 #include "presentation/PageTitle.h"
 
 #include <QStringList>
@@ -9,22 +9,6 @@ namespace {
 const QLatin1String Indent2("  ");
 const QLatin1String Indent4("    ");
 const QLatin1String Indent8("        ");
-
-// The findings of one check under its heading.
-struct CheckRun {
-    QString heading;
-    QStringList results;
-};
-
-CheckRun runOf(const Findings &findings, CheckKinds::Kind kind) {
-    CheckRun run;
-    if (const CheckRow *row = FindCheck(kind))
-        run.heading = row->heading;
-    for (const Finding &f : findings)
-        if (f.kind == kind)
-            run.results << f.text;
-    return run;
-}
 
 QString sevenWide(int n) {
     return (QStringLiteral("        ") + QString::number(n)).right(7);
@@ -36,17 +20,50 @@ public:
     void text(const QString &t) { out << ReportLine{t, false}; }
     void heading(const QString &t) { out << ReportLine{t, true}; }
 
-    // Results under a heading of their own, or the heading and "None".
-    void warningGroup(const CheckRun &run) {
-        text(Indent2 + run.heading);
-        if (run.results.isEmpty())
-            text(Indent8 + QStringLiteral("None"));
-        for (const QString &r : run.results)
-            text(Indent4 + r);
+    // The section's heading, then each check of it that applies, in the table's order.
+    void section(CheckSection id, const Transcription &m, const Findings &findings) {
+        const SectionRow &section = SectionOf(id);
+        heading(section.heading);
         blank();
+        for (const CheckRow &row : CheckTable()) {
+            if (row.section != id || !Applies(row, m))
+                continue;
+            QStringList results;
+            for (const Finding &f : findings)
+                if (f.kind == row.kind)
+                    results << f.text;
+            list(row, section, results);
+        }
     }
 
     QVector<ReportLine> out;
+
+private:
+    void list(const CheckRow &row, const SectionRow &section, const QStringList &results) {
+        switch (row.listing) {
+        case Listing::Whole:
+            for (const QString &r : results)
+                text(Indent4 + r);
+            if (results.isEmpty())
+                text(section.none);
+            blank();
+            break;
+        case Listing::Loose:
+            for (const QString &r : results)
+                text(Indent2 + r);
+            if (!results.isEmpty())
+                blank();
+            break;
+        case Listing::Grouped:
+            text(Indent2 + row.heading);
+            if (results.isEmpty())
+                text(Indent8 + QStringLiteral("None"));
+            for (const QString &r : results)
+                text(Indent4 + r);
+            blank();
+            break;
+        }
+    }
 };
 } // namespace
 
@@ -70,14 +87,7 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const Findings &findin
            QString::number(m.LineCount) + QStringLiteral(" lines in file"));
     c.blank();
 
-    c.heading(QStringLiteral("Flagged VRX Records"));
-    c.blank();
-    const CheckRun flagged = runOf(findings, CheckKinds::FlaggedRecords);
-    for (const QString &r : flagged.results)
-        c.text(Indent4 + r);
-    if (flagged.results.isEmpty())
-        c.text(Indent8 + QStringLiteral("None"));
-    c.blank();
+    c.section(CheckSection::Flagged, m, findings);
 
     if (scope == ReportScope::FileHeader) {
         c.heading(QStringLiteral("File Header"));
@@ -99,26 +109,8 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const Findings &findin
         c.blank();
     }
 
-    c.heading(QStringLiteral("Queries"));
-    c.blank();
-    const CheckRun queries = runOf(findings, CheckKinds::Queries);
-    for (const QString &r : queries.results)
-        c.text(Indent4 + r);
-    if (queries.results.isEmpty())
-        c.text(Indent4 + QStringLiteral("None"));
-    c.blank();
-
-    c.heading(QStringLiteral("Warnings"));
-    c.blank();
-    const CheckRun fileNames = runOf(findings, CheckKinds::FileNames);
-    for (const QString &r : fileNames.results)
-        c.text(Indent2 + r);
-    if (!fileNames.results.isEmpty())
-        c.blank();
-    c.warningGroup(runOf(findings, CheckKinds::OutOfSequence));
-    c.warningGroup(runOf(findings, CheckKinds::MissingSurnames));
-    if (m.HasThirdCol)
-        c.warningGroup(runOf(findings, CheckKinds::SuspectAge));
+    c.section(CheckSection::Queries, m, findings);
+    c.section(CheckSection::Warnings, m, findings);
 
     if (scope == ReportScope::AllRecords) {
         c.heading(QStringLiteral("VRX Records"));

@@ -1,6 +1,6 @@
-#include "presentation/Checks.h"
+#include "checks/Checks.h"
 
-#include "presentation/CheckTable.h"
+#include "checks/CheckTable.h"
 
 namespace {
 // Where the cursor stands once a finding is handed out, as one ordered number. A pair out of

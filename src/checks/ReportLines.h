@@ -1,7 +1,7 @@
 #pragma once
 
+#include "checks/Finding.h"
 #include "platform/ReportLine.h"
-#include "presentation/Finding.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 

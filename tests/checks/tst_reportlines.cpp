@@ -1,5 +1,5 @@
 #include "ReportModel.h"
-#include "statistics/ReportLines.h"
+#include "checks/ReportLines.h"
 
 #include <QtTest>
 

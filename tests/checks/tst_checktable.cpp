@@ -1,10 +1,13 @@
 #include "ModelBuilder.h"
-#include "presentation/CheckTable.h"
-#include "presentation/Checks.h"
+#include "checks/CheckTable.h"
+#include "checks/Checks.h"
 
 #include <QtTest>
 
 namespace {
+// The numbers the checks are asked for by.
+enum Kind { Queries = 1, MissingSurnames = 5, FileNames = 6 };
+
 // "kind:line", with "+" after the first line of a pair out of sequence.
 QStringList where(const Findings &findings) {
     QStringList out;
@@ -56,25 +59,26 @@ QStringList textsOf(const Findings &findings, int kind) {
 class TestCheckTable : public QObject {
     Q_OBJECT
 private slots:
-    void rowsInKindOrder();
+    void rowsOfDistinctKinds();
     void findCheckOutsideTheTable_data();
     void findCheckOutsideTheTable();
     void findingsInTableOrder();
     void findingTexts();
+    void ageFoundOnlyWithAThirdColumn();
     void nothingFound();
     void pullHandsOutTheFindings_data();
     void pullHandsOutTheFindings();
 };
 
-void TestCheckTable::rowsInKindOrder() {
+void TestCheckTable::rowsOfDistinctKinds() {
     const std::vector<CheckRow> &rows = CheckTable();
     QVERIFY(!rows.empty());
-    int before = 0;
+    QSet<int> kinds;
     for (const CheckRow &row : rows) {
-        QVERIFY2(row.kind > before, qPrintable(QString::number(row.kind)));
+        QVERIFY2(row.kind > 0 && !kinds.contains(row.kind), qPrintable(QString::number(row.kind)));
+        kinds.insert(row.kind);
         QCOMPARE(FindCheck(row.kind), &row);
         QVERIFY(row.test);
-        before = row.kind;
     }
 }
 
@@ -95,7 +99,7 @@ void TestCheckTable::findingsInTableOrder() {
     everyCheckFinds(m);
     PeriodLayout layout;
     QCOMPARE(where(FindAll(m, layout)),
-             (QStringList{"1:5", "2:3+", "2:4", "2:5+", "2:6", "3:4", "4:6", "5:6", "6:2"}));
+             (QStringList{"4:6", "1:5", "6:2", "2:3+", "2:4", "2:5+", "2:6", "5:6", "3:4"}));
 }
 
 void TestCheckTable::findingTexts() {
@@ -103,10 +107,21 @@ void TestCheckTable::findingTexts() {
     everyCheckFinds(m);
     PeriodLayout layout;
     const Findings all = FindAll(m, layout);
-    QCOMPARE(textsOf(all, CheckKinds::Queries), QStringList{"  5 Brown,C?rl,30,Hull,9d,3"});
-    QCOMPARE(textsOf(all, CheckKinds::MissingSurnames), QStringList{"  6 ,Dora,50,Bath,5c,4"});
-    QCOMPARE(textsOf(all, CheckKinds::FileNames),
+    QCOMPARE(textsOf(all, Queries), QStringList{"  5 Brown,C?rl,30,Hull,9d,3"});
+    QCOMPARE(textsOf(all, MissingSurnames), QStringList{"  6 ,Dora,50,Bath,5c,4"});
+    QCOMPARE(textsOf(all, FileNames),
              QStringList{"Year in transcription file name inconsistent with details in file header"});
+}
+
+// The age check applies only where the third column holds ages: without one, an age-like field
+// of an entry is no age, and the check is left out of every listing.
+void TestCheckTable::ageFoundOnlyWithAThirdColumn() {
+    Transcription m;
+    everyCheckFinds(m);
+    m.HasThirdCol = false;
+    PeriodLayout layout;
+    QCOMPARE(where(FindAll(m, layout)),
+             (QStringList{"4:6", "1:5", "6:2", "2:3+", "2:4", "2:5+", "2:6", "5:6"}));
 }
 
 void TestCheckTable::nothingFound() {

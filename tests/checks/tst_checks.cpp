@@ -1,11 +1,21 @@
 #include "ModelBuilder.h"
-#include "presentation/Checks.h"
+#include "checks/Checks.h"
 
 #include <QtTest>
 
 using IntList = QList<int>;
 
 namespace {
+// The numbers the checks are asked for by.
+enum Kind {
+    Queries = 1,
+    OutOfSequence = 2,
+    SuspectAge = 3,
+    FlaggedRecords = 4,
+    MissingSurnames = 5,
+    FileNames = 6
+};
+
 struct Run {
     QString title;
     QStringList lines;
@@ -102,7 +112,7 @@ void TestChecks::line1000ShowsThreeZeros() {
     b.entry("Smith,J?hn");
     QCOMPARE(int(m.LineCount), 1000);
     Checks c(m, layout);
-    QCOMPARE(runToEnd(c, Checks::Queries).lines, QStringList{"000 Smith,J?hn"});
+    QCOMPARE(runToEnd(c, Queries).lines, QStringList{"000 Smith,J?hn"});
 }
 
 void TestChecks::headingEvenWhenNothingFound_data() {
@@ -138,10 +148,10 @@ void TestChecks::runRestartsAfterItsEnd() {
     ModelBuilder(m).entry("Adams,A*").entry("Brown,B").entry("Cole,C?");
     PeriodLayout layout;
     Checks c(m, layout);
-    const Run first = runToEnd(c, Checks::Queries);
+    const Run first = runToEnd(c, Queries);
     QCOMPARE(first.title, QString("Queries"));
     QCOMPARE(first.lines, reportLines(m, {1, 3}));
-    const Run again = runToEnd(c, Checks::Queries);
+    const Run again = runToEnd(c, Queries);
     QCOMPARE(again.title, QString("Queries"));
     QCOMPARE(again.lines, first.lines);
 }
@@ -152,16 +162,16 @@ void TestChecks::otherKindStartsAfreshAndBadKindResets() {
     PeriodLayout layout;
     Checks c(m, layout);
     QString title, line;
-    QVERIFY(c.RunChecks(Checks::Queries, title, line));
+    QVERIFY(c.RunChecks(Queries, title, line));
     QCOMPARE(line, Checks::reportLine(1, "Adams,A*"));
-    QVERIFY(c.RunChecks(Checks::FlaggedRecords, title, line)); // a new run from the top
+    QVERIFY(c.RunChecks(FlaggedRecords, title, line)); // a new run from the top
     QCOMPARE(title, QString("Flagged records"));
     QCOMPARE(line, Checks::reportLine(1, "Adams,A*"));
     QVERIFY(!c.RunChecks(9, title, line));
     QVERIFY(title.isEmpty());
     QVERIFY(line.isEmpty());
     QCOMPARE(int(c.CheckKind), -1);
-    QVERIFY(c.RunChecks(Checks::FlaggedRecords, title, line)); // starts again after the reset
+    QVERIFY(c.RunChecks(FlaggedRecords, title, line)); // starts again after the reset
     QCOMPARE(title, QString("Flagged records"));
     QCOMPARE(line, Checks::reportLine(1, "Adams,A*"));
 }
@@ -176,7 +186,7 @@ void TestChecks::queriesOnlyOnEntries() {
         .entry("Cole,C_l");
     PeriodLayout layout;
     Checks c(m, layout);
-    QCOMPARE(runToEnd(c, Checks::Queries).lines, reportLines(m, {4, 5}));
+    QCOMPARE(runToEnd(c, Queries).lines, reportLines(m, {4, 5}));
 }
 
 void TestChecks::outOfSequence_data() {
@@ -220,7 +230,7 @@ void TestChecks::outOfSequence() {
     fill(m, lines);
     PeriodLayout layout;
     Checks c(m, layout);
-    const Run r = runToEnd(c, Checks::OutOfSequence);
+    const Run r = runToEnd(c, OutOfSequence);
     QCOMPARE(r.title, QString("Names out of sequence ..."));
     QCOMPARE(r.lines, reportLines(m, reported));
 }
@@ -230,7 +240,7 @@ void TestChecks::outOfSequencePairTexts() {
     ModelBuilder(m).header("+S,1866,Mar").entry("Brown,Ann").entry("Adams,Bob");
     PeriodLayout layout;
     Checks c(m, layout);
-    QCOMPARE(runToEnd(c, Checks::OutOfSequence).lines, (QStringList{"  2 Brown,Ann", "  3 Adams,Bob"}));
+    QCOMPARE(runToEnd(c, OutOfSequence).lines, (QStringList{"  2 Brown,Ann", "  3 Adams,Bob"}));
 }
 
 void TestChecks::cursor_data() {
@@ -238,9 +248,9 @@ void TestChecks::cursor_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("cursors");
     // "kind pos" after each call, "p" when the second line of a pair is pending.
-    QTest::newRow("C B A") << int(Checks::OutOfSequence) << QStringList{"Cole,A", "Brown,A", "Adams,A"}
+    QTest::newRow("C B A") << int(OutOfSequence) << QStringList{"Cole,A", "Brown,A", "Adams,A"}
                            << QStringList{"2 2p", "2 2", "2 3p", "2 3", "-1 0"};
-    QTest::newRow("queries") << int(Checks::Queries) << QStringList{"Adams,A*", "Brown,B", "Cole,C?"}
+    QTest::newRow("queries") << int(Queries) << QStringList{"Adams,A*", "Brown,B", "Cole,C?"}
                              << QStringList{"1 1", "1 3", "-1 0"};
 }
 
@@ -282,7 +292,7 @@ void TestChecks::suspectAge() {
     ModelBuilder(m).header("+S,1866,Mar").entry("Adams,Ann," + age + ",Leeds,9b,1");
     PeriodLayout layout;
     Checks c(m, layout);
-    const Run r = runToEnd(c, Checks::SuspectAge);
+    const Run r = runToEnd(c, SuspectAge);
     QCOMPARE(r.title, QString("Suspect age at death ..."));
     QCOMPARE(r.lines, reported ? reportLines(m, {2}) : QStringList{});
 }
@@ -294,7 +304,7 @@ void TestChecks::suspectAgeWithoutThirdColumn() {
     m.HasThirdCol = false; // the column is there but the index has none
     PeriodLayout layout;
     Checks c(m, layout);
-    const Run r = runToEnd(c, Checks::SuspectAge);
+    const Run r = runToEnd(c, SuspectAge);
     QCOMPARE(r.title, QString("Suspect age at death ..."));
     QVERIFY(r.lines.isEmpty());
 }
@@ -304,7 +314,7 @@ void TestChecks::flaggedAnyLine() {
     ModelBuilder(m).header("+INFO").entry("Adams,A").flagged().comment("#c").flagged().entry("Brown,B");
     PeriodLayout layout;
     Checks c(m, layout);
-    const Run r = runToEnd(c, Checks::FlaggedRecords);
+    const Run r = runToEnd(c, FlaggedRecords);
     QCOMPARE(r.title, QString("Flagged records"));
     QCOMPARE(r.lines, reportLines(m, {2, 3}));
 }
@@ -314,7 +324,7 @@ void TestChecks::missingSurnames() {
     ModelBuilder(m).header("+INFO").entry(",Ann").entry("Brown,B").entry(",Cyril").comment("#(blank)");
     PeriodLayout layout;
     Checks c(m, layout);
-    const Run r = runToEnd(c, Checks::MissingSurnames);
+    const Run r = runToEnd(c, MissingSurnames);
     QCOMPARE(r.title, QString("Missing surnames ..."));
     QCOMPARE(r.lines, (QStringList{"  2 ,Ann", "  4 ,Cyril"}));
 }
@@ -401,7 +411,7 @@ void TestChecks::fileNames() {
     PeriodLayout layout;
     layout.ScanType = static_cast<qint16>(scanType);
     Checks c(m, layout);
-    const Run r = runToEnd(c, Checks::FileNames);
+    const Run r = runToEnd(c, FileNames);
     QCOMPARE(r.title, QString("File names ..."));
     QCOMPARE(r.lines, expected);
 }
