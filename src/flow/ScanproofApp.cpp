@@ -36,8 +36,6 @@
 
 namespace {
 
-const QString Global = QStringLiteral("Global");
-
 // Answers the first requests with the files given on the command line, then opens the dialogs.
 class PresetChooser : public FileChooser {
 public:
@@ -163,19 +161,14 @@ void ScanproofApp::wireStartForm() {
             form1_->hide();
     };
     f.QuitProgram = [this] { exitProgram(); };
-    f.ReadSkipSetting = [this] {
-        return store_->GetSetting(Global, QStringLiteral("SkipOpenScreen"), QStringLiteral("N")) ==
-               QLatin1String("Y");
-    };
+    f.ReadSkipSetting = [this] { return ReadSkipOpenScreen(*store_); };
     f.SaveSkipSetting = [this](bool skip) {
-        store_->SaveSetting(Global, QStringLiteral("SkipOpenScreen"),
-                            skip ? QStringLiteral("Y") : QStringLiteral("N"));
-        QString error;
-        if (!store_->sync(error))
+        const QString error = SaveSkipOpenScreen(*store_, skip);
+        if (!error.isEmpty())
             prompt_->tell(error);
     };
     f.RestoreDefaultSettings = [this] {
-        if (!store_->exists(Global, QStringLiteral("Version")))
+        if (!HoldsSavedSettings(*store_))
             return;
         store_->DeleteSetting();
         QString error;
