@@ -1,8 +1,8 @@
 #include "flow/Reload.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/PageGeometry.h"
+#include "commands/CalibrationFlow.h"
 #include "flow/Loading.h"
+#include "geometry/PageGeometry.h"
 #include "platform/Prompt.h"
 #include "presentation/PageTitle.h"
 #include "presentation/Stepping.h"

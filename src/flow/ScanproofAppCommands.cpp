@@ -1,8 +1,8 @@
 // The main window's commands that reach beyond the window itself: the reload and the watch on the
 // transcription, a new scan, the commands help, the About box and the diagnostics panel.
 
-#include "alignment/CommandId.h"
-#include "alignment/Diagnostics.h"
+#include "commands/CommandId.h"
+#include "commands/Diagnostics.h"
 #include "flow/Reload.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"

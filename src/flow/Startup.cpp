@@ -1,8 +1,8 @@
 #include "flow/Startup.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/PageGeometry.h"
-#include "alignment/Zoom.h"
+#include "commands/CalibrationFlow.h"
+#include "geometry/PageGeometry.h"
+#include "geometry/Zoom.h"
 #include "platform/ImageView.h"
 #include "presentation/BoxColours.h"
 #include "presentation/WindowLayout.h"

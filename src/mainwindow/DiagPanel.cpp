@@ -1,6 +1,6 @@
 #include "mainwindow/DiagPanel.h"
 
-#include "alignment/Diagnostics.h"
+#include "commands/Diagnostics.h"
 #include "platform/Twips.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "mainwindow/Form1.h"
 
-#include "alignment/Commands.h"
+#include "commands/Commands.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"

@@ -3,8 +3,8 @@
 // menus show the keys of their items.
 
 #include "AppRun.h"
-#include "alignment/Commands.h"
-#include "alignment/KeyCommands.h"
+#include "commands/Commands.h"
+#include "commands/KeyCommands.h"
 #include "help/HelpPages.h"
 
 #include <QAction>

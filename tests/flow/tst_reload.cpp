@@ -3,8 +3,8 @@
 
 #include "GeometryFixture.h"
 
-#include "alignment/ChangedEntries.h"
-#include "alignment/RecordButtons.h"
+#include "commands/ChangedEntries.h"
+#include "commands/RecordButtons.h"
 #include "flow/Reload.h"
 #include "flow/TranscriptionWatch.h"
 #include "platform/FileStamp.h"

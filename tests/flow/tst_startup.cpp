@@ -1,7 +1,7 @@
 #include "GeometryFixture.h"
 
-#include "alignment/Zoom.h"
 #include "flow/Startup.h"
+#include "geometry/Zoom.h"
 #include "presentation/BoxColours.h"
 #include "settings/Settings.h"
 

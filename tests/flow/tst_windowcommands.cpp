@@ -3,7 +3,7 @@
 // About box, the diagnostics panel, Load new scan for further scans in the same run, and Exit.
 
 #include "AppRun.h"
-#include "alignment/Diagnostics.h"
+#include "commands/Diagnostics.h"
 #include "flow/Reload.h"
 #include "flow/ScanproofApp.h"
 #include "flow/StartForm.h"

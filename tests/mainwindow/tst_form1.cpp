@@ -1,5 +1,5 @@
-#include "alignment/CalibrationFlow.h"
-#include "alignment/Commands.h"
+#include "commands/CalibrationFlow.h"
+#include "commands/Commands.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "platform/ScanView.h"

@@ -1,7 +1,7 @@
 #include "FakeImageView.h"
 #include "FakeTextMeasurer.h"
-#include "alignment/BoxMouse.h"
-#include "alignment/Refresh.h"
+#include "commands/Refresh.h"
+#include "geometry/BoxMouse.h"
 #include "presentation/BoxLayout.h"
 #include "state/RunState.h"
 

@@ -1,5 +1,5 @@
 #include "FakeTextMeasurer.h"
-#include "alignment/Refresh.h"
+#include "commands/Refresh.h"
 #include "presentation/RecordText.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"

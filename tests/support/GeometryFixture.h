@@ -2,8 +2,8 @@
 
 #include "FakeImageView.h"
 
-#include "alignment/KeepInView.h"
-#include "alignment/Refresh.h"
+#include "commands/Refresh.h"
+#include "geometry/KeepInView.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "state/RunState.h"

@@ -1,9 +1,9 @@
 #include "GeometryFixture.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/KeyCommands.h"
-#include "alignment/PageGeometry.h"
-#include "alignment/RecordButtons.h"
+#include "commands/CalibrationFlow.h"
+#include "commands/KeyCommands.h"
+#include "commands/RecordButtons.h"
+#include "geometry/PageGeometry.h"
 #include "presentation/Stepping.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "alignment/KeyCommands.h"
+#include "commands/KeyCommands.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/Commands.h"
-#include "alignment/LineProposals.h"
+#include "commands/CalibrationFlow.h"
+#include "commands/Commands.h"
+#include "geometry/LineProposals.h"
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "presentation/BoxLayout.h"

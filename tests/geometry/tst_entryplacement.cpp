@@ -3,8 +3,8 @@
 
 #include "ModelBuilder.h"
 
-#include "alignment/EntryPlacement.h"
-#include "alignment/PageGeometry.h"
+#include "geometry/EntryPlacement.h"
+#include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
 
 #include <QtTest>

@@ -4,10 +4,10 @@
 
 #include "GeometryFixture.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/KeyCommands.h"
-#include "alignment/LineProposals.h"
-#include "alignment/Rotation.h"
+#include "commands/CalibrationFlow.h"
+#include "commands/KeyCommands.h"
+#include "geometry/LineProposals.h"
+#include "geometry/Rotation.h"
 
 #include <QtTest>
 

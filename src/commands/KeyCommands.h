@@ -1,6 +1,6 @@
 #pragma once
 
-#include "alignment/CommandId.h"
+#include "commands/CommandId.h"
 
 #include <QKeyCombination>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "alignment/PageGeometry.h"
+#include "geometry/PageGeometry.h"
 
-#include "alignment/LineProposals.h"
+#include "geometry/LineProposals.h"
 #include "platform/ImageView.h"
 #include "platform/Twips.h"
 #include "presentation/BoxLayout.h"

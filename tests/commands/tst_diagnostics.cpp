@@ -2,7 +2,7 @@
 
 #include "GeometryFixture.h"
 
-#include "alignment/Diagnostics.h"
+#include "commands/Diagnostics.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "alignment/Diagnostics.h"
+#include "commands/Diagnostics.h"
 
 #include "platform/ImageView.h"
 #include "state/RunState.h"

@@ -1,8 +1,8 @@
 #include "GeometryFixture.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/KeyCommands.h"
-#include "alignment/RecordButtons.h"
+#include "commands/CalibrationFlow.h"
+#include "commands/KeyCommands.h"
+#include "commands/RecordButtons.h"
 #include "presentation/BoxColours.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "alignment/Rotation.h"
+#include "geometry/Rotation.h"
 
 #include "platform/ImageView.h"
 #include "state/RunState.h"

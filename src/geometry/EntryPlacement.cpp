@@ -1,6 +1,6 @@
-#include "alignment/EntryPlacement.h"
+#include "geometry/EntryPlacement.h"
 
-#include "alignment/PageGeometry.h"
+#include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 

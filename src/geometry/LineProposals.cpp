@@ -1,6 +1,6 @@
-#include "alignment/LineProposals.h"
+#include "geometry/LineProposals.h"
 
-#include "alignment/EntryPlacement.h"
+#include "geometry/EntryPlacement.h"
 #include "platform/ImageView.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"

@@ -1,6 +1,6 @@
 #include "GeometryFixture.h"
 
-#include "alignment/PageGeometry.h"
+#include "geometry/PageGeometry.h"
 #include "transcription/EntrySearch.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "alignment/KeepInView.h"
+#include "geometry/KeepInView.h"
 
 #include "platform/ImageView.h"
 #include "platform/Twips.h"

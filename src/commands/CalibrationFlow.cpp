@@ -1,7 +1,7 @@
-#include "alignment/CalibrationFlow.h"
+#include "commands/CalibrationFlow.h"
 
-#include "alignment/LineProposals.h"
-#include "alignment/PageGeometry.h"
+#include "geometry/LineProposals.h"
+#include "geometry/PageGeometry.h"
 #include "platform/ScanTypeChooser.h"
 #include "presentation/BoxLayout.h"
 #include "presentation/Stepping.h"

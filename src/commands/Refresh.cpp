@@ -1,6 +1,6 @@
-#include "alignment/Refresh.h"
+#include "commands/Refresh.h"
 
-#include "alignment/KeepInView.h"
+#include "geometry/KeepInView.h"
 #include "platform/ImageView.h"
 #include "platform/TextMeasurer.h"
 #include "presentation/BoxLayout.h"

@@ -1,6 +1,6 @@
 #include "GeometryFixture.h"
 
-#include "alignment/KeepInView.h"
+#include "geometry/KeepInView.h"
 
 #include <QtTest>
 

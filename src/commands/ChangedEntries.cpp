@@ -1,7 +1,7 @@
-#include "alignment/ChangedEntries.h"
+#include "commands/ChangedEntries.h"
 
-#include "alignment/PageGeometry.h"
-#include "alignment/RecordButtons.h"
+#include "commands/RecordButtons.h"
+#include "geometry/PageGeometry.h"
 #include "state/RunState.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "alignment/BoxMouse.h"
+#include "geometry/BoxMouse.h"
 
 #include "platform/ImageView.h"
 #include "platform/Twips.h"

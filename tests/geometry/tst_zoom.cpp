@@ -1,6 +1,6 @@
 #include "GeometryFixture.h"
 
-#include "alignment/Zoom.h"
+#include "geometry/Zoom.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "alignment/Zoom.h"
+#include "geometry/Zoom.h"
 
 #include "platform/ImageView.h"
 #include "presentation/BoxLayout.h"

@@ -1,7 +1,7 @@
-#include "alignment/RecordButtons.h"
+#include "commands/RecordButtons.h"
 
-#include "alignment/CalibrationFlow.h"
-#include "alignment/PageGeometry.h"
+#include "commands/CalibrationFlow.h"
+#include "geometry/PageGeometry.h"
 #include "presentation/Stepping.h"
 #include "state/RunState.h"
 
