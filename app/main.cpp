@@ -1,8 +1,8 @@
+#include "desktop/QtReportPrinter.h"
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
-#include "flow/ScanproofApp.h"
 #include "flow/StartLogo.h"
-#include "platform/QtReportPrinter.h"
+#include "windows/ScanproofApp.h"
 
 #include <QApplication>
 #include <QDateTime>

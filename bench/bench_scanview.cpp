@@ -2,7 +2,7 @@
 // ratio against a baseline measured in the same run. Run with the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_scanview
 #include "BenchSupport.h"
-#include "platform/ScanView.h"
+#include "desktop/ScanView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

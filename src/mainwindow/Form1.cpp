@@ -1,9 +1,9 @@
 #include "mainwindow/Form1.h"
 
 #include "commands/Commands.h"
+#include "desktop/ScanView.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/RecordBoxWidget.h"
-#include "platform/ScanView.h"
 #include "presentation/WindowLayout.h"
 #include "state/RunState.h"
 

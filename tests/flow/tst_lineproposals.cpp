@@ -13,10 +13,10 @@
 #include "SamplePages.h"
 #include "SampleRun.h"
 
-#include "flow/ScanproofApp.h"
 #include "mainwindow/Form1.h"
 #include "platform/ImageView.h"
 #include "settings/SettingsStore.h"
+#include "windows/ScanproofApp.h"
 
 #include <QAbstractButton>
 #include <QHash>

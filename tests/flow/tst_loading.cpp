@@ -1,8 +1,8 @@
 #include "FakeImageView.h"
 #include "TestSupport.h"
 
+#include "desktop/ScanView.h"
 #include "flow/Loading.h"
-#include "platform/ScanView.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "presentation/PageTitle.h"

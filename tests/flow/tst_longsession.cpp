@@ -3,7 +3,7 @@
 
 #include "AppRun.h"
 
-#include "platform/ScanView.h"
+#include "desktop/ScanView.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "flow/StartForm.h"
+#include "windows/StartForm.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,15 +3,15 @@
 
 #include "AppRun.h"
 #include "flow/CommandLine.h"
-#include "flow/ScanproofApp.h"
-#include "flow/StartForm.h"
 #include "mainwindow/Form1.h"
 #include "platform/RecordingReportPrinter.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
-#include "statistics/Form3.h"
+#include "windows/Form3.h"
+#include "windows/ScanproofApp.h"
+#include "windows/StartForm.h"
 
 #include <QAbstractButton>
 #include <QAction>

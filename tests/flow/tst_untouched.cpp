@@ -5,9 +5,9 @@
 
 #include "AppRun.h"
 
-#include "flow/StartForm.h"
-#include "platform/QtReportPrinter.h"
-#include "statistics/Form3.h"
+#include "desktop/QtReportPrinter.h"
+#include "windows/Form3.h"
+#include "windows/StartForm.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

@@ -4,20 +4,20 @@
 
 #include "AppRun.h"
 #include "commands/Diagnostics.h"
+#include "desktop/ScanView.h"
+#include "desktop/ScriptedDialogRunner.h"
 #include "flow/Reload.h"
-#include "flow/ScanproofApp.h"
-#include "flow/StartForm.h"
 #include "flow/TranscriptionWatch.h"
-#include "help/AboutBox.h"
-#include "help/HelpWindow.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/Form1.h"
-#include "platform/ScanView.h"
-#include "platform/ScriptedDialogRunner.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
+#include "windows/AboutBox.h"
+#include "windows/HelpWindow.h"
+#include "windows/ScanproofApp.h"
+#include "windows/StartForm.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The commands help pages and window and the About box, against their designed texts.
 
-#include "help/AboutBox.h"
 #include "help/AboutText.h"
 #include "help/HelpPages.h"
-#include "help/HelpWindow.h"
+#include "windows/AboutBox.h"
+#include "windows/HelpWindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

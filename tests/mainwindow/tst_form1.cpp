@@ -1,8 +1,8 @@
 #include "commands/CalibrationFlow.h"
 #include "commands/Commands.h"
+#include "desktop/ScanView.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
-#include "platform/ScanView.h"
 #include "presentation/WindowLayout.h"
 #include "state/RunState.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtPrompt.h"
+#include "desktop/QtPrompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

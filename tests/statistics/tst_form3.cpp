@@ -1,5 +1,5 @@
 #include "ModelBuilder.h"
-#include "statistics/Form3.h"
+#include "windows/Form3.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "ModelBuilder.h"
 #include "RecordingPaintDevice.h"
 #include "checks/ReportLines.h"
-#include "platform/QtReportPrinter.h"
+#include "desktop/QtReportPrinter.h"
 #include "platform/ReportDrawing.h"
 
 #include <QFile>

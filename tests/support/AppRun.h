@@ -1,14 +1,14 @@
 #pragma once
 
-#include "flow/ScanproofApp.h"
-#include "flow/StartForm.h"
+#include "desktop/ScriptedDialogRunner.h"
 #include "mainwindow/Form1.h"
 #include "platform/RecordingReportPrinter.h"
-#include "platform/ScriptedDialogRunner.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
+#include "windows/ScanproofApp.h"
+#include "windows/StartForm.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -6,15 +6,15 @@
 
 #include "SamplePages.h"
 
-#include "flow/ScanproofApp.h"
-#include "flow/StartForm.h"
+#include "desktop/ScanView.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
-#include "platform/ScanView.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
-#include "statistics/Form3.h"
+#include "windows/Form3.h"
+#include "windows/ScanproofApp.h"
+#include "windows/StartForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>

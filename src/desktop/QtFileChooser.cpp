@@ -1,4 +1,4 @@
-#include "platform/QtFileChooser.h"
+#include "desktop/QtFileChooser.h"
 
 #include <QDir>
 #include <QFileDialog>

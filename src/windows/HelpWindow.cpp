@@ -1,4 +1,4 @@
-#include "help/HelpWindow.h"
+#include "windows/HelpWindow.h"
 
 #include "help/HelpPages.h"
 #include "platform/Twips.h"

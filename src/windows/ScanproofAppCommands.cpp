@@ -4,17 +4,17 @@
 #include "commands/CommandId.h"
 #include "commands/Diagnostics.h"
 #include "flow/Reload.h"
-#include "flow/ScanproofApp.h"
-#include "flow/StartForm.h"
 #include "flow/TranscriptionWatch.h"
-#include "help/AboutBox.h"
 #include "help/HelpPages.h"
-#include "help/HelpWindow.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/Form1.h"
 #include "platform/DialogRunner.h"
 #include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
+#include "windows/AboutBox.h"
+#include "windows/HelpWindow.h"
+#include "windows/ScanproofApp.h"
+#include "windows/StartForm.h"
 
 #include <QApplication>
 #include <QTimer>

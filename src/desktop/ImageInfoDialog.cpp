@@ -1,6 +1,6 @@
-#include "platform/ImageInfoDialog.h"
+#include "desktop/ImageInfoDialog.h"
 
-#include "platform/ScanView.h"
+#include "desktop/ScanView.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/QtReportPrinter.h"
+#include "desktop/QtReportPrinter.h"
 
 #include "platform/ReportDrawing.h"
 

@@ -1,13 +1,13 @@
 // The Statistics window's part of the run: created on first use, shown beside the main window or
 // on its own, brought up to date at the end of the events that change what it counts, closed at exit.
-#include "flow/ScanproofApp.h"
+#include "windows/ScanproofApp.h"
 
 #include "mainwindow/Form1.h"
 #include "platform/Prompt.h"
 #include "settings/ScanHistory.h"
-#include "statistics/Form3.h"
 #include "statistics/PrintStats.h"
 #include "statistics/StatsViews.h"
+#include "windows/Form3.h"
 
 #include <QPushButton>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "help/AboutBox.h"
+#include "windows/AboutBox.h"
 
 #include "help/AboutText.h"
 #include "platform/Twips.h"

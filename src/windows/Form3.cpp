@@ -1,4 +1,4 @@
-#include "statistics/Form3.h"
+#include "windows/Form3.h"
 
 #include "platform/Twips.h"
 #include "statistics/StatsViews.h"

@@ -1,4 +1,4 @@
-#include "platform/ScanView.h"
+#include "desktop/ScanView.h"
 
 #include "platform/ScanLoader.h"
 #include "platform/ScanRender.h"
