@@ -10,14 +10,14 @@
 #include "BenchSupport.h"
 #include "SamplePages.h"
 
-#include "flow/ScanproofApp.h"
+#include "desktop/ScanView.h"
 #include "mainwindow/Form1.h"
-#include "platform/ScanView.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
 #include "state/RunState.h"
+#include "windows/ScanproofApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
+#include "desktop/ImageInfoDialog.h"
+#include "desktop/ScanView.h"
 #include "platform/ImageErrorText.h"
-#include "platform/ImageInfoDialog.h"
 #include "platform/ScanLoader.h"
-#include "platform/ScanView.h"
 
 #include <QApplication>
 #include <QFile>
