@@ -263,7 +263,9 @@ int main(int argc, char **argv) {
     const bool settled = waitUntil([&] { return launch.settledNs >= 0; }, 60000);
     qapp.removeEventFilter(&launch);
     {
-        const double toFirstMs = double(launch.firstFrameNs) / 1e6;
+        if (launch.firstFrameNs < 0)
+            std::fprintf(stderr, "no frame of the scan was seen\n");
+        const double toFirstMs = qMax(1.0, double(launch.firstFrameNs) / 1e6);
         const double toPlaceMs = settled ? double(launch.settledNs - launch.firstFrameNs) / 1e6 : 60000;
         std::fprintf(
             stderr, "launch to the first frame %.0f ms, then %.0f ms to the box on its found place%s\n",

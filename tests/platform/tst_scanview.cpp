@@ -220,6 +220,38 @@ private slots:
         QCOMPARE(atOnce, shown(plain));
     }
 
+    void zoomBackIsDrawnFromItsKeptCopy_data() {
+        QTest::addColumn<QList<double>>("zooms");
+        // The last zoom's downscaled copy was made before: on an earlier visit, or with a coarser one.
+        QTest::newRow("back from further out") << QList<double>{0.25, 0.03, 0.25};
+        QTest::newRow("made with a coarser copy") << QList<double>{0.03, 0.25};
+    }
+    void zoomBackIsDrawnFromItsKeptCopy() {
+        // The first frame at the last zoom, before its ready copy exists, is already the frame the view
+        // settles on: drawn from the kept downscaled copy, not straight from the picture.
+        QFETCH(QList<double>, zooms);
+        QImage picture(800, 600, QImage::Format_Grayscale8);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.scanLine(y)[x] = uchar((x * 7 + y * 13 + (x * y) % 31) % 256);
+        ScanView view;
+        showWith(view, write("kept.tif", picture, "tiff"), QSize(200, 150));
+        QImage settled;
+        const auto settledFrame = [&] {
+            settled = shown(view);
+            return view.drewFromReadyCopy() && !view.isBusy();
+        };
+        for (int i = 0; i + 1 < zooms.size(); ++i) {
+            view.SetZoom(zooms[i]);
+            QTRY_VERIFY_WITH_TIMEOUT(settledFrame(), 10000);
+        }
+        view.SetZoom(zooms.last());
+        const QImage atOnce = shown(view);
+        QVERIFY(!view.drewFromReadyCopy());
+        QTRY_VERIFY_WITH_TIMEOUT(settledFrame(), 10000);
+        QCOMPARE(atOnce, settled);
+    }
+
     void colourStaysColour() {
         const QString path =
             write("colour.jpg", solid(20, 20, QColor(200, 30, 30), QImage::Format_RGB32), "jpeg");
