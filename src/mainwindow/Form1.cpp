@@ -1,5 +1,7 @@
 #include "mainwindow/Form1.h"
 
+#include "commands/EventRun.h"
+
 #include "commands/Commands.h"
 #include "desktop/ScanView.h"
 #include "mainwindow/DiagPanel.h"
@@ -118,7 +120,7 @@ Form1::Form1(RunState &state, QWidget *parent) : QMainWindow(parent), s(state) {
     };
     box_->onResizeDown = [this](double x) {
         if (ResizeBox_MouseDown)
-            ResizeBox_MouseDown(x);
+            handle([&] { ResizeBox_MouseDown(x); });
     };
     box_->onResizeMove = [this](double x) {
         if (ResizeBox_MouseMove)
@@ -167,15 +169,14 @@ std::function<void()> Form1::handler(CommandId id) const {
 }
 
 void Form1::handle(const std::function<void()> &work) {
-    ++handling_;
+    if (events) {
+        events->run(work);
+        return;
+    }
+    // A window on its own (no application behind it) still shows what the work did.
     if (work)
         work();
-    if (handling_ == 1) {
-        if (afterEvent)
-            afterEvent();
-        syncFromState();
-    }
-    --handling_;
+    syncFromState();
     focusDummyBox();
 }
 

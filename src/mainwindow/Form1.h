@@ -12,6 +12,7 @@ class ScanView;
 class RecordBoxWidget;
 class DiagPanel;
 class QLabel;
+class EventRun;
 class QLineEdit;
 class QMenu;
 
@@ -19,10 +20,9 @@ class QMenu;
 // menu bar, built from the command table (Commands::table). It only shows the RunState and reports what
 // the user does.
 //
-// Events: every key, button, menu, mouse and scroll event runs through handle(): the work, then
-// afterEvent (the caller's one refresh of the state), then the screen brought up to date once
-// (syncFromState), and the keyboard focus back on the hidden DummyBox. An event raised inside
-// another one (a scroll the refresh itself makes) only runs its work.
+// Events: every key, button, menu, mouse and scroll event runs through handle(), which hands it to
+// the application's EventRun (its work, the refresh, the application's pending work, this window
+// brought up to date once, the keyboard focus back on the hidden DummyBox).
 //
 // Keys: while this window is active, every key press meant for it goes to keyHandler (Qt key code
 // and modifiers) and nowhere else, so no control and no menu shortcut acts on it as well.
@@ -58,7 +58,7 @@ public:
     QLineEdit *dummyBox() const;
     DiagPanel *diagPanel() const;
 
-    std::function<void()> afterEvent; // the refresh at the end of every event handled here
+    EventRun *events = nullptr; // what runs and ends every event handled here
 
     // Keys, resize, minimise, close and repaint.
     std::function<void(int key, Qt::KeyboardModifiers mods)> keyHandler;
@@ -103,5 +103,4 @@ private:
     QHash<QString, QMenu *> menus_;    // by path
     std::vector<Control> controls_;    // one per command with a menu item or a button, in table order
     std::unordered_map<CommandId, std::function<void()>> handlers_;
-    int handling_ = 0; // depth of handle(): the screen is brought up to date when the outermost ends
 };

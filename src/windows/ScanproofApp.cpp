@@ -1,9 +1,10 @@
 #include "windows/ScanproofApp.h"
 
+#include "commands/EventRun.h"
+
 #include "commands/CalibrationFlow.h"
 #include "commands/Commands.h"
 #include "commands/KeyCommands.h"
-#include "commands/Refresh.h"
 #include "desktop/ImageInfoDialog.h"
 #include "desktop/QtDialogRunner.h"
 #include "desktop/QtFileChooser.h"
@@ -181,13 +182,18 @@ void ScanproofApp::prepareMainWindow(bool firstScan, const QString &versionText)
     if (!form1_) {
         createMainWindow();
         // Form_Load: the settings once per run, then the per-scan reset.
-        GetDefaults(*store_, screenTwips(), *prompt_, globals_, s.history);
-        Startup::Form_Load(s, globals_);
-    } else if (!firstScan) {
-        form1_->handle([this] { Startup::Form_Load2(s); });
+        form1_->handle([&] {
+            GetDefaults(*store_, screenTwips(), *prompt_, globals_, s.history);
+            Startup::Form_Load(s, globals_);
+            s.VersionText = versionText;
+        });
+    } else {
+        form1_->handle([&] {
+            if (!firstScan)
+                Startup::Form_Load2(s);
+            s.VersionText = versionText;
+        });
     }
-    s.VersionText = versionText;
-    form1_->syncFromState();
 }
 
 void ScanproofApp::createMainWindow() {
@@ -204,7 +210,10 @@ void ScanproofApp::createMainWindow() {
 
 void ScanproofApp::wireMainWindow() {
     Form1 &w = *form1_;
-    w.afterEvent = [this] { afterEvent(); };
+    events_ = std::make_unique<EventRun>(s, EventRun::Ends{[this] { eventPending(); },
+                                                           [this] { form1_->syncFromState(); },
+                                                           [this] { form1_->focusDummyBox(); }});
+    w.events = events_.get();
 
     w.keyHandler = [this](int key, Qt::KeyboardModifiers mods) {
         const CommandId forApp = KeyCommands::Form_KeyDown(s, key, mods & Qt::ShiftModifier,
@@ -251,8 +260,7 @@ void ScanproofApp::wireMainWindow() {
     wireWindowCommands();
 }
 
-void ScanproofApp::afterEvent() {
-    Refresh::AfterEvent(s);
+void ScanproofApp::eventPending() {
     findLines();
     if (s.pending.stats) {
         s.pending.stats = false;

@@ -14,6 +14,7 @@
 
 class DialogRunner;
 class FileChooser;
+class EventRun;
 class Form1;
 class Form3;
 class HelpWindow;
@@ -73,7 +74,7 @@ private:
     void wireStartForm();
     void prepareMainWindow(bool firstScan, const QString &versionText);
     std::optional<QString> loadFiles(FileKind kind);
-    void afterEvent();
+    void eventPending(); // what the application adds to the end of every event
     void formResize();
     void saveDefaults(); // the settings with the window's placement and the scan being checked
     void formUnload();
@@ -122,6 +123,7 @@ private:
     ReportPrinter *printer_ = nullptr;
     GlobalSettings globals_;
     Form1 *form1_ = nullptr;
+    std::unique_ptr<EventRun> events_; // runs and ends every event of form1_
     StartForm *startForm_ = nullptr;
     Form3 *form3_ = nullptr;
     bool ended_ = false;
