@@ -640,8 +640,9 @@ QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame, QThrea
     frame = screenFrame(std::move(frame), part.size());
     if (frame.isNull())
         return frame;
-    // Widening a pixel is about an eighth of the work of drawing one.
-    forRows(pool, nullptr, part.height(), part.width() / 8, [&](int first, int last) {
+    // Little work a pixel, but a ready copy has mostly left the caches by the time it is shown: its
+    // memory is the cost, and threads fetch it together sooner (half the time on two cores).
+    forRows(pool, nullptr, part.height(), part.width(), [&](int first, int last) {
         for (int y = first; y < last; ++y)
             widenGrey(copy.constScanLine(part.top() + y) + part.left(),
                       reinterpret_cast<quint32 *>(frame.scanLine(y)), part.width());
