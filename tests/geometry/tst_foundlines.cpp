@@ -178,7 +178,7 @@ void TestFoundLines::lateAnswerProposesTheFirstStage() {
     QVERIFY(f.s.found.proposed);
     QVERIFY(notesSay(f, LineProposals::foundNote()));
     QVERIFY(notesSay(f, LineProposals::skewNote(f.s)));
-    QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s));
+    QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s.layout));
 }
 
 void TestFoundLines::lateAnswerLeavesAMovedBox() {
