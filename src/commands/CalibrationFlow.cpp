@@ -20,7 +20,9 @@ void instruct(RunState &s, const QString &text) {
     if (s.found.proposed)
         s.notes.set(Notes::AddNote, LineProposals::foundNote());
     if (s.calib.CalibStage <= 1) {
-        for (const QString &note : {LineProposals::skewNote(s), LineProposals::layoutNote(s)})
+        for (const QString &note :
+             {LineProposals::skewNote(s.found, s.RotationAngle, s.form.MenuMirrorChecked),
+              LineProposals::layoutNote(s)})
             if (!note.isEmpty())
                 s.notes.set(Notes::AddNote, note);
     }

@@ -275,15 +275,15 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
     return false;
 }
 
-QString skewNote(const RunState &s) {
-    if (!s.found.ready || s.form.MenuMirrorChecked)
+QString skewNote(const FoundLines &found, float rotation, bool mirrored) {
+    if (!found.ready || mirrored)
         return QString();
     bool read = false;
-    for (const PageLines::Found &f : s.found.reading.layouts)
+    for (const PageLines::Found &f : found.reading.layouts)
         read = read || f.confident();
     if (!read)
         return QString();
-    const double shown = s.found.reading.skewDegrees - s.RotationAngle; // clockwise as displayed
+    const double shown = found.reading.skewDegrees - rotation; // clockwise as displayed
     if (std::abs(shown) <= 0.4)
         return QString();
     return QStringLiteral("The scan is turned %1 by about %2 degrees: the %3 rotation button straightens it")

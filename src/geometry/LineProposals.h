@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+struct FoundLines;
 struct RunState;
 
 // Calibration proposals and snapping from the printed lines the finder found on the scan. Every
@@ -35,8 +36,9 @@ bool snapDrop(RunState &s);
 // A box nudged onto or past a found line by less than half a step stops on it.
 bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step);
 
-// The status note for a page turned by more than a rotation step; empty when it is not.
-QString skewNote(const RunState &s);
+// The status note for a page turned by more than a rotation step, the view turned by rotation
+// (degrees, anticlockwise positive); empty when it is not, or when the view is mirrored.
+QString skewNote(const FoundLines &found, float rotation, bool mirrored);
 // The status note for a scan that plainly shows another layout than the scan type chosen (its
 // entries fit the lines of that layout and not of the chosen one); empty when it does not.
 QString layoutNote(const RunState &s);
