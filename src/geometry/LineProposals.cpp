@@ -153,7 +153,6 @@ QString layoutName(const PageLines::Found &f) {
 
 } // namespace
 
-namespace {
 PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layout) {
     const int n = layout.NumColumns;
     switch (layout.ScanType) {
@@ -172,6 +171,7 @@ PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layou
     }
 }
 
+namespace {
 // The gate every proposal passes: it reads the lines found, the view and the history (trusted),
 // and the transcription and layout (the entries fit).
 bool usableFrom(const RunState &s, int first) {
@@ -182,10 +182,6 @@ bool usableFrom(const RunState &s, int first) {
 }
 } // namespace
 
-PageLines::Found partRead(const RunState &s) {
-    return partRead(s.found.reading, s.layout);
-}
-
 bool usable(const RunState &s) {
     return usableFrom(s, firstLine(s.calib, s.model));
 }
@@ -194,7 +190,7 @@ bool proposeFirstOfColumn1(RunState &s) {
     const int line = s.model.CurrentLine;
     if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
         return false;
-    const PageLines::Found f = partRead(s);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
     place(s.calib, displayOf(s), f, 1, placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine);
     s.found.proposed = true;
     return true;
@@ -203,7 +199,7 @@ bool proposeFirstOfColumn1(RunState &s) {
 bool proposeTenth(RunState &s) {
     if (s.calib.ColTop[1] < 0 || !usableFrom(s, s.calib.ColFirst[1]))
         return false;
-    const PageLines::Found f = partRead(s);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
     const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1]);
     if (n.column != 1 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
@@ -220,7 +216,7 @@ bool proposeColumnTop(RunState &s, int c) {
     const int before = c - 1;
     if (k.ColTop[before] < 0 || k.ColFirst[before] < 1)
         return false;
-    const PageLines::Found f = partRead(s);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
     const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before]);
     if (n.column != before || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
@@ -242,7 +238,7 @@ bool proposeColumnTop(RunState &s, int c) {
 bool snapDrop(RunState &s) {
     if (s.calib.CalibStage < 1 || !usable(s))
         return false;
-    const PageLines::Found f = partRead(s);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
     const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
     const int lines = f.columns.value(n.column - 1).lines;
@@ -256,7 +252,7 @@ bool snapDrop(RunState &s) {
 bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
     if (s.calib.CalibStage < 1 || !usable(s) || step <= 0)
         return false;
-    const PageLines::Found f = partRead(s);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
     const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
     if (n.column == 0 || std::abs(n.across) > 2)

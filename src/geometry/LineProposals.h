@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct FoundLines;
+struct PeriodLayout;
 struct RunState;
 
 // Calibration proposals and snapping from the printed lines the finder found on the scan. Every
@@ -16,10 +17,10 @@ struct RunState;
 // scan as displayed.
 namespace LineProposals {
 
-// The lines of the part of the scan the scan type names (a whole page, a half or a third of one,
-// two pages, or one page of two), columns numbered from the part's first; not confident when that
-// part was not read.
-PageLines::Found partRead(const RunState &s);
+// The lines of the part of the scan the layout's scan type names (a whole page, a half or a third of
+// one, two pages, or one page of two) in the reading r, columns numbered from the part's first; not
+// confident when that part was not read.
+PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layout);
 
 bool usable(const RunState &s);
 
