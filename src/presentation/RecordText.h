@@ -23,9 +23,9 @@ void noteLimit(Notes &notes, bool atStart, bool calibrating);
 // (the name stays while calibrating).
 void FitRecord(RunState &s);
 
-// The two texts of entry line m.CurrentLine before fitting (exposed for tests). The name line writes a
-// repeated surname as dashes unless showRepeats, while calibrating (c.CalibStage) or at the top of a
-// calibrated column. previousEntryLine is the entry line before the current one (0 when none).
+// The two texts of entry line m.CurrentLine before fitting (exposed for tests). A surname repeated
+// from previousEntryLine (the entry line before, 0 when none) is written as dashes, except with
+// showRepeats, while calibrating (c.CalibStage) and at the top of a calibrated column.
 QString nameText(const Transcription &m, const PeriodLayout &layout, const Calibration &c, bool showRepeats,
                  int previousEntryLine);
 QString districtText(const Transcription &m, const PeriodLayout &layout);
