@@ -11,11 +11,6 @@
 namespace CalibrationFlow {
 
 namespace {
-void getFramePosn(RunState &s) {
-    if (s.im)
-        PageGeometry::GetFramePosn(s.calib, s.box, *s.im, s.twips);
-}
-
 const QString CR = QStringLiteral("\r");
 const QString MoveBox = QStringLiteral("Move this box using the mouse or the arrow keys until it ");
 
@@ -25,7 +20,9 @@ void instruct(RunState &s, const QString &text) {
     if (s.found.proposed)
         s.notes.set(Notes::AddNote, LineProposals::foundNote());
     if (s.calib.CalibStage <= 1) {
-        for (const QString &note : {LineProposals::skewNote(s), LineProposals::layoutNote(s)})
+        for (const QString &note :
+             {LineProposals::skewNote(s.found, s.RotationAngle, s.form.MenuMirrorChecked),
+              LineProposals::layoutNote(s)})
             if (!note.isEmpty())
                 s.notes.set(Notes::AddNote, note);
     }
@@ -45,7 +42,7 @@ void start(RunState &s) {
     PageGeometry::CalcFramePosn(s, 1);
     Stepping::ShowRecord(s, 0);
     BoxLayout::RequestResize(s);
-    instruct(s, firstEntryInstruction(s));
+    instruct(s, firstEntryInstruction(s.layout));
     s.pending.keepInView = true;
     s.box.Visible = true;
     c.CalibStage = 1;
@@ -53,7 +50,8 @@ void start(RunState &s) {
 
 void confirmFirstEntry(RunState &s) {
     Calibration &c = s.calib;
-    getFramePosn(s);
+    if (s.im)
+        PageGeometry::GetFramePosn(c, s.box, *s.im, s.twips);
     c.ColTop[1] = c.PosnTop;
     c.ColLeft[1] = c.PosnLeft;
     c.ColFirst[1] = s.model.CurrentLine;
@@ -97,7 +95,8 @@ void confirmLaterStage(RunState &s) {
     if (stage > s.layout.NumColumns + 1)
         return;
     const int k = stage - 1; // the column just placed
-    getFramePosn(s);
+    if (s.im)
+        PageGeometry::GetFramePosn(c, s.box, *s.im, s.twips);
     if (stage == 2) {
         // With no lines between the two entries the height of a line cannot be measured: the
         // previous increments stay.
@@ -124,9 +123,9 @@ void confirmLaterStage(RunState &s) {
 }
 } // namespace
 
-QString firstEntryInstruction(const RunState &s) {
-    const int t = s.layout.ScanType;
-    const int n = ScanTypes::isDoublePage(t) ? 6 : s.layout.NumColumns;
+QString firstEntryInstruction(const PeriodLayout &layout) {
+    const int t = layout.ScanType;
+    const int n = ScanTypes::isDoublePage(t) ? 6 : layout.NumColumns;
     return MoveBox + QStringLiteral("is just below the 1st record in column 1, then press the ENTER key. ") +
            CR + QStringLiteral("If this is not a ") + QString::number(n) +
            QStringLiteral(" column scan then press the ") +
@@ -161,7 +160,7 @@ void LinesFound(RunState &s) {
         return;
     PageGeometry::CalcFramePosn(s, 1);
     Stepping::ShowRecord(s, 0);
-    instruct(s, firstEntryInstruction(s));
+    instruct(s, firstEntryInstruction(s.layout));
     s.pending.keepInView = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct PeriodLayout;
 struct RunState;
 
 // The calibration dialogue: the user places the box under the first and the tenth entry of column 1,
@@ -19,8 +20,8 @@ void CalibrateTextbox(RunState &s);
 void LinesFound(RunState &s);
 
 // The instructions shown under the record at each stage.
-QString firstEntryInstruction(const RunState &s); // stage 1
-QString tenthEntryInstruction();                  // stage 2
-QString columnInstruction(int column);            // the first entry of column 2..6
+QString firstEntryInstruction(const PeriodLayout &layout); // stage 1
+QString tenthEntryInstruction();                           // stage 2
+QString columnInstruction(int column);                     // the first entry of column 2..6
 
 } // namespace CalibrationFlow

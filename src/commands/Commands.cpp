@@ -83,14 +83,14 @@ CommandId nth(CommandId first, int k) {
     return CommandId(int(first) + k);
 }
 
-bool calibrating(const RunState &s) {
-    return s.calib.CalibStage > 0;
+bool calibrating(const Calibration &c) {
+    return c.CalibStage > 0;
 }
 
 // The keys of HOME, END, PAGE UP, PAGE DOWN and M do nothing while calibrating.
 Run outsideCalibration(Run run) {
     return [run = std::move(run)](RunState &s) {
-        if (!calibrating(s))
+        if (!calibrating(s.calib))
             run(s);
     };
 }
@@ -130,10 +130,10 @@ Run fontBy(int step) {
 }
 
 // Columns c with CurrentLine at or past ColFirst(c) (strictly past when strict), counted from the last.
-int lastColumnReached(const RunState &s, bool strict) {
-    const int line = s.model.CurrentLine;
-    int c = s.layout.NumColumns;
-    while (c >= 1 && (strict ? line <= s.calib.ColFirst[c] : line < s.calib.ColFirst[c]))
+int lastColumnReached(const Transcription &m, const PeriodLayout &layout, const Calibration &k, bool strict) {
+    const int line = m.CurrentLine;
+    int c = layout.NumColumns;
+    while (c >= 1 && (strict ? line <= k.ColFirst[c] : line < k.ColFirst[c]))
         --c;
     return c;
 }
@@ -151,13 +151,13 @@ void lastColumn(RunState &s) {
 }
 
 void previousColumn(RunState &s) {
-    const int col = lastColumnReached(s, true);
+    const int col = lastColumnReached(s.model, s.layout, s.calib, true);
     if (col >= 1)
         RecordButtons::GoToColumnTop(s, col);
 }
 
 void nextColumn(RunState &s) {
-    const int col = lastColumnReached(s, false);
+    const int col = lastColumnReached(s.model, s.layout, s.calib, false);
     if (col < s.layout.NumColumns)
         RecordButtons::GoToColumnTop(s, col + 1);
 }

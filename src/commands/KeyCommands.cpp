@@ -46,15 +46,15 @@ const ModeKey *modeKeyOf(QKeyCombination pressed) {
 
 // One 750th of the zoomed scan's height; half while calibrating; SHIFT: eight times that, or
 // one printed line outside calibration.
-qint16 stepOf(const RunState &s, bool shift) {
-    const bool calibrating = s.calib.CalibStage > 0;
-    qint16 step = round16(s.im->ZoomFactor() * s.im->ImageHeight() * 0.8 / 600);
+qint16 stepOf(const Calibration &c, const ImageView &im, bool shift) {
+    const bool calibrating = c.CalibStage > 0;
+    qint16 step = round16(im.ZoomFactor() * im.ImageHeight() * 0.8 / 600);
     if (calibrating)
         step = round16(step / 2.0);
     if (shift)
         step = round16(step * 8.0);
     if (shift && !calibrating)
-        step = round16(s.calib.LineIncrTop);
+        step = round16(c.LineIncrTop);
     return step;
 }
 
@@ -166,7 +166,7 @@ KeyAction Form_KeyDown(RunState &s, int key, bool shift, bool alt, bool keypad) 
     case ModeAction::Right:
     case ModeAction::Left: {
         const std::int32_t oldTop = c.PosnTop;
-        const qint16 step = stepOf(s, shift);
+        const qint16 step = stepOf(c, *s.im, shift);
         moveBox(s, mode->action, step, alt);
         if (c.CalibStage > 0 && (mode->action == ModeAction::Up || mode->action == ModeAction::Down))
             LineProposals::snapNudge(s, oldTop, step);

@@ -16,38 +16,48 @@ constexpr double Pi = 3.14159265358979323846;
 // How near a found line a box must be dropped to be taken onto it, in lines.
 constexpr double SnapReach = 0.3;
 
-// Image pixels to twips on the zoomed scan as displayed: the view turns the picture by the total
-// rotation (anticlockwise positive) about its centre, within its own size.
-QPointF toDisplay(const RunState &s, QPointF px) {
-    const QSize size = s.found.reading.size;
-    const double a = s.RotationAngle * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
-    const double xc = size.width() / 2.0, yc = size.height() / 2.0;
-    const double x = px.x() - xc, y = px.y() - yc;
-    const QPointF turned(xc + x * c + y * sn, yc - x * sn + y * c);
-    const double zoom = s.im->ZoomFactor();
-    return QPointF(turned.x() * zoom * s.twips.PerPixelX, turned.y() * zoom * s.twips.PerPixelY);
+// How the picture the finder read is shown: the view's zoom, the screen's twips, the total turn.
+struct Display {
+    const ImageView &im;
+    const Twips &twips;
+    float rotation; // degrees, anticlockwise positive
+    QSize size;     // of the picture read, pixels
+};
+
+Display displayOf(const RunState &s) {
+    return Display{*s.im, s.twips, s.RotationAngle, s.found.reading.size};
 }
 
-QPointF fromDisplay(const RunState &s, QPointF twips) {
-    const QSize size = s.found.reading.size;
-    const double zoom = s.im->ZoomFactor();
-    const double a = s.RotationAngle * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
-    const double xc = size.width() / 2.0, yc = size.height() / 2.0;
-    const double x = twips.x() / (zoom * s.twips.PerPixelX) - xc,
-                 y = twips.y() / (zoom * s.twips.PerPixelY) - yc;
+// Image pixels to twips on the zoomed scan as displayed: the view turns the picture by the total
+// rotation (anticlockwise positive) about its centre, within its own size.
+QPointF toDisplay(const Display &d, QPointF px) {
+    const double a = d.rotation * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
+    const double xc = d.size.width() / 2.0, yc = d.size.height() / 2.0;
+    const double x = px.x() - xc, y = px.y() - yc;
+    const QPointF turned(xc + x * c + y * sn, yc - x * sn + y * c);
+    const double zoom = d.im.ZoomFactor();
+    return QPointF(turned.x() * zoom * d.twips.PerPixelX, turned.y() * zoom * d.twips.PerPixelY);
+}
+
+QPointF fromDisplay(const Display &d, QPointF twips) {
+    const double zoom = d.im.ZoomFactor();
+    const double a = d.rotation * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
+    const double xc = d.size.width() / 2.0, yc = d.size.height() / 2.0;
+    const double x = twips.x() / (zoom * d.twips.PerPixelX) - xc,
+                 y = twips.y() / (zoom * d.twips.PerPixelY) - yc;
     return QPointF(xc + x * c - y * sn, yc + x * sn + y * c);
 }
 
-// The finder has read the picture shown for this scan, and nothing else rules its lines out.
-bool trusted(const RunState &s) {
-    const FoundLines &f = s.found;
-    if (!f.ready || !s.im || f.scan != s.model.ScanFile || s.form.MenuMirrorChecked)
+// The finder has read the picture shown for this scan (scan, at the view's size), and nothing else
+// rules its lines out: a mirrored view, a remembered scan (history entry 1..10).
+bool trusted(const FoundLines &f, const ImageView *im, const Twips &twips, const QString &scan, bool mirrored,
+             int remembered) {
+    if (!f.ready || !im || f.scan != scan || mirrored)
         return false;
-    const int L = s.history.current();
-    if (L >= 1 && L <= 10)
+    if (remembered >= 1 && remembered <= 10)
         return false;
-    return std::abs(f.reading.size.width() * s.twips.PerPixelX - s.im->ImageWidth()) < 1 &&
-           std::abs(f.reading.size.height() * s.twips.PerPixelY - s.im->ImageHeight()) < 1;
+    return std::abs(f.reading.size.width() * twips.PerPixelX - im->ImageWidth()) < 1 &&
+           std::abs(f.reading.size.height() * twips.PerPixelY - im->ImageHeight()) < 1;
 }
 
 QList<EntryPlacement::Found> columnsOf(const PageLines::Found &f) {
@@ -59,29 +69,30 @@ QList<EntryPlacement::Found> columnsOf(const PageLines::Found &f) {
 
 // The transcription's entries from line first, at the top of column 1, fill the columns found as
 // the period prints them.
-EntryPlacement::Placement placeFrom(const RunState &s, const PageLines::Found &f, int first) {
-    if (!f.confident() || first < 1 || first > s.model.LineCount || s.model.at(first).EntryNo < 1)
+EntryPlacement::Placement placeFrom(const Transcription &m, const PeriodLayout &layout,
+                                    const PageLines::Found &f, int first) {
+    if (!f.confident() || first < 1 || first > m.LineCount || m.at(first).EntryNo < 1)
         return EntryPlacement::Placement();
     std::array<std::int32_t, 7> none;
     none.fill(-1);
-    return EntryPlacement::Place(s.model, s.layout, columnsOf(f), {0, first, 0, false}, none);
+    return EntryPlacement::Place(m, layout, columnsOf(f), {0, first, 0, false}, none);
 }
 
-bool entriesFit(const RunState &s, const PageLines::Found &f, int first) {
-    return placeFrom(s, f, first).fits;
+bool entriesFit(const Transcription &m, const PeriodLayout &layout, const PageLines::Found &f, int first) {
+    return placeFrom(m, layout, f, first).fits;
 }
 
 // The line the scan's entries start from: the entry shown at the first stage, then the one
 // confirmed there.
-int firstLine(const RunState &s) {
-    return s.calib.CalibStage >= 2 ? s.calib.ColFirst[1] : s.model.CurrentLine;
+int firstLine(const Calibration &k, const Transcription &m) {
+    return k.CalibStage >= 2 ? k.ColFirst[1] : m.CurrentLine;
 }
 
 // Column c (1-based), grid line n, as the box's top-left corner.
-void place(RunState &s, const PageLines::Found &f, int c, double n) {
-    const QPointF at = toDisplay(s, f.pointAt(c - 1, n));
-    s.calib.PosnTop = Numeric::round32(at.y());
-    s.calib.PosnLeft = Numeric::round32(at.x());
+void place(Calibration &k, const Display &d, const PageLines::Found &f, int c, double n) {
+    const QPointF at = toDisplay(d, f.pointAt(c - 1, n));
+    k.PosnTop = Numeric::round32(at.y());
+    k.PosnLeft = Numeric::round32(at.x());
 }
 
 struct Nearest {
@@ -92,9 +103,9 @@ struct Nearest {
 };
 
 // The grid line nearest a box position, in the column whose edge is nearest to its left.
-Nearest nearest(const RunState &s, const PageLines::Found &f, std::int32_t top, std::int32_t left) {
+Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, std::int32_t left) {
     Nearest best;
-    const QPointF page = f.toPage(fromDisplay(s, QPointF(left, top)));
+    const QPointF page = f.toPage(fromDisplay(d, QPointF(left, top)));
     for (int c = 0; c < f.columns.size(); ++c) {
         const PageLines::Column &col = f.columns[c];
         const double across = (page.x() - col.left) / f.pitch;
@@ -119,9 +130,9 @@ PageLines::Found onePage(PageLines::Found f, int page, int perPage) {
 }
 
 // The reading that the chosen scan type reads its part of.
-bool isChosen(const RunState &s, const PageLines::Found &f) {
-    const int n = s.layout.NumColumns;
-    switch (s.layout.ScanType) {
+bool isChosen(const PeriodLayout &layout, const PageLines::Found &f) {
+    const int n = layout.NumColumns;
+    switch (layout.ScanType) {
     case ScanTypes::TwoPages:
         return f.pages == 2 && f.pages * f.perPage == n;
     case ScanTypes::LeftPage:
@@ -142,10 +153,9 @@ QString layoutName(const PageLines::Found &f) {
 
 } // namespace
 
-PageLines::Found partRead(const RunState &s) {
-    const PageLines::Reading &r = s.found.reading;
-    const int n = s.layout.NumColumns;
-    switch (s.layout.ScanType) {
+PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layout) {
+    const int n = layout.NumColumns;
+    switch (layout.ScanType) {
     case ScanTypes::WholePage:
         return r.layout(n, 1);
     case ScanTypes::TwoPages:
@@ -162,24 +172,26 @@ PageLines::Found partRead(const RunState &s) {
 }
 
 namespace {
+// The gate every proposal passes: it reads the lines found, the view and the history (trusted),
+// and the transcription and layout (the entries fit).
 bool usableFrom(const RunState &s, int first) {
-    if (!trusted(s))
+    if (!trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()))
         return false;
-    const PageLines::Found f = partRead(s);
-    return f.columns.size() == s.layout.NumColumns && entriesFit(s, f, first);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    return f.columns.size() == s.layout.NumColumns && entriesFit(s.model, s.layout, f, first);
 }
 } // namespace
 
 bool usable(const RunState &s) {
-    return usableFrom(s, firstLine(s));
+    return usableFrom(s, firstLine(s.calib, s.model));
 }
 
 bool proposeFirstOfColumn1(RunState &s) {
     const int line = s.model.CurrentLine;
     if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
         return false;
-    const PageLines::Found f = partRead(s);
-    place(s, f, 1, placeFrom(s, f, line).columns.value(0).gridLine);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    place(s.calib, displayOf(s), f, 1, placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine);
     s.found.proposed = true;
     return true;
 }
@@ -187,11 +199,12 @@ bool proposeFirstOfColumn1(RunState &s) {
 bool proposeTenth(RunState &s) {
     if (s.calib.ColTop[1] < 0 || !usableFrom(s, s.calib.ColFirst[1]))
         return false;
-    const PageLines::Found f = partRead(s);
-    const Nearest n = nearest(s, f, s.calib.ColTop[1], s.calib.ColLeft[1]);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    const Display d = displayOf(s);
+    const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1]);
     if (n.column != 1 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
-    place(s, f, 1, n.line + s.calib.LinesTo10th);
+    place(s.calib, d, f, 1, n.line + s.calib.LinesTo10th);
     s.found.proposed = true;
     return true;
 }
@@ -203,8 +216,9 @@ bool proposeColumnTop(RunState &s, int c) {
     const int before = c - 1;
     if (k.ColTop[before] < 0 || k.ColFirst[before] < 1)
         return false;
-    const PageLines::Found f = partRead(s);
-    const Nearest n = nearest(s, f, k.ColTop[before], k.ColLeft[before]);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    const Display d = displayOf(s);
+    const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before]);
     if (n.column != before || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
     // The columns confirmed so far restart the counts of ten; later ones are not known yet.
@@ -216,7 +230,7 @@ bool proposeColumnTop(RunState &s, int c) {
     if (!p.fits || p.columns.size() < 2)
         return false;
     s.model.CurrentLine = static_cast<qint16>(p.columns[1].first);
-    place(s, f, c, p.columns[1].gridLine);
+    place(s.calib, d, f, c, p.columns[1].gridLine);
     s.found.proposed = true;
     return true;
 }
@@ -224,25 +238,27 @@ bool proposeColumnTop(RunState &s, int c) {
 bool snapDrop(RunState &s) {
     if (s.calib.CalibStage < 1 || !usable(s))
         return false;
-    const PageLines::Found f = partRead(s);
-    const Nearest n = nearest(s, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    const Display d = displayOf(s);
+    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
     const int lines = f.columns.value(n.column - 1).lines;
     if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || n.line < -1 ||
         n.line > lines)
         return false;
-    place(s, f, n.column, n.line);
+    place(s.calib, d, f, n.column, n.line);
     return true;
 }
 
 bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
     if (s.calib.CalibStage < 1 || !usable(s) || step <= 0)
         return false;
-    const PageLines::Found f = partRead(s);
-    const Nearest n = nearest(s, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    const Display d = displayOf(s);
+    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
     if (n.column == 0 || std::abs(n.across) > 2)
         return false;
     const std::int32_t top = s.calib.PosnTop, left = s.calib.PosnLeft;
-    place(s, f, n.column, n.line);
+    place(s.calib, d, f, n.column, n.line);
     const std::int32_t lineTop = s.calib.PosnTop;
     const bool near = std::abs(lineTop - top) * 2 <= step;
     const bool leaving = std::abs(lineTop - oldTop) <= 1; // the box stood on this line before
@@ -255,15 +271,15 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
     return false;
 }
 
-QString skewNote(const RunState &s) {
-    if (!s.found.ready || s.form.MenuMirrorChecked)
+QString skewNote(const FoundLines &found, float rotation, bool mirrored) {
+    if (!found.ready || mirrored)
         return QString();
     bool read = false;
-    for (const PageLines::Found &f : s.found.reading.layouts)
+    for (const PageLines::Found &f : found.reading.layouts)
         read = read || f.confident();
     if (!read)
         return QString();
-    const double shown = s.found.reading.skewDegrees - s.RotationAngle; // clockwise as displayed
+    const double shown = found.reading.skewDegrees - rotation; // clockwise as displayed
     if (std::abs(shown) <= 0.4)
         return QString();
     return QStringLiteral("The scan is turned %1 by about %2 degrees: the %3 rotation button straightens it")
@@ -273,13 +289,15 @@ QString skewNote(const RunState &s) {
 }
 
 QString layoutNote(const RunState &s) {
-    if (s.calib.CalibStage != 1 || !trusted(s) || usable(s))
+    if (s.calib.CalibStage != 1 ||
+        !trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()) ||
+        usable(s))
         return QString();
-    const int first = firstLine(s);
+    const int first = firstLine(s.calib, s.model);
     for (const PageLines::Found &f : s.found.reading.layouts) {
-        if (isChosen(s, f))
+        if (isChosen(s.layout, f))
             continue;
-        if (entriesFit(s, f, first))
+        if (entriesFit(s.model, s.layout, f, first))
             return QStringLiteral(
                        "This scan looks like %1: if it is, press the C key to choose the type of scan")
                 .arg(layoutName(f));

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+struct FoundLines;
+struct PeriodLayout;
 struct RunState;
 
 // Calibration proposals and snapping from the printed lines the finder found on the scan. Every
@@ -15,10 +17,10 @@ struct RunState;
 // scan as displayed.
 namespace LineProposals {
 
-// The lines of the part of the scan the scan type names (a whole page, a half or a third of one,
-// two pages, or one page of two), columns numbered from the part's first; not confident when that
-// part was not read.
-PageLines::Found partRead(const RunState &s);
+// The lines of the part of the scan the layout's scan type names (a whole page, a half or a third of
+// one, two pages, or one page of two) in the reading r, columns numbered from the part's first; not
+// confident when that part was not read.
+PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layout);
 
 bool usable(const RunState &s);
 
@@ -35,8 +37,9 @@ bool snapDrop(RunState &s);
 // A box nudged onto or past a found line by less than half a step stops on it.
 bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step);
 
-// The status note for a page turned by more than a rotation step; empty when it is not.
-QString skewNote(const RunState &s);
+// The status note for a page turned by more than a rotation step, the view turned by rotation
+// (degrees, anticlockwise positive); empty when it is not, or when the view is mirrored.
+QString skewNote(const FoundLines &found, float rotation, bool mirrored);
 // The status note for a scan that plainly shows another layout than the scan type chosen (its
 // entries fit the lines of that layout and not of the chosen one); empty when it does not.
 QString layoutNote(const RunState &s);

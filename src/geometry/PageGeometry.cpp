@@ -22,9 +22,9 @@ namespace PageGeometry {
 namespace {
 
 // The number of the last entry on the page.
-int lastEntryOfPage(const RunState &s) {
-    const int expected = ScanTypes::ExpectedEntries(s.layout);
-    return 0.95 * expected <= s.model.EntryCount ? s.model.EntryCount : expected;
+int lastEntryOfPage(const PeriodLayout &layout, const Transcription &m) {
+    const int expected = ScanTypes::ExpectedEntries(layout);
+    return 0.95 * expected <= m.EntryCount ? m.EntryCount : expected;
 }
 
 bool isEntryLine(const Transcription &m, int line) {
@@ -32,37 +32,38 @@ bool isEntryLine(const Transcription &m, int line) {
 }
 
 // Entry number at the top of column 1; 0 when column 1 was fixed on a line that is not an entry.
-int firstEntryOfColumn1(const RunState &s) {
-    const int line = s.calib.ColFirst[1];
-    return isEntryLine(s.model, line) ? s.model.at(line).EntryNo : 0;
+int firstEntryOfColumn1(const Calibration &c, const Transcription &m) {
+    const int line = c.ColFirst[1];
+    return isEntryLine(m, line) ? m.at(line).EntryNo : 0;
 }
 
 // The page number in the scan file's name, -1 when none.
-int scanPageNumber(const RunState &s) {
-    return TextFolding::ParseFileName(s.model.ScanFile).page;
+int scanPageNumber(const Transcription &m) {
+    return TextFolding::ParseFileName(m.ScanFile).page;
 }
 
 bool wraps(const TransLine &l, const PeriodLayout &layout) {
     return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
 }
 
-int columns(const RunState &s) {
-    return std::max<int>(1, s.layout.NumColumns);
+int columns(const PeriodLayout &layout) {
+    return std::max<int>(1, layout.NumColumns);
 }
 
 // Converts a remembered position (twips at the record's zoom) to the present zoom.
-double rescaleFromRecord(const RunState &s, double value, const ScanRecord &rec) {
-    return rec.Scale > 0 ? s.zoom.Scale * value / rec.Scale : value;
+double rescaleFromRecord(const ZoomState &zoom, double value, const ScanRecord &rec) {
+    return rec.Scale > 0 ? zoom.Scale * value / rec.Scale : value;
 }
 
 // Whether the remembered place of column col, brought to the present zoom, lies on the scan. A
-// record damaged or written by hand (a zoom of 0, a place far off the page) is not followed.
-bool rememberedPlaceOnScan(const RunState &s, const ScanRecord &rec, int col) {
+// record damaged or written by hand (a zoom of 0, a place far off the page) is not followed. W and H:
+// the zoomed scan's size in twips.
+bool rememberedPlaceOnScan(const ZoomState &zoom, double W, double H, const ScanRecord &rec, int col) {
     if (rec.Scale <= 0 || col < 1 || col > 6 || rec.Top[col] < 0 || rec.Left[col] < 0)
         return false;
-    const double top = rescaleFromRecord(s, rec.Top[col], rec);
-    const double left = rescaleFromRecord(s, rec.Left[col], rec);
-    return top < s.H() && left < s.W();
+    const double top = rescaleFromRecord(zoom, rec.Top[col], rec);
+    const double left = rescaleFromRecord(zoom, rec.Left[col], rec);
+    return top < H && left < W;
 }
 
 void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
@@ -76,7 +77,7 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     if (c.ColTop[1] >= 0) {
         c.PosnTop = c.ColTop[1];
         c.PosnLeft = c.ColLeft[1];
-    } else if (L <= 0 || !rememberedPlaceOnScan(s, rec, 1)) {
+    } else if (L <= 0 || !rememberedPlaceOnScan(s.zoom, W, H, rec, 1)) {
         if (L > 0 && rec.First[1] > 0)
             m.CurrentLine = round16(rec.First[1]); // the entry is still the one remembered
         c.PosnLeft = scanType == ScanTypes::RightPage ? round32(W / 2 + W / 15) : round32(W / 15);
@@ -96,8 +97,8 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     } else {
         if (rec.First[1] > 0)
             m.CurrentLine = round16(rec.First[1]);
-        c.PosnTop = round32(rescaleFromRecord(s, rec.Top[1], rec));
-        c.PosnLeft = round32(rescaleFromRecord(s, rec.Left[1], rec));
+        c.PosnTop = round32(rescaleFromRecord(s.zoom, rec.Top[1], rec));
+        c.PosnLeft = round32(rescaleFromRecord(s.zoom, rec.Left[1], rec));
         c.FrameFontSize = rec.FrameFontSize;
         c.BoxPerCent = rec.BoxPerCent;
         double width = W * c.BoxPerCent;
@@ -110,7 +111,7 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         return;
     const bool guessed = c.ColTop[1] < 0 && L <= 0;
 
-    const int n = columns(s);
+    const int n = columns(s.layout);
     switch (scanType) {
     case ScanTypes::BottomHalf:
         m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, round16(double(N) / n / 2)));
@@ -123,7 +124,7 @@ void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         break;
     default: {
         m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, 1));
-        const int p = scanPageNumber(s);
+        const int p = scanPageNumber(m);
         if (m.PageCount >= 2 && p >= 1) {
             int found = 0;
             for (int k = 1; k <= m.PageCount && k < m.PageNo.size(); ++k)
@@ -148,12 +149,11 @@ constexpr double PrintFoot = 0.95;
 // The first entry that no longer fits in column c (calibrated) when its entries take their line
 // jumps from its top to the foot of the print; 0 when the line height is not measured or the
 // entries end first.
-int entryBelowColumn(const RunState &s, int c) {
-    const Calibration &k = s.calib;
-    const Transcription &m = s.model;
+// H: the zoomed scan's height in twips.
+int entryBelowColumn(const Calibration &k, const Transcription &m, double H, int c) {
     if (k.LineIncrTop <= 0 || k.ColTop[c] < 0 || !isEntryLine(m, k.ColFirst[c]))
         return 0;
-    const double room = (PrintFoot * s.H() - k.ColTop[c]) / k.LineIncrTop;
+    const double room = (PrintFoot * H - k.ColTop[c]) / k.LineIncrTop;
     double at = 0;
     for (int i = k.ColFirst[c] + 1; i <= m.LineCount; ++i) {
         if (!isEntryLine(m, i) || m.at(i).LineJump < 1)
@@ -170,7 +170,7 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     Calibration &c = s.calib;
     const double W = s.W();
     const int scanType = s.layout.ScanType;
-    const int n = columns(s);
+    const int n = columns(s.layout);
 
     if (c.ColTop[col] >= 0) {
         c.PosnTop = c.ColTop[col];
@@ -180,9 +180,9 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     }
 
     // A record of fewer columns than the scan now has knows nothing of this column.
-    if (L >= 1 && rememberedPlaceOnScan(s, rec, col)) {
-        c.PosnTop = round32(rescaleFromRecord(s, rec.Top[col], rec));
-        c.PosnLeft = round32(rescaleFromRecord(s, rec.Left[col], rec));
+    if (L >= 1 && rememberedPlaceOnScan(s.zoom, W, s.H(), rec, col)) {
+        c.PosnTop = round32(rescaleFromRecord(s.zoom, rec.Top[col], rec));
+        c.PosnLeft = round32(rescaleFromRecord(s.zoom, rec.Left[col], rec));
     } else {
         const auto &T = c.ColTop;
         const auto &Lf = c.ColLeft;
@@ -230,9 +230,9 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
         f = 1.333f;
     else if (scanType == ScanTypes::BottomThird)
         f = 1.6666f;
-    const int first = firstEntryOfColumn1(s);
+    const int first = firstEntryOfColumn1(c, m);
     int last = N;
-    const int p = scanPageNumber(s);
+    const int p = scanPageNumber(m);
     if (m.PageCount >= 2 && scanType != ScanTypes::TwoPages && p >= 1) {
         for (int k = 1; k <= m.PageCount && k < m.PageNo.size(); ++k) {
             if (m.PageNo[k] != p + 1)
@@ -257,7 +257,7 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
     // usual, or a short last column. With the line height measured, the column before holds as many
     // entries as its printed lines from its top to the foot of the print take.
     if (L <= 0 && f == 1 && N > m.EntryCount) {
-        const int counted = entryBelowColumn(s, col - 1);
+        const int counted = entryBelowColumn(c, m, s.H(), col - 1);
         if (counted > 0)
             m.CurrentLine = static_cast<qint16>(counted);
     }
@@ -286,7 +286,7 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
              scanType == ScanTypes::BottomThird)
         g = 3;
 
-    const int first = firstEntryOfColumn1(s);
+    const int first = firstEntryOfColumn1(c, m);
     m.CurrentLine = static_cast<qint16>(::LineOfEntry(m, first + 9));
     int lines = 0;
     const int upTo = std::min<int>(m.CurrentLine, m.LineCount); // lines past the table count 0
@@ -298,15 +298,16 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
         c.PosnTop = round32(c.LinesTo10th * double(c.LineIncrTop) + c.ColTop[1]);
         c.PosnLeft = round32(c.LinesTo10th * double(c.LineIncrLeft) + c.ColLeft[1]);
     } else if (L >= 1 && rec.LineIncrTop != -1 && rec.Scale > 0) {
-        c.PosnTop = round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrTop), rec) + c.ColTop[1]);
+        c.PosnTop =
+            round32(rescaleFromRecord(s.zoom, c.LinesTo10th * double(rec.LineIncrTop), rec) + c.ColTop[1]);
         c.PosnLeft =
-            round32(rescaleFromRecord(s, c.LinesTo10th * double(rec.LineIncrLeft), rec) + c.ColLeft[1]);
+            round32(rescaleFromRecord(s.zoom, c.LinesTo10th * double(rec.LineIncrLeft), rec) + c.ColLeft[1]);
     } else if (LineProposals::proposeTenth(s)) {
         // found on the page
     } else if (N == 0) {
         c.PosnTop = c.ColTop[1]; // nothing to estimate a line height from
     } else {
-        const int n = columns(s);
+        const int n = columns(s.layout);
         int d = round32((s.H() - 2.0 * c.ColTop[1]) / (double(N) / (n * 10)));
         if (m.PageCount >= 2 && n == 1)
             d = m.PageCount * d;
@@ -367,7 +368,7 @@ void CalcFramePosn(RunState &s, int target) {
     const bool column = target >= 1 && target <= 6;
     if (!column && target != 10)
         return;
-    const int N = lastEntryOfPage(s);
+    const int N = lastEntryOfPage(s.layout, s.model);
     const int L = s.history.current();
     const ScanRecord &rec = s.history.currentRecord();
     const int usable = (L >= 1 && L <= 10) ? L : 0;
@@ -384,19 +385,19 @@ void CalcFramePosn(RunState &s, int target) {
 
 namespace {
 // The calibrated column whose first entry is on line, 0 when none.
-int columnStartingAt(const RunState &s, int line) {
-    for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
-        if (s.calib.ColFirst[k] == line && s.calib.ColTop[k] >= 0)
+int columnStartingAt(const Calibration &c, const PeriodLayout &layout, int line) {
+    for (int k = 1; k <= std::min<int>(layout.NumColumns, 6); ++k)
+        if (c.ColFirst[k] == line && c.ColTop[k] >= 0)
             return k;
     return 0;
 }
 
 // The calibrated column that holds line: the last whose first entry is at or before it, 0 when none.
-int columnHolding(const RunState &s, int line) {
+int columnHolding(const Calibration &c, const PeriodLayout &layout, int line) {
     int best = 0;
-    for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
-        if (s.calib.ColTop[k] >= 0 && s.calib.ColFirst[k] >= 1 && s.calib.ColFirst[k] <= line &&
-            (best == 0 || s.calib.ColFirst[k] > s.calib.ColFirst[best]))
+    for (int k = 1; k <= std::min<int>(layout.NumColumns, 6); ++k)
+        if (c.ColTop[k] >= 0 && c.ColFirst[k] >= 1 && c.ColFirst[k] <= line &&
+            (best == 0 || c.ColFirst[k] > c.ColFirst[best]))
             best = k;
     return best;
 }
@@ -412,14 +413,14 @@ void LineStep(RunState &s, int direction) {
     // Across the foot of a column the box goes to where the entry is printed in its own column,
     // not a line on from the column it leaves.
     if (direction > 0) {
-        if (const int k = columnStartingAt(s, to)) {
+        if (const int k = columnStartingAt(c, s.layout, to)) {
             c.PosnTop = c.ColTop[k];
             c.PosnLeft = c.ColLeft[k];
             s.pending.keepInView = true;
             return;
         }
-    } else if (columnStartingAt(s, from) != 0 && c.LineIncrTop > 0) {
-        if (const int k = columnHolding(s, to)) {
+    } else if (columnStartingAt(c, s.layout, from) != 0 && c.LineIncrTop > 0) {
+        if (const int k = columnHolding(c, s.layout, to)) {
             int lines = 0;
             for (int i = c.ColFirst[k] + 1; i <= to && i <= s.model.LineCount; ++i)
                 if (s.model.at(i).EntryNo >= 1)

@@ -13,8 +13,8 @@ namespace {
 const QString kFlagNote = QStringLiteral("  **FLAGGED**  Press M to clear flag");
 const QString kFollowing = QStringLiteral("  Following line: ");
 
-bool courier(const RunState &s) {
-    return s.layout.FontCode == QLatin1String("C");
+bool courier(const PeriodLayout &layout) {
+    return layout.FontCode == QLatin1String("C");
 }
 
 // The last w characters of text padded on the left with spaces.
@@ -59,19 +59,19 @@ void trimSpaces(QString &text) {
     text = text.mid(b, e - b);
 }
 
-bool firstEntryOfAColumn(const RunState &s, int line) {
-    const int columns = std::clamp<int>(s.layout.NumColumns, 0, 6);
+bool firstEntryOfAColumn(const PeriodLayout &layout, const Calibration &c, int line) {
+    const int columns = std::clamp<int>(layout.NumColumns, 0, 6);
     for (int k = 1; k <= columns; ++k)
-        if (s.calib.ColFirst[k] == line)
+        if (c.ColFirst[k] == line)
             return true;
     return false;
 }
 
 // The district part that the name line left over (District when it stands in the second part,
 // empty when the name line took it).
-QString districtLead(const RunState &s) {
-    const TransLine &l = s.model.at(s.model.CurrentLine);
-    return s.layout.tabDist == 99 ? l.District : QString();
+QString districtLead(const Transcription &m, const PeriodLayout &layout) {
+    const TransLine &l = m.at(m.CurrentLine);
+    return layout.tabDist == 99 ? l.District : QString();
 }
 
 // Replaces the double space that starts at index `from` or later by one space. Returns false when
@@ -84,20 +84,21 @@ bool squeezeDoubleSpace(QString &text, int from) {
     return true;
 }
 
-double widthOf(const RunState &s, const QString &text) {
+double widthOf(const TextMeasurer *measure, const QString &text) {
     // Without a measurer (no window yet) a character is taken as one unit.
-    return s.measure ? s.measure->width(text) : text.length();
+    return measure ? measure->width(text) : text.length();
 }
 
 // Shortens the two texts until they fit across the box, in three stages: double spaces of the
 // district and of the name's end, then any double space of the name, then characters of the
-// name's end and the district's start.
-void fitToBox(const RunState &s, QString &name, QString &dist) {
-    const double factor = courier(s) ? 0.97 : 0.9;
-    const double room = s.box.Width * factor;
-    const double gap = widthOf(s, QStringLiteral("  "));
+// name's end and the district's start. boxWidth: the box's, twips.
+void fitToBox(const PeriodLayout &layout, const TextMeasurer *measure, qint32 boxWidth, QString &name,
+              QString &dist) {
+    const double factor = courier(layout) ? 0.97 : 0.9;
+    const double room = boxWidth * factor;
+    const double gap = widthOf(measure, QStringLiteral("  "));
     int stage = 1;
-    while (widthOf(s, name) + widthOf(s, dist) + gap > room) {
+    while (widthOf(measure, name) + widthOf(measure, dist) + gap > room) {
         bool changed = false;
         while (!changed && stage <= 3) {
             if (stage == 1) {
@@ -146,17 +147,16 @@ QString footer(const Transcription &m) {
 
 } // namespace
 
-QString nameText(const RunState &s, int previousEntryLine) {
-    const Transcription &m = s.model;
-    const PeriodLayout &p = s.layout;
+QString nameText(const Transcription &m, const PeriodLayout &p, const Calibration &c, bool showRepeats,
+                 int previousEntryLine) {
     const TransLine &l = m.at(m.CurrentLine);
 
     const bool repeated = previousEntryLine >= 1 && m.at(previousEntryLine).Surname == l.Surname &&
-                          l.Surname != QLatin1String("(blank)") && s.calib.CalibStage == 0 &&
-                          !s.form.MenuShowRptSurnamesChecked && !firstEntryOfAColumn(s, m.CurrentLine);
+                          l.Surname != QLatin1String("(blank)") && c.CalibStage == 0 && !showRepeats &&
+                          !firstEntryOfAColumn(p, c, m.CurrentLine);
     QString text;
     if (repeated) {
-        text = courier(s) ? QStringLiteral("  --") : QStringLiteral("  ------");
+        text = courier(p) ? QStringLiteral("  --") : QStringLiteral("  ------");
     } else {
         text = QStringLiteral("  ") + l.Surname;
         if (p.tabFname == 0)
@@ -171,14 +171,12 @@ QString nameText(const RunState &s, int previousEntryLine) {
     return text;
 }
 
-QString districtText(const RunState &s) {
-    const Transcription &m = s.model;
-    const PeriodLayout &p = s.layout;
+QString districtText(const Transcription &m, const PeriodLayout &p) {
     const TransLine &l = m.at(m.CurrentLine);
     const QString &v = l.Volume;
-    QString text = districtLead(s);
+    QString text = districtLead(m, p);
 
-    if (!courier(s)) {
+    if (!courier(p)) {
         const QString &pg = l.PageRef;
         if (pg.length() > 5 || v.length() > 3)
             text += QLatin1String("   ") + v + QLatin1String("  ") + pg;
@@ -251,13 +249,13 @@ void FitRecord(RunState &s) {
         return;
     }
 
-    QString name = nameText(s, previousEntryLine(m));
-    QString dist = districtText(s);
-    fitToBox(s, name, dist);
+    QString name = nameText(m, s.layout, s.calib, s.form.MenuShowRptSurnamesChecked, previousEntryLine(m));
+    QString dist = districtText(m, s.layout);
+    fitToBox(s.layout, s.measure, b.Width, name, dist);
     dist.prepend(QLatin1String("  "));
 
-    const double wn = widthOf(s, name);
-    const double wd = widthOf(s, dist);
+    const double wn = widthOf(s.measure, name);
+    const double wd = widthOf(s.measure, dist);
     const double sum = wn + wd;
     b.NameBox.Width = sum > 0 ? Numeric::round32(b.Width * wn / sum) : b.Width / 2;
     b.DistBox.Width = sum > 0 ? Numeric::round32(b.Width * wd / sum) : b.Width - b.NameBox.Width;

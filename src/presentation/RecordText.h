@@ -2,7 +2,9 @@
 
 #include <QString>
 
+struct Calibration;
 struct Notes;
+struct PeriodLayout;
 struct RunState;
 struct Transcription;
 
@@ -21,9 +23,11 @@ void noteLimit(Notes &notes, bool atStart, bool calibrating);
 // (the name stays while calibrating).
 void FitRecord(RunState &s);
 
-// The two texts before fitting (exposed for tests). previousEntryLine is the entry line before the
-// current one (0 when none).
-QString nameText(const RunState &s, int previousEntryLine);
-QString districtText(const RunState &s);
+// The two texts of entry line m.CurrentLine before fitting (exposed for tests). A surname repeated
+// from previousEntryLine (the entry line before, 0 when none) is written as dashes, except with
+// showRepeats, while calibrating (c.CalibStage) and at the top of a calibrated column.
+QString nameText(const Transcription &m, const PeriodLayout &layout, const Calibration &c, bool showRepeats,
+                 int previousEntryLine);
+QString districtText(const Transcription &m, const PeriodLayout &layout);
 
 } // namespace RecordText

@@ -73,7 +73,7 @@ void TestCalibration::columnCountInFirstInstruction() {
     f.s.layout.ScanType = static_cast<qint16>(scanType);
     f.s.layout.NumColumns = static_cast<qint16>(columns);
     QCOMPARE(
-        CalibrationFlow::firstEntryInstruction(f.s),
+        CalibrationFlow::firstEntryInstruction(f.s.layout),
         QString("Move this box using the mouse or the arrow keys until it is just below the 1st record in "
                 "column 1, then press the ENTER key. \rIf this is not a %1 column scan then press the C key "
                 "to specify how many there are.")
@@ -117,7 +117,7 @@ void TestCalibration::threeColumns() {
     QCOMPARE(f.s.calib.PosnTop, 2100);
     QCOMPARE(f.s.calib.PosnLeft, 800);
     QCOMPARE(int(f.s.model.CurrentLine), 1);
-    QCOMPARE(comment(f), CalibrationFlow::firstEntryInstruction(f.s));
+    QCOMPARE(comment(f), CalibrationFlow::firstEntryInstruction(f.s.layout));
     QVERIFY(f.s.notes.CommentLines[2].isEmpty());
 
     // Stage 1: the first entry of column 1.

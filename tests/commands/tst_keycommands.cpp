@@ -361,7 +361,7 @@ void TestKeyCommands::calibrationKey() {
         QCOMPARE(f.scanTypes.shown.size(), 1);
         QCOMPARE(int(f.s.calib.CalibStage), 1);
         QVERIFY(!f.s.layout.AskScanType);
-        QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s));
+        QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s.layout));
     } else {
         QVERIFY(f.scanTypes.shown.isEmpty());
         QCOMPARE(int(f.s.calib.CalibStage), stage);

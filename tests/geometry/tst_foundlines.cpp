@@ -147,13 +147,13 @@ void TestFoundLines::skewNote() {
     f.s.form.MenuMirrorChecked = mirrored;
     for (double turned = 0; std::abs(turned - rotated) > 0.01; turned += rotated > 0 ? 0.4 : -0.4)
         Rotation::RotateScan(f.s, rotated > 0 ? 0.4f : -0.4f);
-    QCOMPARE(LineProposals::skewNote(f.s), note);
+    QCOMPARE(LineProposals::skewNote(f.s.found, f.s.RotationAngle, f.s.form.MenuMirrorChecked), note);
 
     // A page the finder could not read says nothing of its turn.
     PageLines::Found unsure = oneColumn(skew);
     unsure.confidence = 0.2;
     answer(f, unsure);
-    QCOMPARE(LineProposals::skewNote(f.s), QString());
+    QCOMPARE(LineProposals::skewNote(f.s.found, f.s.RotationAngle, f.s.form.MenuMirrorChecked), QString());
 }
 
 // The first stage was shown at the layout's guess; the lines found then put the box under the first
@@ -177,8 +177,8 @@ void TestFoundLines::lateAnswerProposesTheFirstStage() {
     QCOMPARE(f.s.calib.PosnLeft, qRound(at.x() * Px));
     QVERIFY(f.s.found.proposed);
     QVERIFY(notesSay(f, LineProposals::foundNote()));
-    QVERIFY(notesSay(f, LineProposals::skewNote(f.s)));
-    QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s));
+    QVERIFY(notesSay(f, LineProposals::skewNote(f.s.found, f.s.RotationAngle, f.s.form.MenuMirrorChecked)));
+    QCOMPARE(f.s.notes.CommentLines[1], CalibrationFlow::firstEntryInstruction(f.s.layout));
 }
 
 void TestFoundLines::lateAnswerLeavesAMovedBox() {

@@ -250,7 +250,7 @@ void TestForm1::longInstructionShowsWhole() {
     RunState s;
     Form1 w(s);
     w.show();
-    const QString instruction = CalibrationFlow::firstEntryInstruction(s);
+    const QString instruction = CalibrationFlow::firstEntryInstruction(s.layout);
     s.box.Visible = true;
     s.box.Left = 1500;
     s.box.Top = 3000;

@@ -164,7 +164,9 @@ void TestRecordText::nameText() {
         f.s.calib.ColFirst[2] = cur;
     f.s.model.CurrentLine = cur;
 
-    QCOMPARE(RecordText::nameText(f.s, prev), expected);
+    QCOMPARE(
+        RecordText::nameText(f.s.model, f.s.layout, f.s.calib, f.s.form.MenuShowRptSurnamesChecked, prev),
+        expected);
 }
 
 void TestRecordText::repeatAcrossCommentLine() {
@@ -309,7 +311,7 @@ void TestRecordText::districtText() {
     f.s.model.Fmt1994M = fmt & M94;
     f.s.model.CurrentLine = f.add.entry("SMITH", "John", district, volume, page);
     f.s.model.lines[1].ExtraCols = extra;
-    QCOMPARE(RecordText::districtText(f.s), expected);
+    QCOMPARE(RecordText::districtText(f.s.model, f.s.layout), expected);
 }
 
 void TestRecordText::fitting_data() {
