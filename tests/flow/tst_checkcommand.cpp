@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The window-less report: its text, what goes to standard error, and the exit status.
 class TestCheckCommand : public QObject {
     Q_OBJECT
@@ -41,6 +43,7 @@ void TestCheckCommand::initTestCase() {
     for (int i = 0; i < 1001; ++i)
         big += "SMITH,John,Leeds,9b,1\r\n";
     write("1001lines.SCA", big);
+    QVERIFY(::mkfifo(QFile::encodeName(dir_.filePath("pipe.SCA")).constData(), 0600) == 0);
 }
 
 QString TestCheckCommand::write(const QString &name, const QByteArray &bytes) {
@@ -70,6 +73,12 @@ void TestCheckCommand::exitStatus_data() {
                              << "no-such-file.SCA: the transcription file " + data("no-such-file.SCA") +
                                     " does not exist\n";
     QTest::newRow("folder") << QStringList{TestSupport::dataPath("")} << 2 << "folder";
+    // Neither waited for nor read for ever.
+    QTest::newRow("pipe") << QStringList{dir_.filePath("pipe.SCA")} << 2
+                          << "pipe.SCA: " + dir_.filePath("pipe.SCA") +
+                                 " is a device or a pipe, not a transcription file\n";
+    QTest::newRow("/dev/zero") << QStringList{"/dev/zero"} << 2
+                               << "/dev/zero: /dev/zero is a device or a pipe, not a transcription file\n";
     QTest::newRow("over the line limit")
         << QStringList{dir_.filePath("1001lines.SCA")} << 2 << "You've exceeded the limit of 1000 records";
     QTest::newRow("worst status wins")
