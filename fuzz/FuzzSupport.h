@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// What every target needs: the bytes as a file of the given name in a folder of its own, so that
-// the code under test reads them the way it reads a user's file.
+// For the targets whose code under test opens a file by name: the bytes as a file of the given name
+// in a folder of its own, read the way a user's file is.
 class FuzzFile {
 public:
     FuzzFile() : dir_() {}

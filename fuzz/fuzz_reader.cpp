@@ -1,20 +1,26 @@
-// The transcription reader on random bytes, with every warning answered one way or the other.
-#include "FuzzSupport.h"
-
+// The transcription reader on random bytes, with every warning answered one way or the other. The
+// bytes are read from memory, through the reader's entry point for a device: the same reading as
+// from a file (tests/transcription/tst_reader checks it), without writing a file for every input.
 #include "platform/ScriptedPrompt.h"
 #include "presentation/PageTitle.h"
 #include "transcription/TranscriptionReader.h"
 
+#include <QBuffer>
+
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static FuzzFile file;
     if (size == 0)
         return 0;
     // The first byte picks how the questions are answered: always the default, always OK or Yes,
     // or in turn from its bits.
     const uint8_t policy = data[0];
-    const QString path = file.write(QStringLiteral("1866B3-0244.SCA"), data + 1, size - 1);
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QBuffer device(&bytes);
+    if (!device.open(QIODevice::ReadOnly))
+        return 0;
     ScriptedPrompt prompt;
     int asked = 0;
     prompt.fallback = [&](const ScriptedPrompt::Asked &a) {
@@ -30,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     };
     auto m = std::make_unique<Transcription>();
-    TranscriptionReader::ReadTranscription(*m, path, prompt, PageTitle);
+    // The path only names the file in the messages.
+    TranscriptionReader::ReadTranscription(*m, device, QStringLiteral("/fuzz/1866B3-0244.SCA"), prompt,
+                                           PageTitle);
     return 0;
 }

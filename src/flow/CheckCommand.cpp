@@ -1,5 +1,6 @@
 #include "flow/CheckCommand.h"
 
+#include "flow/ConsoleText.h"
 #include "flow/MessageText.h"
 
 #include "checks/CheckTable.h"
@@ -32,7 +33,7 @@ public:
         oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "))
             .replace(QLatin1Char('\r'), QLatin1Char(' '));
         oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        err_ << file_ << ": " << oneLine << '\n';
+        err_ << file_ << ": " << visibleControls(oneLine) << '\n';
         switch (buttons) {
         case Buttons::OkCancel:
             return Answer::Ok; // a suspect file is read all the same
@@ -109,7 +110,7 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfO
         // blank would make that two.
         while (!report.isEmpty() && report.last().text.isEmpty())
             report.removeLast();
-        out << ReportPlainText(report) << '\n';
+        out << visibleControls(ReportPlainText(report)) << '\n';
         if (result.warned || hasFindings(findings))
             status = std::max(status, int(Findings));
     }

@@ -478,6 +478,14 @@ std::vector<QImage> boxDownscales(const QImage &picture, int first, int last, QT
     const bool grey = picture.format() == QImage::Format_Grayscale8;
     const size_t channels = grey ? 1 : 3;
     const int copies = int(out.size());
+    // Each copy's pixels and stride, taken here once: the non-const scanLine() may detach and counts
+    // every call in the picture it is asked of, so it is no call for several threads at once.
+    std::vector<uchar *> bits;
+    std::vector<qsizetype> stride;
+    for (QImage &copy : out) {
+        bits.push_back(copy.bits());
+        stride.push_back(copy.bytesPerLine());
+    }
     // A band makes whole rows of the coarsest copy, and so of every copy. The finest copy's rows are
     // summed from the picture; each coarser copy's sums are those of the two rows and two columns
     // of the copy below it, the very sums that the picture's pixels would give.
@@ -490,7 +498,7 @@ std::vector<QImage> boxDownscales(const QImage &picture, int first, int last, QT
         const auto write = [&](int i, int row) {
             const int shift = first + i;
             const std::vector<quint32> &sum = sums[size_t(i)];
-            uchar *o = out[size_t(i)].scanLine(row);
+            uchar *o = bits[size_t(i)] + qsizetype(row) * stride[size_t(i)];
             for (int ox = 0; ox < out[size_t(i)].width(); ++ox) {
                 const quint32 n =
                     quint32(qMin(w, (ox + 1) << shift) - (ox << shift)) * quint32(lines[size_t(i)]);
@@ -578,13 +586,15 @@ void draw(QImage &out, const QImage &level, int shift, const Look &look, const Q
     const qint64 limU = fixed(m.width), limV = fixed(m.height);
     const qint64 du = fixed(m.duX), dv = fixed(m.dvX);
     const int n = rect.width();
+    uchar *const bits = out.bits(); // once, not a scanLine() on every thread (see boxDownscales)
+    const qsizetype stride = out.bytesPerLine();
     forRows(pool, hold, rect.height(), n, [&](int first, int last) {
         std::vector<uchar> line(widen ? size_t(n) : 0);
         for (int y = first; y < last; ++y) {
             const double X = rect.left(), Y = rect.top() + y;
             const Row r{
                 fixed(m.u0 + m.duX * X + m.duY * Y), fixed(m.v0 + m.dvX * X + m.dvY * Y), du, dv, limU, limV};
-            uchar *o = out.scanLine(y);
+            uchar *o = bits + qsizetype(y) * stride;
             if (grey) {
                 uchar *g = widen ? line.data() : o;
                 const uchar flip = look.negate ? 0xFF : 0;
@@ -642,10 +652,12 @@ QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame, QThrea
         return frame;
     // Little work a pixel, but a ready copy has mostly left the caches by the time it is shown: its
     // memory is the cost, and threads fetch it together sooner (half the time on two cores).
+    uchar *const bits = frame.bits(); // once, not a scanLine() on every thread (see boxDownscales)
+    const qsizetype stride = frame.bytesPerLine();
     forRows(pool, nullptr, part.height(), part.width(), [&](int first, int last) {
         for (int y = first; y < last; ++y)
             widenGrey(copy.constScanLine(part.top() + y) + part.left(),
-                      reinterpret_cast<quint32 *>(frame.scanLine(y)), part.width());
+                      reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride), part.width());
     });
     return frame;
 }

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 namespace TranscriptionReader {
 
 namespace {
@@ -21,7 +23,7 @@ const QString More = QStringLiteral(" ... ...");
 // the part of a line that the reader looks at.
 class LineSource {
 public:
-    explicit LineSource(QFile &f) : file_(f) {}
+    explicit LineSource(QIODevice &f) : file_(f) {}
 
     // The next line: its first KeepBytes bytes in head and its full length in bytes. False at the
     // end of the file or on a read error (see failed()).
@@ -75,7 +77,7 @@ private:
         return n > 0;
     }
 
-    QFile &file_;
+    QIODevice &file_;
     QByteArray buf_;
     int pos_ = 0;
     bool skipLf_ = false; // the last line ended in CR: a LF right after it belongs to it
@@ -309,6 +311,18 @@ QString ConvToAnsi(const QByteArray &line, int codePage) {
 
 namespace {
 
+// A pipe or a device: reading it may never end (/dev/zero), and opening a pipe waits for a writer.
+// Only a regular file is read; a socket fails to open and says so.
+bool neverEnds(const QString &path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+}
+
+ReadResult readFrom(Transcription &m, QIODevice &file, const QString &path, Prompt &prompt,
+                    const PageTitleFn &pageTitle);
+
 ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const PageTitleFn &pageTitle) {
     ReadResult result;
     const QFileInfo info(path);
@@ -323,13 +337,23 @@ ReadResult read(Transcription &m, const QString &path, Prompt &prompt, const Pag
         result.error = QStringLiteral("%1 is a folder, not a transcription file.").arg(path);
         return result;
     }
+    if (neverEnds(path)) {
+        result.status = ReadResult::CannotOpen;
+        result.error = QStringLiteral("%1 is a device or a pipe, not a transcription file.").arg(path);
+        return result;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = ReadResult::CannotOpen;
         result.error = QStringLiteral("The transcription file %1 could not be opened: %2.")
                            .arg(path, file.errorString());
         return result;
     }
+    return readFrom(m, file, path, prompt, pageTitle);
+}
 
+ReadResult readFrom(Transcription &m, QIODevice &file, const QString &path, Prompt &prompt,
+                    const PageTitleFn &pageTitle) {
+    ReadResult result;
     m.IndexEvent = QStringLiteral("?");
     m.IndexYear = -1;
     m.IndexQuarter = -1;
@@ -457,6 +481,14 @@ ReadResult ReadTranscription(Transcription &m, const QString &path, Prompt &prom
                              const PageTitleFn &pageTitle) {
     NotingPrompt noting(prompt);
     ReadResult result = read(m, path, noting, pageTitle);
+    result.warned = noting.warned;
+    return result;
+}
+
+ReadResult ReadTranscription(Transcription &m, QIODevice &device, const QString &path, Prompt &prompt,
+                             const PageTitleFn &pageTitle) {
+    NotingPrompt noting(prompt);
+    ReadResult result = readFrom(m, device, path, noting, pageTitle);
     result.warned = noting.warned;
     return result;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Prompt;
+class QIODevice;
 
 // Reads a transcription file into the model and warns about a file that looks wrong.
 namespace TranscriptionReader {
@@ -49,6 +50,10 @@ using PageTitleFn = std::function<QString(const Transcription &)>;
 // Reads the file at path into m. Lines end with CR LF, CR or LF. Messages and questions go through
 // prompt. pageTitle gives the caption's title; without it the caption is the program's name.
 ReadResult ReadTranscription(Transcription &m, const QString &path, Prompt &prompt,
+                             const PageTitleFn &pageTitle = {});
+// The same from a device already open for reading (a QBuffer, say), closed when the reading ends as
+// the file is; path only names it in the messages.
+ReadResult ReadTranscription(Transcription &m, QIODevice &device, const QString &path, Prompt &prompt,
                              const PageTitleFn &pageTitle = {});
 
 } // namespace TranscriptionReader

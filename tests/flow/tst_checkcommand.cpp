@@ -1,4 +1,5 @@
 #include "flow/CheckCommand.h"
+#include "flow/ConsoleText.h"
 
 #include "TestSupport.h"
 #include "checks/ReportLines.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // The window-less report: its text, what goes to standard error, and the exit status.
 class TestCheckCommand : public QObject {
@@ -28,6 +31,9 @@ private slots:
     void pdfHasTheLinesPrinted();
     void pdfNotWritten_data();
     void pdfNotWritten();
+    void controlCharactersShownAsMarks();
+    void controlMarks_data();
+    void controlMarks();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -41,6 +47,7 @@ void TestCheckCommand::initTestCase() {
     for (int i = 0; i < 1001; ++i)
         big += "SMITH,John,Leeds,9b,1\r\n";
     write("1001lines.SCA", big);
+    QVERIFY(::mkfifo(QFile::encodeName(dir_.filePath("pipe.SCA")).constData(), 0600) == 0);
 }
 
 QString TestCheckCommand::write(const QString &name, const QByteArray &bytes) {
@@ -70,6 +77,12 @@ void TestCheckCommand::exitStatus_data() {
                              << "no-such-file.SCA: the transcription file " + data("no-such-file.SCA") +
                                     " does not exist\n";
     QTest::newRow("folder") << QStringList{TestSupport::dataPath("")} << 2 << "folder";
+    // Neither waited for nor read for ever.
+    QTest::newRow("pipe") << QStringList{dir_.filePath("pipe.SCA")} << 2
+                          << "pipe.SCA: " + dir_.filePath("pipe.SCA") +
+                                 " is a device or a pipe, not a transcription file\n";
+    QTest::newRow("/dev/zero") << QStringList{"/dev/zero"} << 2
+                               << "/dev/zero: /dev/zero is a device or a pipe, not a transcription file\n";
     QTest::newRow("over the line limit")
         << QStringList{dir_.filePath("1001lines.SCA")} << 2 << "You've exceeded the limit of 1000 records";
     QTest::newRow("worst status wins")
@@ -187,6 +200,49 @@ void TestCheckCommand::pdfNotWritten() {
     QCOMPARE(printer.saved.size(), attempts);
     if (printerFails)
         QVERIFY(err.contains("/r/out.pdf: the report could not be written: No space left on device"));
+}
+
+// NUL, ESC and the rest reach the terminal as marks, not as themselves; the PDF keeps the text.
+void TestCheckCommand::controlCharactersShownAsMarks() {
+    QByteArray bytes = "+INFO,a,b,c,BIRTHS,cp1252\r\n+S,1870,Mar\r\nADAMS,John,Leeds,9b,12\r\n"
+                       "BR@OWN*,Ma\x1b[31mry,Leeds,9b,12\r\nCLARK,\"Ann\x07,Leeds,9b,12\r\n";
+    const QString file = write("1870B1-0005.SCA", bytes.replace('@', '\0'));
+    RecordingReportPrinter printer;
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    QCOMPARE(CheckCommand::run({file}, o, e, CheckCommand::PdfOutput{"/r/out.pdf", &printer, QDateTime()}),
+             1);
+    const QString mark(QChar::ReplacementCharacter);
+    QVERIFY2(out.contains("      4 BR" + mark + "OWN*,Ma" + mark + "[31mry,Leeds,9b,12\n"), qPrintable(out));
+    QVERIFY2(err.contains("in line  5 - CLARK,\"Ann" + mark + ",Leeds,9b,12\n"), qPrintable(err));
+    for (const QString &text : {out, err})
+        for (const QChar c : text)
+            QVERIFY2(c.category() != QChar::Other_Control || c == '\n',
+                     qPrintable(QString::number(c.unicode())));
+    QCOMPARE(printer.saved.size(), 1);
+    bool raw = false;
+    for (const ReportLine &l : printer.saved[0].lines)
+        raw = raw || l.text.contains(QString::fromLatin1("BR\0OWN*,Ma\x1b[31mry", 17));
+    QVERIFY(raw);
+}
+
+void TestCheckCommand::controlMarks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString mark(QChar::ReplacementCharacter);
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b", 3) << "a" + mark + "b";
+    QTest::newRow("tab, bell, escape, delete") << "\t\a\x1b\x7f" << mark + mark + mark + mark;
+    // The five bytes Windows-1252 leaves undefined are read as C1 controls.
+    QTest::newRow("C1 controls") << QString(QChar(0x81)) + QChar(0x9D) << mark + mark;
+    QTest::newRow("line ends kept") << "a\nb\n"
+                                    << "a\nb\n";
+    QTest::newRow("print kept") << QString::fromUtf8("é€•‘’ ~") << QString::fromUtf8("é€•‘’ ~");
+}
+
+void TestCheckCommand::controlMarks() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(visibleControls(text), shown);
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

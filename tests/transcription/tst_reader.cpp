@@ -3,12 +3,14 @@
 #include "platform/ScriptedPrompt.h"
 #include "transcription/TranscriptionReader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -141,6 +143,8 @@ private slots:
 
     void cannotOpen_data();
     void cannotOpen();
+    void notARegularFile_data();
+    void notARegularFile();
     void unreadableFile();
     void binaryFile();
     void hugeLines();
@@ -149,6 +153,8 @@ private slots:
     void emptyFile();
     void realisticFixtures_data();
     void realisticFixtures();
+    void deviceReadsAsTheFile_data();
+    void deviceReadsAsTheFile();
 };
 
 void TestReader::splitFields_data() {
@@ -773,6 +779,31 @@ void TestReader::cannotOpen() {
     QCOMPARE(r.m.IndexYear, qint16(1870));
 }
 
+void TestReader::notARegularFile_data() {
+    QTest::addColumn<QString>("file"); // empty: a pipe made for the test
+    QTest::newRow("pipe") << QString();
+    QTest::newRow("/dev/zero") << "/dev/zero";
+}
+
+// A pipe waits for a writer when it is opened and /dev/zero never ends: neither is read, and the
+// reader says why at once.
+void TestReader::notARegularFile() {
+    QFETCH(QString, file);
+    Run r;
+    r.readBytes(births(3));
+    if (file.isEmpty()) {
+        file = r.dir.filePath("1866B3-0001.SCA");
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    }
+    ::alarm(60); // a reader that waits or reads on for ever ends the test instead of hanging it
+    r.read(file);
+    ::alarm(0);
+    QCOMPARE(r.result.status, ReadResult::CannotOpen);
+    QCOMPARE(r.result.error, file + " is a device or a pipe, not a transcription file.");
+    QVERIFY(r.prompt.asked.isEmpty());
+    QCOMPARE(r.m.LineCount, qint16(6)); // the model is left as it was
+}
+
 void TestReader::unreadableFile() {
     Run r;
     const QString file = r.dir.filePath("t.SCA");
@@ -901,6 +932,64 @@ void TestReader::realisticFixtures() {
             QVERIFY(!r.m.lines[n].District.isEmpty() && !r.m.lines[n].PageRef.isEmpty());
     }
     QCOMPARE(q, queries);
+}
+
+void TestReader::deviceReadsAsTheFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *name : {"1866B3-0244.SCA", "1900D1-0012.SCA", "1925M2-0100.SCA", "binary-nul.SCA",
+                             "empty.SCA", "no-headers.SCA", "unclosed-quote.SCA"}) {
+        QFile f(TestSupport::dataPath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow(name) << f.readAll();
+    }
+    QByteArray chunks = births(0);
+    while (chunks.size() < 200000)
+        chunks += "#" + QByteArray(79, 'c') + "\r" + QByteArray(1 + chunks.size() % 3, '\n');
+    QTest::newRow("lines across read chunks") << chunks + "A,B,Leeds,9b,1";
+    QTest::newRow("1001 lines") << births(998);
+    QTest::newRow("UTF-8 mark, very long line")
+        << "\xEF\xBB\xBF+INFO,a,b,c,BIRTHS,cp850\r\n+S,1870,Mar\r\nJOS\xC3\x89,Ann,Leeds,9b,1\r\n" +
+               QByteArray(300, 'x');
+}
+
+// The fuzz target reads from memory: the device gives what the file gives, messages and all.
+void TestReader::deviceReadsAsTheFile() {
+    QFETCH(QByteArray, bytes);
+    Run fromFile, fromDevice;
+    for (Run *r : {&fromFile, &fromDevice})
+        r->prompt.fallback = [](const ScriptedPrompt::Asked &) { return A::Ok; };
+    const QString path = fromFile.write(bytes, "1866B3-0244.SCA");
+    fromFile.read(path, [](const Transcription &m) { return m.IndexEvent; });
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const ReadResult r = ReadTranscription(fromDevice.m, buffer, path, fromDevice.prompt,
+                                           [](const Transcription &m) { return m.IndexEvent; });
+    QVERIFY(!buffer.isOpen());
+    QCOMPARE(int(r.status), int(fromFile.result.status));
+    QCOMPARE(r.caption, fromFile.result.caption);
+    QCOMPARE(r.warned, fromFile.result.warned);
+    QCOMPARE(fromDevice.texts(), fromFile.texts());
+    const Transcription &a = fromFile.m, &b = fromDevice.m;
+    QCOMPARE(b.LineCount, a.LineCount);
+    QCOMPARE(b.EntryCount, a.EntryCount);
+    QCOMPARE(b.IndexEvent, a.IndexEvent);
+    QCOMPARE(b.IndexYear, a.IndexYear);
+    QCOMPARE(b.IndexQuarter, a.IndexQuarter);
+    QCOMPARE(b.CodePage, a.CodePage);
+    QCOMPARE(b.HasThirdCol, a.HasThirdCol);
+    QCOMPARE(b.PageCount, a.PageCount);
+    QCOMPARE(b.PageNo, a.PageNo);
+    QCOMPARE(b.PageLine, a.PageLine);
+    for (int n = 1; n <= a.LineCount; ++n) {
+        const TransLine &x = a.lines[n], &y = b.lines[n];
+        const QStringList fx{x.Surname, x.Forenames, x.ThirdCol,  x.District,
+                             x.Volume,  x.PageRef,   x.ExtraCols, x.LineText};
+        const QStringList fy{y.Surname, y.Forenames, y.ThirdCol,  y.District,
+                             y.Volume,  y.PageRef,   y.ExtraCols, y.LineText};
+        QCOMPARE(fy, fx);
+        QCOMPARE(y.EntryNo, x.EntryNo);
+        QCOMPARE(y.HasQuery, x.HasQuery);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReader)
