@@ -1,6 +1,8 @@
 #include "platform/QtTextMeasurer.h"
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
 
 QtTextMeasurer::QtTextMeasurer(double twipsPerPixel, bool bold)
     : m_twipsPerPixel(twipsPerPixel), m_bold(bold),
@@ -15,7 +17,8 @@ double QtTextMeasurer::width(const QString &text) const {
     return m_metrics.horizontalAdvance(text) * m_twipsPerPixel;
 }
 
-QString QtTextMeasurer::resolvedFamily(const QString &face) {
+namespace {
+QString lookUpFamily(const QString &face) {
     if (QFontDatabase::hasFamily(face))
         return face;
     QString twin;
@@ -26,6 +29,19 @@ QString QtTextMeasurer::resolvedFamily(const QString &face) {
     else if (face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
         twin = QStringLiteral("Liberation Sans");
     return !twin.isEmpty() && QFontDatabase::hasFamily(twin) ? twin : face;
+}
+} // namespace
+
+QString QtTextMeasurer::resolvedFamily(const QString &face) {
+    // Asking the font database goes to fontconfig each time, a good part of a key press when the
+    // box's font is set again; the fonts on the system do not change while the program runs.
+    static QMutex mutex;
+    static QHash<QString, QString> known;
+    const QMutexLocker lock(&mutex);
+    const auto it = known.constFind(face);
+    if (it != known.constEnd())
+        return it.value();
+    return known.insert(face, lookUpFamily(face)).value();
 }
 
 QFont QtTextMeasurer::boxFont(const QString &face, double points, bool bold) {
