@@ -12,8 +12,12 @@ bool isEntry(const TransLine &l) {
     return l.EntryNo >= 1 && l.LineJump >= 1 && l.LineJump <= 3;
 }
 
-bool wraps(const TransLine &l, const PeriodLayout &layout) {
-    return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
+// The first entry line after line, 0 when none.
+int NextEntryLine(const Transcription &m, int line) {
+    for (int i = line + 1; i <= m.LineCount; ++i)
+        if (isEntry(m.at(i)))
+            return i;
+    return 0;
 }
 
 struct Walk {
@@ -26,7 +30,7 @@ struct Walk {
     // its own place first, then the shifts.
     QList<int> topLines(int column, int line, bool newSurname) const {
         const bool heading = layout.SurnameOwnLine && newSurname;
-        const int at = (heading ? 1 : 0) + (wraps(m.at(line), layout) ? 1 : 0);
+        const int at = (heading ? 1 : 0) + (PageGeometry::Wraps(m.at(line), layout) ? 1 : 0);
         QList<int> lines{at};
         if (heading && columns[column].faintAbove)
             lines << at - 1;
@@ -47,7 +51,7 @@ struct Walk {
         for (int i = NextEntryLine(m, line); i > 0; i = NextEntryLine(m, i)) {
             const TransLine &e = jumps.at(i);
             const int next = at + e.LineJump;
-            if (next - (wraps(e, layout) ? 1 : 0) <= last) {
+            if (next - (PageGeometry::Wraps(e, layout) ? 1 : 0) <= last) {
                 at = next;
                 previous = i;
                 continue;
@@ -61,8 +65,8 @@ struct Walk {
             out->columns.removeLast();
             return false; // more entries than the columns found hold
         }
-        const bool ends =
-            column == columns.size() - 1 && (at == last || (at == last + 1 && wraps(m.at(previous), layout)));
+        const bool ends = column == columns.size() - 1 &&
+                          (at == last || (at == last + 1 && PageGeometry::Wraps(m.at(previous), layout)));
         if (!ends)
             out->columns.removeLast();
         return ends;
@@ -70,13 +74,6 @@ struct Walk {
 };
 
 } // namespace
-
-int NextEntryLine(const Transcription &m, int line) {
-    for (int i = line + 1; i <= m.LineCount; ++i)
-        if (isEntry(m.at(i)))
-            return i;
-    return 0;
-}
 
 Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst) {

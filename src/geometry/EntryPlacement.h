@@ -50,7 +50,4 @@ struct Placement {
 Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst);
 
-// The first entry line after line, 0 when none.
-int NextEntryLine(const Transcription &m, int line);
-
 } // namespace EntryPlacement

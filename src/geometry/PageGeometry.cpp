@@ -42,10 +42,6 @@ int scanPageNumber(const Transcription &m) {
     return TextFolding::ParseFileName(m.ScanFile).page;
 }
 
-bool wraps(const TransLine &l, const PeriodLayout &layout) {
-    return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
-}
-
 int columns(const PeriodLayout &layout) {
     return std::max<int>(1, layout.NumColumns);
 }
@@ -317,6 +313,10 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
 
 } // namespace
 
+bool Wraps(const TransLine &l, const PeriodLayout &layout) {
+    return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
+}
+
 void CalcLineJump(Transcription &m, const PeriodLayout &layout, const std::array<std::int32_t, 7> &colFirst) {
     QString kept;
     int r = 0;
@@ -335,13 +335,13 @@ void CalcLineJump(Transcription &m, const PeriodLayout &layout, const std::array
             r = 1;
             if (layout.SurnameOwnLine)
                 line.LineJump = 2;
-            if (wraps(line, layout)) {
+            if (Wraps(line, layout)) {
                 r = 2;
                 line.LineJump += 1;
             }
         } else {
             line.LineJump = 1;
-            if (wraps(line, layout)) {
+            if (Wraps(line, layout)) {
                 line.LineJump = 2;
                 r += 1;
             }

@@ -8,6 +8,7 @@ struct Calibration;
 struct PeriodLayout;
 struct RecordBox;
 struct RunState;
+struct TransLine;
 struct Transcription;
 struct Twips;
 class ImageView;
@@ -15,6 +16,9 @@ class ImageView;
 // Where the record box stands on the scan for an entry. Positions (PosnTop/PosnLeft, ColTop/ColLeft)
 // are twips from the top-left corner of the zoomed scan, independent of scrolling.
 namespace PageGeometry {
+
+// The entry takes a second printed line: its forenames or third column reach the period's wrap length.
+bool Wraps(const TransLine &line, const PeriodLayout &layout);
 
 // Printed lines from each entry to the entry before it (LineJump of every line 1..LineCount).
 // colFirst: the first line of each calibrated column 1..6 (a column's top starts a new group of ten).
