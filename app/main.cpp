@@ -35,14 +35,15 @@ int main(int argc, char *argv[]) {
     case CommandLine::Mode::Check: {
         if (cl.pdf.isEmpty()) {
             QCoreApplication app(argc, argv);
-            return CheckCommand::run(cl.files, out, err);
+            return CheckCommand::run(cl.files, out, err, CheckCommand::PdfOutput{}, {cl.scan, QString()});
         }
         // The PDF needs fonts, not a screen: this runs where there is no display too.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QtReportPrinter printer;
         return CheckCommand::run(cl.files, out, err,
-                                 CheckCommand::PdfOutput{cl.pdf, &printer, QDateTime::currentDateTime()});
+                                 CheckCommand::PdfOutput{cl.pdf, &printer, QDateTime::currentDateTime()},
+                                 {cl.scan, QString()});
     }
     case CommandLine::Mode::Window:
         break;

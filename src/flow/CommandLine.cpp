@@ -38,6 +38,13 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
                 return c;
             }
             c.pdf = arguments[++i];
+        } else if (!optionsEnded && a == QLatin1String("--scan")) {
+            if (i + 1 >= arguments.size()) {
+                c.mode = Mode::Error;
+                c.error = QStringLiteral("--scan needs the name of the scan");
+                return c;
+            }
+            c.scan = arguments[++i];
         } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             c.mode = Mode::Error;
             c.error = QStringLiteral("unknown option %1").arg(a);
@@ -53,6 +60,10 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     };
     if (pdf && !check)
         return refuse(QStringLiteral("--pdf goes with --check"));
+    if (!c.scan.isEmpty() && !check)
+        return refuse(QStringLiteral("--scan goes with --check"));
+    if (!c.scan.isEmpty() && c.files.size() != 1)
+        return refuse(QStringLiteral("--check --scan reads the print of one scan against one transcription"));
     // Only ever a PDF: a slip on the command line must not write over a transcription or a scan.
     if (pdf && !c.pdf.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return refuse(QStringLiteral("the file after --pdf must end in .pdf: %1").arg(c.pdf));
@@ -79,6 +90,7 @@ QString CommandLine::helpText() {
         "Usage: scanproof [[SCAN] TRANSCRIPTION]\n"
         "       scanproof --check FILE...\n"
         "       scanproof --check --pdf REPORT.pdf FILE\n"
+        "       scanproof --check [--pdf REPORT.pdf] --scan SCAN FILE\n"
         "\n"
         "Checks a transcription of a scanned index page against the scan.\n"
         "\n"
@@ -93,6 +105,12 @@ QString CommandLine::helpText() {
         "                      the same, and write the report of FILE (as the statistics'\n"
         "                      Print gives it) into REPORT.pdf; exit status 3 when the\n"
         "                      PDF could not be written\n"
+        "  --check --scan SCAN FILE\n"
+        "                      the same, and read the scan's print: the entries whose\n"
+        "                      print and typing disagree are a section of the report\n"
+        "                      (exit status 1 when there are any). Lined up by the\n"
+        "                      calibration remembered for the scan, else by the lines\n"
+        "                      found on the page\n"
         "  --help              show this help\n"
         "  --version           show the version\n");
 }
