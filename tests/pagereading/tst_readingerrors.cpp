@@ -6,14 +6,10 @@
 // doubtful. The floors asserted lie a little below what the reader reaches, as a guard.
 
 #include "SamplePages.h"
+#include "TruthCalibration.h"
 
-#include "geometry/PageGeometry.h"
 #include "pagereading/PageReading.h"
 #include "pagereading/TesseractReader.h"
-#include "platform/ScriptedPrompt.h"
-#include "presentation/PageTitle.h"
-#include "transcription/PeriodLayouts.h"
-#include "transcription/TranscriptionReader.h"
 
 #include <QHash>
 #include <QImageReader>
@@ -64,58 +60,6 @@ struct Score {
     double foundShare() const { return errors ? double(found) / errors : 1.0; }
     double falseShare() const { return right ? double(falseMarks) / right : 0.0; }
 };
-
-// The transcription read and laid out as the program does, and calibrated from the truth: each
-// column's first entry where it is printed, the line height from column 1's first to its last entry,
-// positions taken to the screen's pixel at zoom.
-struct Calibrated {
-    std::shared_ptr<Transcription> model = std::make_shared<Transcription>();
-    PeriodLayout layout;
-    Calibration calib;
-    PrintedLines::View view;
-    bool ok = false;
-};
-
-Calibrated calibrate(const Result &made, const Truth &truth, double zoom) {
-    Calibrated c;
-    Transcription &m = *c.model;
-    ScriptedPrompt prompt;
-    prompt.fallback = [](const ScriptedPrompt::Asked &) { return Prompt::Answer::Yes; };
-    QString path = made.transcriptionPath;
-    m.TransFile = path;
-    m.ScanFile = made.scanPath;
-    TranscriptionReader::ReadTranscription(m, path, prompt, PageTitle);
-    PeriodLayouts::SetupIndexLayout(m, c.layout, std::nullopt);
-    c.view.zoomFactor = zoom;
-    c.view.imageSize = made.imageSize;
-    const double k = zoom * 15;
-    auto screen = [&](double px) { return std::int32_t(std::lround(std::round(px * zoom) * 15)); };
-    QHash<int, QList<TruthRow>> byColumn;
-    for (const TruthRow &r : truth.rows)
-        byColumn[r.column] << r;
-    for (int col = 1; col <= c.layout.NumColumns; ++col) {
-        if (byColumn.value(col).isEmpty())
-            return c;
-        const TruthRow &first = byColumn[col].first();
-        c.calib.ColFirst[col] = first.line;
-        c.calib.ColTop[col] = screen(first.y);
-        c.calib.ColLeft[col] = screen(first.x);
-    }
-    PageGeometry::CalcLineJump(m, c.layout, c.calib.ColFirst);
-    const TruthRow &a = byColumn[1].first(), &b = byColumn[1].last();
-    int lines = 0;
-    for (int i = a.line + 1; i <= b.line; ++i)
-        if (m.at(i).EntryNo >= 1)
-            lines += m.at(i).LineJump;
-    if (lines < 1)
-        return c;
-    c.calib.LineIncrTop = float((screen(b.y) - screen(a.y)) / double(lines));
-    c.calib.LineIncrLeft = float((screen(b.x) - screen(a.x)) / double(lines));
-    (void)k;
-    c.calib.CalibIncomplete = false;
-    c.ok = true;
-    return c;
-}
 
 Score measure(const Sample &sample, double zoomOf1000, PageReadingResult *out = nullptr) {
     Score score;
@@ -222,10 +166,11 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<double>("foundFloor");
         QTest::addColumn<double>("falseCeiling");
-        QTest::newRow("1866 serif") << QStringLiteral("1866B3-0244") << 2 << 0.0 << 1.0;
-        QTest::newRow("1840 fixed pitch") << QStringLiteral("1840D1-0031") << 4 << 0.0 << 1.0;
-        QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.0 << 1.0;
-        QTest::newRow("1870 two pages") << QStringLiteral("1870B1-0005") << 1 << 0.0 << 1.0;
+        // Reached: every error found, no rightly typed entry marked (8 to 20 errors a period).
+        QTest::newRow("1866 serif") << QStringLiteral("1866B3-0244") << 2 << 0.85 << 0.03;
+        QTest::newRow("1840 fixed pitch") << QStringLiteral("1840D1-0031") << 4 << 0.85 << 0.03;
+        QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
+        QTest::newRow("1870 two pages") << QStringLiteral("1870B1-0005") << 1 << 0.85 << 0.03;
     }
     void typingErrorsFound() {
         QFETCH(QString, base);
