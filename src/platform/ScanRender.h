@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageAdjust.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -24,6 +26,9 @@ struct Look {
     bool mirror = false; // left to right, after turning
     bool negate = false;
     bool smooth = true; // bilinear rather than nearest sampling
+    // Applied through one table of 256 greys as each row is drawn, after the negative.
+    ImageAdjust adjust;
+    GreyRange range; // the picture's own, for adjust.autoLevels
 };
 
 // Affine map from a display pixel (its centre) to level space, and level space's extent.
