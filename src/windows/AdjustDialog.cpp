@@ -78,13 +78,7 @@ AdjustDialog::AdjustDialog(const ImageAdjust &start, QWidget *parent)
     for (QSlider *s : {brightness_, contrast_, gamma_})
         connect(s, &QSlider::valueChanged, this, [this] { changed(); });
     connect(autoLevels_, &QCheckBox::toggled, this, [this] { changed(); });
-    setting_ = true;
-    brightness_->setValue(start_.brightness);
-    contrast_->setValue(start_.contrast);
-    gamma_->setValue(start_.gamma);
-    autoLevels_->setChecked(start_.autoLevels);
-    setting_ = false;
-    showValues();
+    setValue(start_); // onChange is not set yet: only the values are shown
 }
 
 ImageAdjust AdjustDialog::value() const {
