@@ -371,9 +371,10 @@ int main(int argc, char **argv) {
                 if (verbose())
                     std::fprintf(
                         stderr,
-                        "  %s %s: %.2f ms (handler %.2f) in %d passes (line %d, scroll %d, %.1f deg)\n", what,
-                        tag.constData(), ms, r.actMs, r.passes, int(r.s().model.CurrentLine),
-                        r.view->ScrollY(), r.view->Rotation());
+                        "  %s %s: %.2f ms (handler %.2f) in %d passes (line %d, scroll %d, %.1f deg)%s\n",
+                        what, tag.constData(), ms, r.actMs, r.passes, int(r.s().model.CurrentLine),
+                        r.view->ScrollY(), r.view->Rotation(),
+                        r.view->drewFromReadyCopy() ? "" : " not ready");
                 r.settle();
             };
 
