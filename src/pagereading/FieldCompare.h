@@ -21,6 +21,13 @@ bool agree(const QString &typed, const QString &read, FieldKind kind);
 // after reduction.
 int distance(const QString &typed, const QString &read, FieldKind kind);
 
+// How sure the reader is of the difference: over the edits that turn the typed into the read text,
+// the greatest confidence of the read characters each edit rests on (a letter left out: the two
+// read either side of the gap). -1 when the two agree. characters: the confidence of each character
+// of read (empty: confidence for all).
+int doubtConfidence(const QString &typed, const QString &read, const QVector<int> &characters, int confidence,
+                    FieldKind kind);
+
 } // namespace FieldCompare
 
 // A field whose print and typing disagree.
@@ -28,7 +35,7 @@ struct FieldDoubt {
     PrintedFields::Field field;
     QString typed;
     QString read;
-    int confidence = 0; // the reader's, 0..100
+    int confidence = 0; // how sure the reader is of the difference, 0..100 (doubtConfidence)
 };
 
 // An entry with doubtful fields; the higher the score, the surer the reading disagrees.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,8 @@ enum class FieldKind {
 
 struct FieldText {
     QString text;
-    int confidence = 0; // 0..100, the reader's own; 0 when nothing was read
+    int confidence = 0;      // 0..100, the reader's own for the whole field; 0 when nothing was read
+    QVector<int> characters; // the same for each character of text (empty: each as the whole)
 };
 
 // Reads the text of one printed field from a small 8-bit grey picture of it (dark print on light

@@ -62,6 +62,8 @@ Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double 
     if (paper - dark < 40)
         return s;
     s.threshold = (paper + dark) / 2;
+    s.paper = paper;
+    s.dark = dark;
     for (int y = 0; y < H; ++y) {
         const uchar *row = s.image.constScanLine(y);
         for (int x = 0; x < W; ++x)
@@ -113,16 +115,14 @@ QImage field(const Strip &s, int x0, int x1) {
     const int margin = std::max(6, H / 5);
     QImage out(b - a + 1 + 2 * margin, u - t + 1 + 2 * margin, QImage::Format_Grayscale8);
     out.fill(255);
-    // The paper stretched to white and the ink kept dark, so the reader sees the field and not the
-    // paper's shade.
-    const int paperLevel = std::min(255, s.threshold + (255 - s.threshold) / 2);
+    // The paper stretched to white and the ink kept as it is, so the reader sees the print and not
+    // the paper's shade (stretching the ink to black as well thickens worn type).
+    const int paperLevel = std::max(1, std::min(255, s.threshold + (255 - s.threshold) / 2));
     for (int y = t; y <= u; ++y) {
         const uchar *src = s.image.constScanLine(y);
         uchar *dst = out.scanLine(y - t + margin) + margin;
-        for (int x = a; x <= b; ++x) {
-            const int v = std::clamp((src[x] * 255) / std::max(1, paperLevel), 0, 255);
-            dst[x - a] = uchar(v);
-        }
+        for (int x = a; x <= b; ++x)
+            dst[x - a] = uchar(std::clamp(src[x] * 255 / paperLevel, 0, 255));
     }
     return out;
 }

@@ -14,6 +14,7 @@ struct Strip {
     QImage image;              // 8-bit grey, the line along its width, its left edge the column's
     double scale = 1;          // strip pixels per scan pixel
     int threshold = 0;         // darker than this is ink; 0: no ink told from the paper
+    int paper = 255, dark = 0; // the paper's level and the ink's
     QVector<int> ink;          // per strip column, the ink pixels in it (rules across the line left out)
     int left = -1, right = -1; // the first and last column with print; -1 none
 };

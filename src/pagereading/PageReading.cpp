@@ -37,13 +37,6 @@ bool hasQuery(const QString &typed) {
     return typed.contains(QLatin1Char('?')) || typed.contains(QLatin1Char('['));
 }
 
-FieldKind kindOf(const PrintedFields::Table &t, Field f) {
-    for (const PrintedFields::Place &p : t.places)
-        if (p.field == f)
-            return p.kind;
-    return FieldKind::Name;
-}
-
 } // namespace
 
 PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
@@ -85,16 +78,32 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             nextEdges[i] = LineImage::snapToGap(next, int(table_.places[i].from * end), reach, minGap);
     }
 
-    auto add = [&](Field f, FieldKind kind, QString read, int confidence) {
+    auto add = [&](Field f, FieldKind kind, const FieldText &read) {
         FieldRead r;
         r.field = f;
         r.typed = PrintedFields::typed(t, *in_.model, f);
-        r.read = read;
-        r.confidence = confidence;
-        r.compared = confidence >= minConfidence_ && !hasQuery(r.typed) && !read.isEmpty() &&
+        r.read = read.text;
+        r.confidence = read.confidence;
+        r.characters = read.characters;
+        r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
                      !r.typed.trimmed().isEmpty();
-        r.agrees = !r.compared || FieldCompare::agree(r.typed, read, kind);
+        if (r.compared) {
+            r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind);
+            r.agrees = r.doubt < minConfidence_;
+        }
         out.fields << r;
+    };
+    // Part of a reading, from character from to before to, trimmed.
+    auto part = [](const FieldText &text, int from, int to) {
+        FieldText p;
+        while (from < to && text.text[from].isSpace())
+            ++from;
+        while (to > from && text.text[to - 1].isSpace())
+            --to;
+        p.text = text.text.mid(from, to - from);
+        p.characters = text.characters.mid(from, to - from);
+        p.confidence = text.confidence;
+        return p;
     };
 
     for (int i = 0; i < n; ++i) {
@@ -107,41 +116,43 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             if (!rest.isNull()) {
                 const FieldText more = reader.read(rest, place.kind);
                 if (!more.text.isEmpty()) {
-                    text.text += more.text;
+                    if (text.characters.size() != text.text.size())
+                        text.characters = QVector<int>(text.text.size(), text.confidence);
+                    text.text += QLatin1Char(' ') + more.text;
+                    text.characters << 100
+                                    << (more.characters.size() == more.text.size()
+                                            ? more.characters
+                                            : QVector<int>(more.text.size(), more.confidence));
                     text.confidence = std::min(text.confidence, more.confidence);
                 }
             }
         }
         if (place.field == Field::Name) {
-            const int comma = int(text.text.indexOf(QLatin1Char(',')));
+            // The surname ends at its comma (which worn print may show as a point).
+            int comma = int(text.text.indexOf(QLatin1Char(',')));
+            if (comma < 0)
+                comma = int(text.text.indexOf(QLatin1Char('.')));
             const bool indented = s.left > 0.8 * pitchPx;
+            const int size = int(text.text.size());
             if (comma > 0) {
-                add(Field::Surname, FieldKind::Name, text.text.left(comma).trimmed(), text.confidence);
-                add(Field::Forenames, FieldKind::Name, text.text.mid(comma + 1).trimmed(), text.confidence);
+                add(Field::Surname, FieldKind::Name, part(text, 0, comma));
+                add(Field::Forenames, FieldKind::Name, part(text, comma + 1, size));
             } else if (indented) {
                 // The surname is left to the line above: only the forenames are printed here.
-                add(Field::Forenames, FieldKind::Name, text.text.trimmed(), text.confidence);
+                add(Field::Forenames, FieldKind::Name, part(text, 0, size));
             } else {
-                add(Field::Name, FieldKind::Name, text.text, text.confidence);
+                add(Field::Name, FieldKind::Name, text);
             }
             continue;
         }
-        add(place.field, place.kind, text.text, text.confidence);
+        add(place.field, place.kind, text);
     }
     if (table_.surnameHeading && p.heading) {
         const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale);
         const QImage crop = LineImage::field(h, 0, int(table_.headingTo * end));
         const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
-        add(Field::Surname, FieldKind::Name, text.text, text.confidence);
+        add(Field::Surname, FieldKind::Name, text);
     }
-    // Each field compared by its own kind.
-    for (FieldRead &r : out.fields)
-        if (r.compared)
-            r.agrees = FieldCompare::agree(r.typed, r.read,
-                                           r.field == Field::Surname || r.field == Field::Forenames ||
-                                                   r.field == Field::Name
-                                               ? FieldKind::Name
-                                               : kindOf(table_, r.field));
     return out;
 }
 
@@ -151,8 +162,8 @@ EntryDoubt doubtOf(const EntryRead &entry) {
     for (const FieldRead &r : entry.fields) {
         if (!r.compared || r.agrees)
             continue;
-        d.fields << FieldDoubt{r.field, r.typed, r.read, r.confidence};
-        d.score += r.confidence / 100.0;
+        d.fields << FieldDoubt{r.field, r.typed, r.read, r.doubt};
+        d.score += r.doubt / 100.0;
     }
     return d;
 }

@@ -25,9 +25,11 @@ struct FieldRead {
     PrintedFields::Field field;
     QString typed;
     QString read;
-    int confidence = 0;
-    bool compared = false; // read well enough to say something
-    bool agrees = true;
+    int confidence = 0;      // the reader's for the whole field
+    QVector<int> characters; // the reader's for each character read
+    bool compared = false;   // read well enough to say something
+    bool agrees = true;      // compared, and the same as typed, or too unsure of the difference to say
+    int doubt = -1;          // how sure the reader is that they differ (FieldCompare::doubtConfidence)
 };
 
 struct EntryRead {
@@ -70,8 +72,11 @@ public:
     void setProgress(std::function<void(const EntryRead &entry, int done, int total)> progress) {
         progress_ = std::move(progress);
     }
-    // The least confidence of a field that counts.
-    void setMinConfidence(int c) { minConfidence_ = c; }
+    // The least confidence of a field read that counts, and of a difference that makes it doubtful.
+    void setMinConfidence(int read, int difference) {
+        minReadConfidence_ = read;
+        minConfidence_ = difference;
+    }
 
     // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled.
     PageReadingResult run(int fromLine = 0);
@@ -89,7 +94,8 @@ private:
     QVector<PrintedLines::Place> places_;
     PrintedFields::Table table_;
     int threads_ = 0;
-    int minConfidence_ = 80;
+    int minReadConfidence_ = 80;
+    int minConfidence_ = 85;
     std::atomic<bool> cancelled_{false};
     std::function<void(const EntryRead &, int, int)> progress_;
 };

@@ -5,6 +5,9 @@
 #include <QImage>
 
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 #include <memory>
@@ -75,9 +78,30 @@ public:
         api_.SetVariable("tessedit_char_whitelist", whitelistOf(kind));
         api_.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
         api_.SetSourceResolution(300);
-        std::unique_ptr<char[]> text(api_.GetUTF8Text());
-        if (text)
-            out.text = QString::fromUtf8(text.get()).trimmed();
+        if (api_.Recognize(nullptr) != 0) {
+            api_.Clear();
+            return out;
+        }
+        // The text character by character, each with its own confidence, words parted by a space.
+        std::unique_ptr<tesseract::ResultIterator> it(api_.GetIterator());
+        if (it && !it->Empty(tesseract::RIL_SYMBOL)) {
+            bool first = true;
+            do {
+                if (!first && it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+                    out.text += QLatin1Char(' ');
+                    out.characters << 100;
+                }
+                std::unique_ptr<char[]> symbol(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+                if (!symbol)
+                    continue;
+                const int c = std::clamp(int(it->Confidence(tesseract::RIL_SYMBOL)), 0, 100);
+                for (const QChar ch : QString::fromUtf8(symbol.get())) {
+                    out.text += ch;
+                    out.characters << c;
+                }
+                first = false;
+            } while (it->Next(tesseract::RIL_SYMBOL));
+        }
         out.confidence = out.text.isEmpty() ? 0 : std::max(0, api_.MeanTextConf());
         api_.Clear();
         return out;

@@ -29,7 +29,7 @@ public:
     explicit ScriptedReader(std::atomic<int> *asked) : asked_(asked) {}
     FieldText read(const QImage &, FieldKind) override {
         ++*asked_;
-        return {QStringLiteral("ZZZZ"), 99};
+        return {QStringLiteral("ZZZZ"), 99, {}};
     }
 
 private:

@@ -3,7 +3,8 @@
 // calibrated from where their entries are really printed, once as a user lines them up at the
 // starting zoom (to the screen's pixel) and once zoomed in. Reported per period: the share of the
 // errors found (the entry doubtful, the field named) and the share of rightly typed entries marked
-// doubtful. The floors asserted lie a little below what the reader reaches, as a guard.
+// doubtful. The floors asserted lie a little below what the reader reaches, as a guard. The line
+// finder's measuring set of every kind of scan is measured the same way and reported by kind.
 
 #include "SamplePages.h"
 #include "TruthCalibration.h"
@@ -166,7 +167,8 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<double>("foundFloor");
         QTest::addColumn<double>("falseCeiling");
-        // Reached: every error found, no rightly typed entry marked (8 to 20 errors a period).
+        // Reached: every error found but one of the two pages of 1870 (94 %), no rightly typed entry
+        // marked (8 to 20 errors a period).
         QTest::newRow("1866 serif") << QStringLiteral("1866B3-0244") << 2 << 0.85 << 0.03;
         QTest::newRow("1840 fixed pitch") << QStringLiteral("1840D1-0031") << 4 << 0.85 << 0.03;
         QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
@@ -193,6 +195,40 @@ private slots:
             QVERIFY(total.foundShare() >= foundFloor);
             QVERIFY(total.falseShare() <= falseCeiling);
         }
+    }
+
+    // The measuring set of the line finder's kinds of scan (later-period faces, low contrast, fold
+    // shadows, scanner borders, short last columns, parts of a page, one page of two), each with
+    // typing errors, at the starting zoom.
+    void kindsOfScan() {
+        QHash<QString, Score> byKind;
+        QStringList kinds;
+        for (Sample s : pageKinds()) {
+            s.typingErrorsPer100 = 4;
+            if (!kinds.contains(s.kind))
+                kinds << s.kind;
+            byKind[s.kind].add(measure(s, 0));
+        }
+        Score total;
+        for (const QString &kind : kinds) {
+            const Score &k = byKind[kind];
+            total.add(k);
+            qInfo("%s: %d pages, %d of %d errors found (%.1f %%), %d of %d rightly typed entries marked "
+                  "(%.1f %%)",
+                  qPrintable(kind), k.pages, k.found, k.errors, 100 * k.foundShare(), k.falseMarks, k.right,
+                  100 * k.falseShare());
+            for (const QString &m : k.missed.mid(0, 4))
+                qInfo("  missed %s", qPrintable(m));
+            for (const QString &f : k.falsely.mid(0, 4))
+                qInfo("  marked %s", qPrintable(f));
+        }
+        qInfo("all kinds: %d of %d errors found (%.1f %%), %d of %d marked (%.1f %%)", total.found,
+              total.errors, 100 * total.foundShare(), total.falseMarks, total.right,
+              100 * total.falseShare());
+        // Reached: 65 % found, 4.3 % marked; the small print of the scans of a half or a third of a
+        // page, pale ink and the later bold faces are where it falls short.
+        QVERIFY(total.foundShare() >= 0.55);
+        QVERIFY(total.falseShare() <= 0.06);
     }
 };
 
