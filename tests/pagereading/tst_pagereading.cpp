@@ -9,6 +9,8 @@
 #include "pagereading/FieldCompare.h"
 #include "pagereading/PageReading.h"
 #include "pagereading/TesseractReader.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -256,6 +258,68 @@ private slots:
                               CheckCommand::ScanInput{made.scanPath, dir.filePath(QStringLiteral("s.ini"))});
         QVERIFY2(outText.contains(QStringLiteral("lines found on the page")), qPrintable(outText));
         for (const TypingError &e : readErrors(made.errorsPath))
+            QVERIFY2(outText.contains(QStringLiteral("typed \"%1\"").arg(e.typed)), qPrintable(e.typed));
+        QCOMPARE(status, int(CheckCommand::Findings));
+    }
+
+    // A scan checked before is lined up by its record in the settings, as the window would line it
+    // up, not by the lines found.
+    void checkCommandUsesTheRememberedCalibration() {
+        QString why;
+        if (!TesseractReader::available(&why))
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        Sample s = sampleNamed(QStringLiteral("1866B3-0244"));
+        s.faultOutOfOrder = false;
+        s.faultQuery.clear();
+        s.typingErrorsPer100 = 3;
+        Options options;
+        options.small = true;
+        options.dpi = 200;
+        Result made;
+        QString error;
+        QVERIFY2(makeSample(s, options, dir.path(), &made, &error), qPrintable(error));
+        const Calibrated c = calibrate(made, readTruth(made.truthPath), 0.5);
+        QVERIFY(c.ok);
+        ScanRecord r;
+        const QFileInfo scan(made.scanPath), sca(made.transcriptionPath);
+        r.ImgFile = scan.fileName();
+        r.ImgFileDir = scan.absolutePath() + QLatin1Char('/');
+        r.SCAFile = sca.fileName();
+        r.SCAFileDir = sca.absolutePath() + QLatin1Char('/');
+        r.NumColumns = c.layout.NumColumns;
+        r.ScanType = c.layout.ScanType;
+        r.RecNo = c.model->LineCount;
+        r.LastChecked = QStringLiteral("18 Dec 2026 10:00");
+        for (int k = 1; k <= 6; ++k) {
+            const bool used = k <= c.layout.NumColumns;
+            r.Top[k] = used ? c.calib.ColTop[k] : -1;
+            r.Left[k] = used ? c.calib.ColLeft[k] : -1;
+            r.First[k] = used ? c.calib.ColFirst[k] : -1;
+        }
+        r.LineIncrTop = c.calib.LineIncrTop;
+        r.LineIncrLeft = c.calib.LineIncrLeft;
+        r.FrameFontSize = 10;
+        r.BoxPerCent = 0.3f;
+        r.Scale = 50;
+        const QString settings = dir.filePath(QStringLiteral("s.ini"));
+        {
+            SettingsStore store(settings);
+            History history;
+            const SaveResult saved = SaveDefaults(store, false, GlobalSettings{}, QStringLiteral("0.1.0"),
+                                                  made.scanPath, r, history);
+            QVERIFY2(saved.wrote && saved.error.isEmpty(), qPrintable(saved.error));
+            QVERIFY(store.sync(error));
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const int status = CheckCommand::run({made.transcriptionPath}, out, err, CheckCommand::PdfOutput{},
+                                             CheckCommand::ScanInput{made.scanPath, settings});
+        QVERIFY2(outText.contains(QStringLiteral("the calibration remembered for this scan")),
+                 qPrintable(outText));
+        const QList<TypingError> errors = readErrors(made.errorsPath);
+        QVERIFY(!errors.isEmpty());
+        for (const TypingError &e : errors)
             QVERIFY2(outText.contains(QStringLiteral("typed \"%1\"").arg(e.typed)), qPrintable(e.typed));
         QCOMPARE(status, int(CheckCommand::Findings));
     }
