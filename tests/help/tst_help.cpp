@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 class TestHelp : public QObject {
@@ -21,6 +22,7 @@ private slots:
     void settingsFileFollowsXdg();
     void diagnosticsPageExplainsEveryLine();
     void buttonsOnEveryPage();
+    void everyPageFitsItsBox();
     void hideKeepsThePage();
     void aboutBox();
 };
@@ -51,6 +53,7 @@ void TestHelp::titles_data() {
                             "F5 to F10 keys, Auto levels and Adjust image (menu options)",
                             "F1 key or Commands help (menu option)",
                             "ALT+D keys (the Diagnostics box)",
+                            "The Diagnostics box (ALT+D), continued",
                             "L and R buttons (Rotate)",
                             "Image Options (menu options)",
                             "A and S keys (or Adjust columns buttons)",
@@ -63,7 +66,7 @@ void TestHelp::titles_data() {
 void TestHelp::titles() {
     QFETCH(int, page);
     QFETCH(QString, title);
-    QCOMPARE(HelpPages::count(), 28);
+    QCOMPARE(HelpPages::count(), 29);
     QCOMPARE(HelpPages::page(page, QStringLiteral("/x/Scanproof.conf")).title, title);
 }
 
@@ -120,14 +123,15 @@ void TestHelp::settingsFileFollowsXdg() {
 }
 
 void TestHelp::diagnosticsPageExplainsEveryLine() {
-    // The page of ALT+D names every word of every label the panel shows (its first and last lines
-    // are no figures).
+    // The page of ALT+D and the one after it name every word of every label the panel shows (its
+    // first and last lines are no figures).
     int page = 0;
     while (page < HelpPages::count() &&
            HelpPages::page(page, QString()).keys != std::vector<QKeyCombination>{Qt::ALT | Qt::Key_D})
         ++page;
     QVERIFY(page < HelpPages::count());
-    const QString text = HelpPages::page(page, QString()).text;
+    QVERIFY(page + 1 < HelpPages::count());
+    const QString text = HelpPages::page(page, QString()).text + HelpPages::page(page + 1, QString()).text;
     const QStringList lines = Diagnostics::DiagBoxText(Diagnostics::Figures{}).split(QLatin1Char('\r'));
     QCOMPARE(lines.size(), 18);
     for (int n = 1; n < lines.size() - 1; ++n)
@@ -160,6 +164,17 @@ void TestHelp::buttonsOnEveryPage() {
         w.ShowHelpPage(-1);
     QCOMPARE(w.pageShown(), 0);
     QVERIFY(!w.previousButton()->isEnabled());
+}
+
+void TestHelp::everyPageFitsItsBox() {
+    // A page read whole, without scrolling its box.
+    HelpWindow w(QStringLiteral("/x/Scanproof.conf"));
+    w.show();
+    for (int page = 0; page < HelpPages::count(); ++page) {
+        QCoreApplication::processEvents();
+        QVERIFY2(w.textBox()->verticalScrollBar()->maximum() == 0, qPrintable(w.titleLabel()->text()));
+        w.ShowHelpPage(+1);
+    }
 }
 
 void TestHelp::hideKeepsThePage() {
