@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using PrintedFields::Field;
 
@@ -173,7 +175,7 @@ PageReadingResult PageReading::run(int fromLine) {
     result.period = table_.period;
     if (!in_.model || in_.scan.isNull()) {
         result.status = PageReadingResult::Status::Unreadable;
-        result.message = QStringLiteral("The print could not be read: there is no scan.");
+        result.message = QStringLiteral("The print could not be read: there is no scan or no transcription.");
         return result;
     }
     if (table_.places.isEmpty()) {
@@ -191,7 +193,7 @@ PageReadingResult PageReading::run(int fromLine) {
         if (p.line >= fromLine)
             todo << p;
     const int total = int(todo.size());
-    QVector<EntryRead> entries(total);
+    std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
     std::atomic<bool> noReader{false};
     std::mutex progressLock;
@@ -202,11 +204,11 @@ PageReadingResult PageReading::run(int fromLine) {
             return;
         }
         for (int i = next++; i < total && !cancelled_; i = next++) {
-            entries[i] = readEntry(*reader, todo[i]);
+            entries[size_t(i)] = readEntry(*reader, todo[i]);
             const int d = ++done;
             if (progress_) {
                 std::lock_guard<std::mutex> lock(progressLock);
-                progress_(entries[i], d, total);
+                progress_(entries[size_t(i)], d, total);
             }
         }
     };
@@ -241,7 +243,7 @@ PageReadingResult PageReading::run(int fromLine) {
             }
         result.readable += any ? 1 : 0;
     }
-    result.entries = entries;
+    result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;
         result.message =

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 // Reading the printed page entry by entry and comparing each field with the typing. A job is made
 // with copies of what it reads (the scan, the transcription, the layout and the calibration), so it
