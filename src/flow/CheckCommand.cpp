@@ -113,7 +113,7 @@ bool appendReading(const ScanInput &scan, Transcription &m, QVector<ReportLine> 
     if (!o.error.isEmpty()) {
         err << scan.scan << ": " << asClause(o.error) << '\n';
         AppendSection(report, ReadingReport::heading(),
-                      {QStringLiteral("    The print could not be read: the scan ") + asClause(o.error)});
+                      {QStringLiteral("    The print could not be read: ") + asClause(o.error)});
         return false;
     }
     AppendSection(report, ReadingReport::heading(), ReadingReport::lines(o.result, m, o.calibratedBy));
