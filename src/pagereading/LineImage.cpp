@@ -118,11 +118,14 @@ QImage field(const Strip &s, int x0, int x1) {
     // The paper stretched to white and the ink kept as it is, so the reader sees the print and not
     // the paper's shade (stretching the ink to black as well thickens worn type).
     const int paperLevel = std::max(1, std::min(255, s.threshold + (255 - s.threshold) / 2));
+    // Pale ink on grey paper is darkened too, to the black of ordinary print.
+    const int inkLevel = s.paper - s.dark < 110 ? s.dark : 0;
+    const int range = std::max(1, paperLevel - inkLevel);
     for (int y = t; y <= u; ++y) {
         const uchar *src = s.image.constScanLine(y);
         uchar *dst = out.scanLine(y - t + margin) + margin;
         for (int x = a; x <= b; ++x)
-            dst[x - a] = uchar(std::clamp(src[x] * 255 / paperLevel, 0, 255));
+            dst[x - a] = uchar(std::clamp((src[x] - inkLevel) * 255 / range, 0, 255));
     }
     return out;
 }

@@ -225,7 +225,7 @@ private slots:
         qInfo("all kinds: %d of %d errors found (%.1f %%), %d of %d marked (%.1f %%)", total.found,
               total.errors, 100 * total.foundShare(), total.falseMarks, total.right,
               100 * total.falseShare());
-        // Reached: 65 % found, 4.3 % marked; the small print of the scans of a half or a third of a
+        // Reached: 65 % found, 3.7 % marked; the small print of the scans of a half or a third of a
         // page, pale ink and the later bold faces are where it falls short.
         QVERIFY(total.foundShare() >= 0.55);
         QVERIFY(total.falseShare() <= 0.06);
