@@ -34,19 +34,51 @@ Place NextRec() {
     return Place{600, 240, 495, 255};
 }
 
-Placement resize(qint32 windowWidth, qint32 windowHeight) {
+Placement resize(qint32 windowWidth, qint32 windowHeight, qint32 footHeight) {
     Placement p;
     p.view.Left = ViewLeft;
     p.view.Top = ViewTop;
     // The 900 and 150 leave room for the title bar, menu bar and borders of the outer size.
-    const qint32 h = windowHeight - FootFrameHeight - p.view.Top - 900;
+    const qint32 h = windowHeight - footHeight - p.view.Top - 900;
     p.view.Height = h > 0 ? h : 0;
-    const qint32 w = windowWidth - p.view.Left - 150;
+    const qint32 w = windowWidth - p.view.Left - FrameAllowanceWidth;
     p.view.Width = w > 0 ? w : 0;
     p.RdFrameLeft = p.view.Left;
     p.RdFrameTop = p.view.Top;
-    p.footFrame = Place{0, p.view.Height + p.view.Top + 10, windowWidth, FootFrameHeight};
+    p.footFrame = Place{0, p.view.Height + p.view.Top + 10, windowWidth, footHeight};
     return p;
+}
+
+FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth) {
+    // The designed margin right of the Exit button.
+    constexpr qint32 margin = 120;
+    const qint32 across = windowWidth - FrameAllowanceWidth;
+    FooterRows rows;
+    if (f.ExitButton.Left + f.ExitButton.Width + margin <= across)
+        return rows;
+    rows.rows = 2;
+    rows.shiftLeft = adjColsVisible ? f.AdjCols.Left : f.RotateFrame.Left;
+    rows.height = 2 * FootFrameHeight;
+    return rows;
+}
+
+QSize minimumWindow(QSize designed, QSize room) {
+    return designed.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QRect fitInto(const QRect &frame, const QRect &area) {
+    if (area.isEmpty())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
 }
 
 static void shiftRight(FooterLayout &f, qint32 by) {

@@ -11,7 +11,9 @@
 #include "platform/DialogRunner.h"
 #include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
+#include "desktop/ScreenFit.h"
 #include "windows/AboutBox.h"
+#include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
 #include "windows/StartForm.h"
@@ -49,7 +51,12 @@ void ScanproofApp::newScan() {
     saveDefaults();
     s.form.RdFrameVisible = false;
     watchTranscription(QString());
+    // The statistics go with the scan they counted; shown again, they count the next one.
+    if (form3_)
+        form3_->hide();
     startForm_->Load();
+    // In the middle of the screen, as at the start, wherever the main window was.
+    ScreenFit::centre(*startForm_);
     startForm_->show();
     startForm_->raise();
     startForm_->activateWindow();
