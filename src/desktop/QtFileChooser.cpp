@@ -19,7 +19,8 @@ void fitToScreen(QFileDialog &dialog) {
         return;
     const QRect area = screen->availableGeometry();
     const QSize hint = dialog.sizeHint();
-    const QSize wanted(std::max(hint.width(), area.width() * 11 / 20), std::max(hint.height(), area.height() * 3 / 5));
+    const QSize wanted(std::max(hint.width(), area.width() * 11 / 20),
+                       std::max(hint.height(), area.height() * 3 / 5));
     dialog.resize(wanted.boundedTo(area.size() * 9 / 10));
     if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         QHeaderView *header = tree->header();

@@ -12,7 +12,8 @@ void centre(QWidget &window) {
         return;
     const QRect area = screen->availableGeometry();
     const QSize size = window.frameGeometry().size();
-    window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    window.move(area.left() + (area.width() - size.width()) / 2,
+                area.top() + (area.height() - size.height()) / 2);
 }
 
 } // namespace ScreenFit

@@ -62,7 +62,8 @@ QString transcriptionBeside(const QString &scanPath) {
     const QFileInfoList files = scan.dir().entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
     for (const char *extension : {"SCA", "VRX"})
         for (const QFileInfo &f : files)
-            if (f.completeBaseName() == base && f.suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+            if (f.completeBaseName() == base &&
+                f.suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
                 return f.absoluteFilePath();
     return QString();
 }
@@ -81,9 +82,8 @@ QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
     }
     DialogStart start = dialogStart(s.history, kind);
     if (kind == FileKind::Transcription && !s.model.ScanFile.isEmpty()) {
-        const bool rememberedHere =
-            s.history.HistIndex >= 1 && !start.fileName.isEmpty() &&
-            QFileInfo(QDir(start.folder).filePath(start.fileName)).isFile();
+        const bool rememberedHere = s.history.HistIndex >= 1 && !start.fileName.isEmpty() &&
+                                    QFileInfo(QDir(start.folder).filePath(start.fileName)).isFile();
         if (!rememberedHere) {
             const QString beside = transcriptionBeside(s.model.ScanFile);
             start.folder = QFileInfo(s.model.ScanFile).absolutePath();

@@ -363,8 +363,7 @@ void Form1::layoutWindow() {
     const qint32 outerWidth = qRound(s.twips.fromPixelsX(outer.width()));
     const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth);
     footShiftLeft_ = rows.rows > 1 ? rows.shiftLeft : 0;
-    const auto p =
-        WindowLayout::resize(outerWidth, qRound(s.twips.fromPixelsY(outer.height())), rows.height);
+    const auto p = WindowLayout::resize(outerWidth, qRound(s.twips.fromPixelsY(outer.height())), rows.height);
     im_->Place(p.view.Left, p.view.Top, p.view.Width, p.view.Height);
     s.form.RdFrameLeft = p.RdFrameLeft;
     s.form.RdFrameTop = p.RdFrameTop;
@@ -418,8 +417,8 @@ void Form1::closeEvent(QCloseEvent *event) {
 
 QMargins Form1::frameAllowance() const {
     const QRect frame = frameGeometry(), inner = geometry();
-    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                         frame.bottom() - inner.bottom());
+    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
     if (!known.isNull())
         return known;
     // Not yet framed: a title bar and thin borders, as most window managers draw them.

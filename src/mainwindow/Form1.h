@@ -106,7 +106,7 @@ private:
     QLabel *adjColText_[2];
     QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too
     QHash<QString, QMenu *> menus_;    // by path
-    int footShiftLeft_ = 0;   // the footer's second row: twips its frames move left (0: one row)
+    int footShiftLeft_ = 0;            // the footer's second row: twips its frames move left (0: one row)
     std::vector<Control> controls_;    // one per command with a menu item or a button, in table order
     std::unordered_map<CommandId, std::function<void()>> handlers_;
 };

@@ -3,6 +3,7 @@
 
 #include "commands/CommandId.h"
 #include "commands/Diagnostics.h"
+#include "desktop/ScreenFit.h"
 #include "flow/Reload.h"
 #include "flow/TranscriptionWatch.h"
 #include "help/HelpPages.h"
@@ -11,7 +12,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
-#include "desktop/ScreenFit.h"
 #include "windows/AboutBox.h"
 #include "windows/Form3.h"
 #include "windows/HelpWindow.h"

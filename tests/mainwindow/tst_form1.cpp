@@ -488,11 +488,13 @@ void TestForm1::boxClippedToTheView() {
                 ++(viewport.contains(x, y) ? inside : outside);
     QVERIFY(inside > 0);
     QCOMPARE(outside, 0);
-    // Wholly inside: nothing is cut.
+    // Wholly inside: nothing is cut. A cut entry shows whole in the box's tooltip.
     s.box.Left = 300;
     s.box.Top = 300;
+    s.box.WholeEntry = QStringLiteral("GARDNER, Sa?ah  Dewsbury  9b  673");
     w.syncFromState();
     QVERIFY(w.recordBox()->mask().isEmpty());
+    QCOMPARE(w.recordBox()->toolTip(), s.box.WholeEntry);
 }
 
 void TestForm1::boxMouseReportsTwips() {
