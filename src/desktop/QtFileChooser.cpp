@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 #include <algorithm>
 
@@ -22,6 +23,12 @@ void fitToScreen(QFileDialog &dialog) {
     const QSize wanted(std::max(hint.width(), area.width() * 11 / 20),
                        std::max(hint.height(), area.height() * 3 / 5));
     dialog.resize(wanted.boundedTo(area.size() * 9 / 10));
+    // The places on the left as wide as their names.
+    if (auto *split = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+        split && split->count() == 2) {
+        const int side = std::max(split->widget(0)->sizeHint().width(), dialog.width() / 5);
+        split->setSizes({side, std::max(1, dialog.width() - side)});
+    }
     if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         QHeaderView *header = tree->header();
         header->setStretchLastSection(false);

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 
@@ -432,9 +433,12 @@ void Form1::keepOnScreen() {
         return;
     const QRect area = sc->availableGeometry();
     const QMargins frame = frameAllowance();
-    const QSize designed(s.twips.toPixelsX(WindowLayout::MinWindowWidth),
-                         s.twips.toPixelsY(WindowLayout::MinWindowHeight));
-    setMinimumSize(WindowLayout::minimumWindow(designed, area.size().shrunkBy(frame)));
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize least = WindowLayout::minimumWindow(
+        WindowLayout::twoRowWidth(s.footer, s.form.AdjColsVisible),
+        QSize(qFloor(s.twips.fromPixelsX(room.width())), qFloor(s.twips.fromPixelsY(room.height()))));
+    setMinimumSize(
+        QSize(s.twips.toPixelsX(least.width()), s.twips.toPixelsY(least.height())).boundedTo(room));
     if (isMaximized() || isFullScreen())
         return;
     const QRect outer(pos(), size().grownBy(frame));

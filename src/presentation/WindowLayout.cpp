@@ -1,5 +1,7 @@
 #include "presentation/WindowLayout.h"
 
+#include <algorithm>
+
 namespace WindowLayout {
 
 Place AdjColText(int index) {
@@ -49,21 +51,37 @@ Placement resize(qint32 windowWidth, qint32 windowHeight, qint32 footHeight) {
     return p;
 }
 
+namespace {
+// The footer's width in one row: to the Exit button and the designed margin right of it.
+qint32 oneRowWidth(const FooterLayout &f) {
+    return f.ExitButton.Left + f.ExitButton.Width + 120;
+}
+qint32 secondRowShift(const FooterLayout &f, bool adjColsVisible) {
+    return adjColsVisible ? f.AdjCols.Left : f.RotateFrame.Left;
+}
+} // namespace
+
 FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth) {
-    // The designed margin right of the Exit button.
-    constexpr qint32 margin = 120;
-    const qint32 across = windowWidth - FrameAllowanceWidth;
     FooterRows rows;
-    if (f.ExitButton.Left + f.ExitButton.Width + margin <= across)
+    if (oneRowWidth(f) <= windowWidth - FrameAllowanceWidth)
         return rows;
     rows.rows = 2;
-    rows.shiftLeft = adjColsVisible ? f.AdjCols.Left : f.RotateFrame.Left;
+    rows.shiftLeft = secondRowShift(f, adjColsVisible);
     rows.height = 2 * FootFrameHeight;
     return rows;
 }
 
-QSize minimumWindow(QSize designed, QSize room) {
-    return designed.boundedTo(room.expandedTo(QSize(1, 1)));
+qint32 twoRowWidth(const FooterLayout &f, bool adjColsVisible) {
+    const qint32 rows =
+        std::max(f.FootLabel.Left + f.FootLabel.Width, oneRowWidth(f) - secondRowShift(f, adjColsVisible));
+    return rows + FrameAllowanceWidth;
+}
+
+QSize minimumWindow(qint32 twoRowWidth, QSize room) {
+    const QSize least = MinWindowWidth <= room.width()
+                            ? QSize(MinWindowWidth, MinWindowHeight)
+                            : QSize(twoRowWidth, MinWindowHeight + FootFrameHeight);
+    return least.boundedTo(room.expandedTo(QSize(1, 1)));
 }
 
 QRect fitInto(const QRect &frame, const QRect &area) {

@@ -42,8 +42,12 @@ struct FooterRows {
 };
 FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth);
 
-// The window's least size: as designed, or the room there is when that is smaller (any one unit).
-QSize minimumWindow(QSize designed, QSize room);
+// The narrowest window (outer width, twips) that shows the whole footer in two rows.
+qint32 twoRowWidth(const FooterLayout &f, bool adjColsVisible);
+// The window's least size (twips) in the room there is (twips): as designed where that fits; else as
+// narrow as the footer in two rows allows (twoRowWidth) and taller by its second row; never more
+// than the room.
+QSize minimumWindow(qint32 twoRowWidth, QSize room);
 // A window's frame moved and, where it is larger, shrunk so that it lies inside area.
 QRect fitInto(const QRect &frame, const QRect &area);
 

@@ -148,16 +148,22 @@ void TestScreenFit::mainWindowInsideTheScreen() {
                          w->frameGeometry().bottom() - w->geometry().bottom());
     QVERIFY(w->minimumWidth() + frame.left() + frame.right() <= area.width());
     QVERIFY(w->minimumHeight() + frame.top() + frame.bottom() <= area.height());
+    // Where the footer does not fit in one row it takes two, and the window may be narrower still.
+    QVERIFY(w->minimumWidth() < area.width() * 9 / 10);
 
     r.key(Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(w->diagPanel()->isVisible());
-    for (bool maximised : {false, true}) {
-        if (maximised) {
+    for (const QString &state :
+         {QStringLiteral("opened"), QStringLiteral("least"), QStringLiteral("maximised")}) {
+        if (state == QLatin1String("least")) {
+            // As small as it goes, the footer still whole.
+            w->resize(w->minimumSize());
+            QTRY_COMPARE(w->size(), w->minimumSize());
+        } else if (state == QLatin1String("maximised")) {
             w->showMaximized();
             QTRY_VERIFY(w->isMaximized());
             QTRY_VERIFY(w->frameGeometry().width() <= area.width());
         }
-        const QString state = maximised ? QStringLiteral("maximised") : QStringLiteral("opened");
         QVERIFY2(area.contains(w->frameGeometry()), qPrintable(state));
         for (const char *name : {"ExitButton", "ShowStats", "Frame4", "FootLabel", "im"}) {
             const QWidget *c = w->findChild<QWidget *>(QLatin1String(name));
