@@ -130,6 +130,13 @@ const std::vector<PageRow> &rows() {
           "or altered in the transcription file, so that you only need to check ",
           "your corrections. After the last changed entry it starts again ", "with the first."},
          {Qt::Key_N}},
+        {"F5 to F10 keys, Auto levels and Adjust image (menu options)",
+         {"For a faint or dark scan: F5 and F6 make it darker or brighter, ",
+          "F7 and F8 lower or raise its contrast, and F9 and F10 its gamma (the middle greys). ",
+          "Auto levels stretches the scan's own greys from black to white. ",
+          "Adjust image shows them all on sliders, with Reset. ",
+          "They are remembered for each scan; the scan file itself is never changed."},
+         {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10}},
     };
     return pages;
 }

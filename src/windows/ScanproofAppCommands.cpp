@@ -1,5 +1,6 @@
 // The main window's commands that reach beyond the window itself: the reload and the watch on the
-// transcription, a new scan, the commands help, the About box and the diagnostics panel.
+// transcription, a new scan, the commands help, the About box, the diagnostics panel and the Adjust
+// image dialog.
 
 #include "commands/CommandId.h"
 #include "commands/Diagnostics.h"
@@ -10,9 +11,11 @@
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/Form1.h"
 #include "platform/DialogRunner.h"
+#include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
 #include "windows/AboutBox.h"
+#include "windows/AdjustDialog.h"
 #include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
@@ -32,6 +35,16 @@ void ScanproofApp::wireWindowCommands() {
     w.bind(CommandId::CommandsHelp, [this] { showCommandsHelp(); });
     w.bind(CommandId::About, [this] { showAbout(); });
     w.bind(CommandId::ToggleDiagnostics, [this] { toggleDiagnostics(); });
+    w.bind(CommandId::AdjustImage, [this] {
+        // The scan follows the sliders while the dialog is open; Cancel hands back where it began.
+        AdjustDialog dialog(s.form.Adjust, form1_);
+        dialog.onChange = [this](const ImageAdjust &a) {
+            s.form.Adjust = a;
+            s.im->SetAdjust(a);
+        };
+        dialogs_->run(dialog);
+        form1_->focusDummyBox();
+    });
     w.Form_Paint = [this] { scheduleChangeCheck(); };
 }
 

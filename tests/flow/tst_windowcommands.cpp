@@ -1,6 +1,7 @@
 // The main window's commands beyond the box, in a whole run over the sample pages: the notice and
 // the reload of a transcription saved again on disk, the next changed entry, the commands help, the
-// About box, the diagnostics panel, Load new scan for further scans in the same run, and Exit.
+// About box, the diagnostics panel, brightness, contrast and gamma (keys, menu and dialog), Load new
+// scan for further scans in the same run, and Exit.
 
 #include "AppRun.h"
 #include "commands/Diagnostics.h"
@@ -16,6 +17,7 @@
 #include "settings/SettingsStore.h"
 #include "statistics/StatsViews.h"
 #include "windows/AboutBox.h"
+#include "windows/AdjustDialog.h"
 #include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
@@ -29,6 +31,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,6 +89,7 @@ private slots:
     void reloadWhileChecking();
     void helpAboutAndDiagnostics();
     void refusedWhileCalibrating();
+    void adjustImage();
     void newScansInOneRun();
     void newScanPutsTheStatisticsAway();
     void wrongPicksChosenAgain();
@@ -214,16 +218,70 @@ void TestWindowCommands::refusedWhileCalibrating() {
     QVERIFY(!r.noted(Reload::changedNotice()));
 }
 
+void TestWindowCommands::adjustImage() {
+    Run r;
+    r.app->openFiles(sample(QStringLiteral("1866B3-0244.jpg")), r.copy(QStringLiteral("1866B3-0244.SCA")));
+    r.calibrate();
+    RunState &s = r.s();
+    ScanView *view = r.window()->view();
+    QVERIFY(view->adjust().isNone());
+
+    // The keys step each value and the view follows; a step past the end stays there.
+    for (const int k : {Qt::Key_F6, Qt::Key_F6, Qt::Key_F8, Qt::Key_F9, Qt::Key_F7, Qt::Key_F7})
+        r.key(k);
+    const ImageAdjust stepped{10, -10, 90, false};
+    QCOMPARE(s.form.Adjust, stepped);
+    QCOMPARE(view->adjust(), stepped);
+    for (int i = 0; i < 30; ++i)
+        r.key(Qt::Key_F10);
+    QCOMPARE(view->adjust().gamma, ImageAdjust::MaxGamma);
+    r.action("MenuAutoLevels")->trigger();
+    QVERIFY(r.action("MenuAutoLevels")->isChecked());
+    QVERIFY(view->adjust().autoLevels);
+
+    // The dialog shows the scan as the sliders move; Cancel goes back, OK keeps them.
+    const ImageAdjust before = s.form.Adjust;
+    r.dialogs.onRun = [&](QDialog &d) {
+        auto &dialog = static_cast<AdjustDialog &>(d);
+        QCOMPARE(dialog.value(), before);
+        dialog.brightnessSlider()->setValue(30);
+        QCOMPARE(view->adjust().brightness, 30);
+        dialog.reject();
+    };
+    r.action("MenuAdjustImage")->trigger();
+    QCOMPARE(r.dialogs.shown, QStringList{QStringLiteral("AdjustDialog")});
+    QCOMPARE(s.form.Adjust, before);
+    QCOMPARE(view->adjust(), before);
+    r.dialogs.onRun = [&](QDialog &d) {
+        auto &dialog = static_cast<AdjustDialog &>(d);
+        dialog.resetButton()->click();
+        QVERIFY(view->adjust().isNone());
+        dialog.contrastSlider()->setValue(150);
+        dialog.accept();
+    };
+    r.action("MenuAdjustImage")->trigger();
+    QCOMPARE(s.form.Adjust, (ImageAdjust{0, 150, 100, false}));
+    QCOMPARE(view->adjust(), s.form.Adjust);
+    QVERIFY(!r.action("MenuAutoLevels")->isChecked());
+    r.action("MenuResetAdjust")->trigger();
+    QVERIFY(s.form.Adjust.isNone());
+    QVERIFY(view->adjust().isNone());
+}
+
 void TestWindowCommands::newScansInOneRun() {
     Run r;
     const QString first = r.copy(QStringLiteral("1866B3-0244.SCA"));
     r.app->openFiles(sample(QStringLiteral("1866B3-0244.jpg")), first);
     r.calibrate();
     RunState &s = r.s();
-    // Lined up somewhere of its own, and shown in negative: both are remembered for this scan.
+    // Lined up somewhere of its own, shown in negative and brighter: all are remembered for this scan.
     r.key(Qt::Key_Home);
     r.action("MenuNegative")->trigger();
     QVERIFY(r.window()->view()->isNegated());
+    r.key(Qt::Key_F6);
+    r.action("MenuAutoLevels")->trigger();
+    const ImageAdjust adjusted{ImageAdjust::BrightnessStep, 0, 100, true};
+    QCOMPARE(r.window()->view()->adjust(), adjusted);
     const auto tops = s.calib.ColTop;
     const auto lefts = s.calib.ColLeft;
     const auto firsts = s.calib.ColFirst;
@@ -237,6 +295,8 @@ void TestWindowCommands::newScansInOneRun() {
     // A new picture as stored: the first one's negative is not carried over.
     QVERIFY(!r.window()->view()->isNegated());
     QVERIFY(!s.form.MenuNegativeChecked);
+    QVERIFY(r.window()->view()->adjust().isNone());
+    QVERIFY(s.form.Adjust.isNone());
     QVERIFY(s.model.TransFile.endsWith(QStringLiteral("1840D1-0031.SCA")));
 
     // The first scan again: lined up from its history, in negative once.
@@ -248,6 +308,8 @@ void TestWindowCommands::newScansInOneRun() {
     QCOMPARE(int(s.model.CurrentLine), firsts[1]);
     QVERIFY(s.form.MenuNegativeChecked);
     QVERIFY(r.window()->view()->isNegated());
+    QCOMPARE(s.form.Adjust, adjusted);
+    QCOMPARE(r.window()->view()->adjust(), adjusted);
     r.calibrate();
     QCOMPARE(s.calib.ColTop, tops);
     QCOMPARE(s.calib.ColFirst, firsts);

@@ -45,7 +45,8 @@ void TestHelp::titles_data() {
                             "Print button (on the Statistics Screen)",
                             "Flagged Records etc buttons (on the Statistics Screen)",
                             "Restore Defaults button (on the Start Screen)",
-                            "N key or Next changed entry (menu option)"};
+                            "N key or Next changed entry (menu option)",
+                            "F5 to F10 keys, Auto levels and Adjust image (menu options)"};
     for (int k = 0; k < int(std::size(titles)); ++k)
         QTest::newRow(qPrintable(QString::number(k))) << k << QString::fromLatin1(titles[k]);
 }
@@ -53,7 +54,7 @@ void TestHelp::titles_data() {
 void TestHelp::titles() {
     QFETCH(int, page);
     QFETCH(QString, title);
-    QCOMPARE(HelpPages::count(), 20);
+    QCOMPARE(HelpPages::count(), 21);
     QCOMPARE(HelpPages::page(page, QStringLiteral("/x/Scanproof.conf")).title, title);
 }
 

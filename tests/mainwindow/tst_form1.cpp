@@ -103,7 +103,13 @@ void TestForm1::menusAsDesigned() {
 
     QMenu *image = topMenu(w, "Image Options");
     QCOMPARE(items(image), (QStringList{"Zoom >", "-", "Magnifier", "Negative", "Mirror image",
-                                        "Anti alias [x]", "Smoothing [x]"}));
+                                        "Anti alias [x]", "Smoothing [x]", "-", "Adjust image ...",
+                                        "Auto levels", "Brightness, contrast, gamma >"}));
+    QCOMPARE(items(image->findChild<QMenu *>("MenuAdjust")),
+             (QStringList{"Brightness down", "Brightness up", "Contrast down", "Contrast up", "Gamma down",
+                          "Gamma up", "-", "Reset"}));
+    QCOMPARE(w.findChild<QAction *>("MenuBrightnessDown")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(w.findChild<QAction *>("MenuGammaUp")->shortcut(), QKeySequence(Qt::Key_F10));
     QCOMPARE(items(image->findChild<QMenu *>("MenuZoom")), (QStringList{"Zoom in (F11)", "Zoom out (F12)"}));
     QCOMPARE(w.findChild<QAction *>("MenuZoomIn")->shortcut(), QKeySequence(Qt::Key_F11));
     QCOMPARE(w.findChild<QAction *>("MenuZoomOut")->shortcut(), QKeySequence(Qt::Key_F12));
