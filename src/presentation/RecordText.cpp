@@ -153,11 +153,11 @@ QString footer(const Transcription &m, const QString &whole = QString()) {
 // Whether a footer line fits the footer label's width. The measurer is set to the footer's face for
 // the question and back to the box's after it; bold, it errs on the side of "no room".
 bool footerRoom(RunState &s, const QString &line) {
-    if (!s.measure)
-        return line.length() <= 60;
-    s.measure->setFont(QStringLiteral("Arial"), 8.25);
-    const bool fits = s.measure->width(line) <= s.footer.FootLabel.Width;
-    s.measure->setFont(s.box.FontFace, s.calib.FrameFontSize);
+    if (s.measure)
+        s.measure->setFont(QStringLiteral("Arial"), 8.25);
+    const bool fits = widthOf(s.measure, line) <= s.footer.FootLabel.Width;
+    if (s.measure)
+        s.measure->setFont(s.box.FontFace, s.calib.FrameFontSize);
     return fits;
 }
 
