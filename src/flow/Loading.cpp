@@ -6,6 +6,7 @@
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "presentation/PageTitle.h"
+#include "settings/RememberedFlags.h"
 #include "settings/ScanHistory.h"
 #include "state/RunState.h"
 #include "transcription/TranscriptionReader.h"
@@ -152,6 +153,9 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     s.TransFileTime = QFileInfo(m.TransFile).lastModified();
     s.TransFileStamp = FileStamp::of(m.TransFile);
     s.Changes = EntryChanges();
+    // The same scan and transcription checked before: its flags come back onto their entries.
+    s.FlagsRestored =
+        qint16(s.history.HistIndex >= 1 ? RememberedFlags::restore(m, s.history.currentRecord().Flagged) : 0);
     return m.TransFile;
 }
 
