@@ -3,6 +3,7 @@
 // and footer included, stays inside the screen's available area.
 
 #include "AppRun.h"
+#include "desktop/QtFileChooser.h"
 #include "desktop/ScanView.h"
 #include "help/HelpPages.h"
 #include "mainwindow/DiagPanel.h"
@@ -12,9 +13,14 @@
 #include "windows/HelpWindow.h"
 #include "windows/StartForm.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -67,6 +73,7 @@ private slots:
     void wholeLabels_data();
     void wholeLabels();
     void mainWindowInsideTheScreen();
+    void fileDialogSizedToTheScreen();
 };
 
 void TestScreenFit::screenAsConfigured() {
@@ -177,6 +184,47 @@ void TestScreenFit::mainWindowInsideTheScreen() {
                  qPrintable(state));
         QVERIFY2(onScreen(*w->diagPanel(), area), qPrintable(state));
     }
+}
+
+// The open dialog takes a good part of the screen, inside it, with its columns as wide as what they
+// show; it opens where it is asked, on the file asked for.
+void TestScreenFit::fileDialogSizedToTheScreen() {
+    QtFileChooser chooser;
+    FileChooser::Request request;
+    request.title = QStringLiteral("Select the file containing your transcription");
+    request.filters = {QStringLiteral("VRX and SCA Files (*.SCA *.VRX)"), QStringLiteral("All Files (*)")};
+    request.folder = QStringLiteral(SCANPROOF_SOURCE_DIR "/samples");
+    request.fileName = QStringLiteral("1866B3-0244.SCA");
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            seen << QStringLiteral("no dialog");
+            return;
+        }
+        const QRect area = dialog->screen()->availableGeometry();
+        if (dialog->width() < area.width() / 2 || dialog->height() < area.height() / 2)
+            seen << QStringLiteral("small: %1 x %2").arg(dialog->width()).arg(dialog->height());
+        if (!area.contains(dialog->frameGeometry()))
+            seen << QStringLiteral("off the screen");
+        auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QTRY_VERIFY(tree && tree->model()->rowCount(tree->rootIndex()) >= 4);
+        // "531.92 KiB", not "531...KiB".
+        const QFontMetrics fm(tree->font());
+        const QAbstractItemModel *model = tree->model();
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+            for (int column = 1; column < tree->header()->count(); ++column) {
+                const QString text = model->index(row, column, tree->rootIndex()).data().toString();
+                if (tree->header()->sectionSize(column) < fm.horizontalAdvance(text))
+                    seen << QStringLiteral("\"%1\" cut").arg(text);
+            }
+        const QStringList selected = dialog->selectedFiles();
+        if (selected.size() != 1 || !selected.first().endsWith(QLatin1String("/samples/1866B3-0244.SCA")))
+            seen << QStringLiteral("selected ") + selected.join(QLatin1Char(','));
+        dialog->reject();
+    });
+    QCOMPARE(chooser.choose(request), QString());
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1String("; "))));
 }
 
 QTEST_MAIN(TestScreenFit)
