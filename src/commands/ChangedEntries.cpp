@@ -26,8 +26,11 @@ void NextChangedEntry(RunState &s) {
     const int current = s.model.CurrentLine;
     const auto next = std::upper_bound(lines.cbegin(), lines.cend(), current);
     const int index = next == lines.cend() ? 0 : int(next - lines.cbegin());
-    const int target = lines[index];
+    GoToEntry(s, lines[index]);
+    s.notes.set(Notes::AddNote, positionNote(index + 1, int(lines.size())));
+}
 
+void GoToEntry(RunState &s, int target) {
     // From the top of the column the entry stands in, step down to it as ENTER would.
     int column = 1;
     const int columns = std::clamp<int>(s.layout.NumColumns, 1, 6);
@@ -41,7 +44,6 @@ void NextChangedEntry(RunState &s) {
         PageGeometry::LineStep(s, +1);
     for (int guard = 0; m.CurrentLine > target && m.CurrentLine >= 1 && guard <= m.LineCount; ++guard)
         PageGeometry::LineStep(s, -1);
-    s.notes.set(Notes::AddNote, positionNote(index + 1, int(lines.size())));
 }
 
 } // namespace ChangedEntries

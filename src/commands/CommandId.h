@@ -10,6 +10,8 @@ enum class CommandId {
     Recalibrate,
     Reload,
     NextChanged,
+    NextDoubtful,
+    PreviousDoubtful,
     RepeatedSurnames,
     ShowStats,
     BoxColour1,

@@ -1,6 +1,7 @@
 #include "commands/Commands.h"
 
 #include "commands/ChangedEntries.h"
+#include "commands/DoubtfulEntries.h"
 #include "commands/RecordButtons.h"
 #include "geometry/Rotation.h"
 #include "geometry/Zoom.h"
@@ -204,6 +205,19 @@ std::vector<Command> build() {
                 return s.calib.CalibStage == 0 && !s.Changes.changedLines.isEmpty();
             })
             .runs(ChangedEntries::NextChangedEntry));
+    const Test doubts = [](const RunState &s) {
+        return s.calib.CalibStage == 0 && !s.reading.doubts.isEmpty();
+    };
+    add(Row(Id::NextDoubtful)
+            .item(options, "MenuNextDoubtful", "Next doubtful entry")
+            .keys({Qt::Key_D})
+            .enabled(doubts)
+            .runs(DoubtfulEntries::NextDoubtfulEntry));
+    add(Row(Id::PreviousDoubtful)
+            .item(options, "MenuPreviousDoubtful", "Previous doubtful entry")
+            .keys({Qt::SHIFT | Qt::Key_D})
+            .enabled(doubts)
+            .runs(DoubtfulEntries::PreviousDoubtfulEntry));
     add(separator(options));
     add(Row(Id::RepeatedSurnames)
             .item(options, "MenuShowRptSurnames", "Show repeated surnames")

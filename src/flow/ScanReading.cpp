@@ -17,23 +17,6 @@ namespace {
 // Twips a pixel of the screen the calibration was taken on: a standard screen's (there is none here).
 constexpr double ScreenTwips = 15;
 
-bool fromRecord(const ScanRecord &r, const PeriodLayout &layout, const Transcription &m, Calibration &c,
-                PrintedLines::View &view) {
-    if (r.Scale <= 0 || r.LineIncrTop <= 0)
-        return false;
-    for (int k = 1; k <= layout.NumColumns && k <= 6; ++k) {
-        if (r.Top[k] < 0 || r.Left[k] < 0 || r.First[k] < 1 || r.First[k] > m.LineCount)
-            return false;
-        c.ColTop[k] = r.Top[k];
-        c.ColLeft[k] = r.Left[k];
-        c.ColFirst[k] = r.First[k];
-    }
-    c.LineIncrTop = r.LineIncrTop;
-    c.LineIncrLeft = r.LineIncrLeft;
-    view.zoomFactor = r.Scale / 100.0;
-    return true;
-}
-
 // The entries laid down the lines found from the first entry at the top of column 1.
 bool placeOnLines(const PageLines::Found &f, const PeriodLayout &layout, const Transcription &m,
                   Calibration &c, PrintedLines::View &view) {
@@ -83,6 +66,23 @@ bool fromLinesFound(const QImage &image, PeriodLayout &layout, const Transcripti
 
 } // namespace
 
+bool rememberedCalibration(const ScanRecord &r, const PeriodLayout &layout, const Transcription &m,
+                           Calibration &c, PrintedLines::View &view) {
+    if (r.Scale <= 0 || r.LineIncrTop <= 0)
+        return false;
+    for (int k = 1; k <= layout.NumColumns && k <= 6; ++k) {
+        if (r.Top[k] < 0 || r.Left[k] < 0 || r.First[k] < 1 || r.First[k] > m.LineCount)
+            return false;
+        c.ColTop[k] = r.Top[k];
+        c.ColLeft[k] = r.Left[k];
+        c.ColFirst[k] = r.First[k];
+    }
+    c.LineIncrTop = r.LineIncrTop;
+    c.LineIncrLeft = r.LineIncrLeft;
+    view.zoomFactor = r.Scale / 100.0;
+    return true;
+}
+
 Outcome read(const QString &scan, Transcription &m, History history, const FieldReaderFactory &readers,
              int threads) {
     Outcome out;
@@ -112,7 +112,7 @@ Outcome read(const QString &scan, Transcription &m, History history, const Field
     PrintedLines::View view;
     view.twipsPerPixelX = view.twipsPerPixelY = ScreenTwips;
     view.imageSize = image.size();
-    if (history.HistIndex >= 1 && fromRecord(record, layout, m, c, view)) {
+    if (history.HistIndex >= 1 && rememberedCalibration(record, layout, m, c, view)) {
         out.calibratedBy = QStringLiteral("the calibration remembered for this scan");
     } else {
         c = Calibration();

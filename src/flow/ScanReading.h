@@ -5,6 +5,7 @@
 #include <QString>
 
 struct History;
+struct ScanRecord;
 
 // `--check --scan`: the scan's print read without a window, lined up by the calibration the
 // settings remember for the scan (as the window lines up a scan checked before), or else by the
@@ -16,6 +17,11 @@ struct Outcome {
     QString calibratedBy; // "the calibration remembered for this scan", "the lines found on the page", empty
     QString error;        // the scan could not be loaded or read: why
 };
+
+// The columns a scan's own record remembers, as the window lines the scan up with them: false when
+// the record holds no whole calibration for the layout's columns.
+bool rememberedCalibration(const ScanRecord &r, const PeriodLayout &layout, const Transcription &m,
+                           Calibration &c, PrintedLines::View &view);
 
 // m has been read (its ScanFile set to scan); history as the settings hold it. readers: one reader a
 // thread; threads 0: all the machine has less one.

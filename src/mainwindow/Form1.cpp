@@ -22,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -266,6 +267,12 @@ void Form1::buildFooter() {
     footLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     footLabel_->setWordWrap(true);
 
+    readingStatus_ = new QLabel(footFrame_);
+    readingStatus_->setObjectName(QStringLiteral("ReadingStatus"));
+    readingStatus_->setTextFormat(Qt::PlainText);
+    readingStatus_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    readingStatus_->setWordWrap(true);
+
     const std::pair<const char *, const char *> frames[] = {{"AdjCols", "Adjust columns"},
                                                             {"RotateFrame", "Rotate"},
                                                             {"Frame2", "Zoom"},
@@ -308,6 +315,15 @@ void Form1::placeFooter() {
     for (const auto &[name, at] : places)
         if (QWidget *w = frames_.value(QLatin1String(name)))
             place(w, row(*at));
+    // The reading's status line: right of the Exit button, or right of FootLabel over two rows.
+    const qint32 gap = 120;
+    const Place exit = row(f.ExitButton);
+    Place status =
+        footShiftLeft_ != 0
+            ? Place{f.FootLabel.Left + f.FootLabel.Width + gap, f.FootLabel.Top, 0, f.FootLabel.Height}
+            : Place{exit.Left + exit.Width + gap, f.FootLabel.Top, 0, f.FootLabel.Height};
+    status.Width = std::max<qint32>(0, qRound(s.twips.fromPixelsX(footFrame_->width())) - status.Left - gap);
+    place(readingStatus_, status);
 }
 
 void Form1::syncFromState() {
@@ -342,6 +358,8 @@ void Form1::syncFromState() {
     QString foot = s.box.FootLabel;
     foot.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     footLabel_->setText(foot);
+    readingStatus_->setText(s.reading.status);
+    readingStatus_->setToolTip(s.reading.status);
 
     box_->show(s.box);
     box_->clipTo(im_->viewport()->geometry().translated(im_->pos()));

@@ -102,6 +102,7 @@ private:
     DiagPanel *diag_;
     QWidget *footFrame_;
     QLabel *footLabel_;
+    QLabel *readingStatus_; // the page reading's progress or outcome, where the footer has room
     QLineEdit *dummyBox_;
     QLabel *adjColText_[2];
     QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too

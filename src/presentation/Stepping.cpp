@@ -1,5 +1,6 @@
 #include "presentation/Stepping.h"
 
+#include "presentation/ReadingNote.h"
 #include "presentation/RecordText.h"
 #include "state/RunState.h"
 
@@ -47,8 +48,10 @@ int ShowRecord(RunState &s, int direction) {
         RecordText::noteLimit(s.notes, m.CurrentLine <= 0, s.calib.CalibStage != 0);
         return 0;
     }
-    if (s.calib.CalibStage == 0)
+    if (s.calib.CalibStage == 0) {
         RecordText::noteEntry(m, s.notes);
+        ReadingNote::show(s.reading, m.CurrentLine, s.notes);
+    }
     return jump;
 }
 

@@ -9,6 +9,7 @@
 #include "state/FoundLines.h"
 #include "state/Notes.h"
 #include "state/Pending.h"
+#include "state/PrintReading.h"
 #include "state/RecordBox.h"
 #include "state/ZoomState.h"
 #include "transcription/EntryChanges.h"
@@ -36,8 +37,9 @@ struct RunState {
     Notes notes;
     History history;
     FormModel form;
-    FooterLayout footer; // places of the footer controls (ArrangeFooter moves them)
-    FoundLines found;    // the printed lines the finder found on the scan
+    FooterLayout footer;  // places of the footer controls (ArrangeFooter moves them)
+    FoundLines found;     // the printed lines the finder found on the scan
+    PrintReading reading; // what the reading of the print found against the typing
 
     Twips twips; // the screen's, set when the main window is made
     std::int16_t BoxDesignHeight = 735;

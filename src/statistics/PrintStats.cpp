@@ -1,6 +1,7 @@
 #include "statistics/PrintStats.h"
 
 #include "checks/ReportLines.h"
+#include "pagereading/ReadingReport.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompt.h"
 #include "platform/ReportPrinter.h"
@@ -93,14 +94,16 @@ QString suggestedPdfPath(const QString &transFile) {
     return QDir(info.absolutePath()).filePath(base + QStringLiteral(".pdf"));
 }
 
-Result PrintStats(const Transcription &m, const PeriodLayout &layout, Services services,
-                  const QDateTime &now) {
+Result PrintStats(const Transcription &m, const PeriodLayout &layout, Services services, const QDateTime &now,
+                  const QStringList &readingLines) {
     const Prompt::Answer answer =
         services.prompt.ask(question(), Prompt::Buttons::YesNoCancel, Prompt::Answer::Yes);
     if (answer == Prompt::Answer::Cancel)
         return Result::Cancelled;
     QVector<ReportLine> lines = ComposeReport(
         m, layout, answer == Prompt::Answer::Yes ? ReportScope::AllRecords : ReportScope::FileHeader);
+    if (!readingLines.isEmpty())
+        AppendSection(lines, ReadingReport::heading(), readingLines);
     lines << PrintedLine(dateTimeText(now));
     const QString title = documentTitle(m);
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class FileChooser;
 class Prompt;
@@ -34,7 +35,8 @@ struct Services {
 
 enum class Result { Cancelled, Printed, Saved, NotSaved };
 
-Result PrintStats(const Transcription &m, const PeriodLayout &layout, Services services,
-                  const QDateTime &now);
+// readingLines: the page reading's section (ReadingReport::lines); empty: the report has none.
+Result PrintStats(const Transcription &m, const PeriodLayout &layout, Services services, const QDateTime &now,
+                  const QStringList &readingLines = {});
 
 } // namespace PrintStats

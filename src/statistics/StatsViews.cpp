@@ -3,6 +3,7 @@
 #include "checks/CheckTable.h"
 #include "checks/Checks.h"
 #include "presentation/PageTitle.h"
+#include "state/PrintReading.h"
 #include "transcription/TextFolding.h"
 
 #include <QLocale>
@@ -81,9 +82,9 @@ QString pageOfName(const QString &scaFile) {
 } // namespace
 
 QString caption(int view) {
-    static const char *const captions[ViewCount] = {"File Header", "Queries", "Warnings", "Flagged Records",
-                                                    "History"};
-    return view >= 0 && view < ViewCount ? QLatin1String(captions[view]) : QString();
+    static const char *const captions[AllViews] = {"File Header",     "Queries", "Warnings",
+                                                   "Flagged Records", "History", "Doubtful Entries"};
+    return view >= 0 && view < AllViews ? QLatin1String(captions[view]) : QString();
 }
 
 QStringList Summary(const Transcription &m) {
@@ -157,6 +158,24 @@ QStringList ViewLines(int view, const Transcription &m, const PeriodLayout &layo
     default:
         return FileHeaderLines(m);
     }
+}
+
+QStringList DoubtfulLines(const Transcription &m, const PrintReading &reading) {
+    QStringList out;
+    if (!reading.status.isEmpty())
+        out << reading.status;
+    if (reading.phase == PrintReading::Phase::Idle && reading.status.isEmpty())
+        out << QStringLiteral("The page is read once its columns are calibrated.");
+    if (reading.doubts.isEmpty())
+        return out;
+    out << QString();
+    for (const PrintReading::Doubt &d : reading.doubts) {
+        const TransLine &l = m.at(d.line);
+        out << QStringLiteral("Line %1: %2, %3").arg(d.line).arg(l.Surname, l.Forenames);
+        for (const PrintReading::Field &f : d.fields)
+            out << QStringLiteral("    %1: typed \"%2\", print reads \"%3\"").arg(f.name, f.typed, f.read);
+    }
+    return out;
 }
 
 } // namespace StatsViews

@@ -41,6 +41,14 @@ Form3::Form3(Sources sources, QWidget *parent) : QWidget(parent, Qt::Window), sr
         place(options_[i], 240 + 1450 * i, 1800, 1450, 375);
         connect(options_[i], &QPushButton::clicked, this, [this, i] { Options_Click(i); });
     }
+    // The page reading's view has its button under the text, apart from the row of the five.
+    options_[StatsViews::Doubtful] = new QPushButton(StatsViews::caption(StatsViews::Doubtful), this);
+    options_[StatsViews::Doubtful]->setObjectName(QStringLiteral("Options%1").arg(StatsViews::Doubtful));
+    options_[StatsViews::Doubtful]->setFont(small);
+    options_[StatsViews::Doubtful]->setVisible(src_.reading != nullptr);
+    place(options_[StatsViews::Doubtful], 240, 5040, 1935, 375);
+    connect(options_[StatsViews::Doubtful], &QPushButton::clicked, this,
+            [this] { Options_Click(StatsViews::Doubtful); });
     underline(0);
 
     text1_ = new QPlainTextEdit(this);
@@ -63,7 +71,7 @@ Form3::Form3(Sources sources, QWidget *parent) : QWidget(parent, Qt::Window), sr
 }
 
 QPushButton *Form3::option(int index) const {
-    return options_[qBound(0, index, StatsViews::ViewCount - 1)];
+    return options_[qBound(0, index, StatsViews::AllViews - 1)];
 }
 
 Form3::Mode Form3::mode() const {
@@ -85,12 +93,12 @@ void Form3::UpdateStats() {
 }
 
 void Form3::SelectOption(int opt) {
-    src_.StatsView = static_cast<std::int16_t>(qBound(0, opt, StatsViews::ViewCount - 1));
+    src_.StatsView = static_cast<std::int16_t>(qBound(0, opt, lastView()));
     RefreshTabs();
 }
 
 void Form3::RefreshTabs() {
-    const int view = qBound(0, int(src_.StatsView), StatsViews::ViewCount - 1);
+    const int view = qBound(0, int(src_.StatsView), lastView());
     // A new scan starts again on the File Header: the buttons follow the view, whoever chose it.
     underline(view);
     printB_->setEnabled(view != StatsViews::History);
@@ -99,6 +107,8 @@ void Form3::RefreshTabs() {
         if (src_.history.HistIndex != 1 && SaveForHistory)
             SaveForHistory();
         lines = StatsViews::HistoryLines(src_.history, now ? now() : QDateTime::currentDateTime());
+    } else if (view == StatsViews::Doubtful) {
+        lines = StatsViews::DoubtfulLines(src_.model, *src_.reading);
     } else {
         lines = StatsViews::ViewLines(view, src_.model, src_.layout);
     }
@@ -136,11 +146,15 @@ void Form3::closeEvent(QCloseEvent *event) {
 }
 
 void Form3::underline(int index) {
-    for (int i = 0; i < StatsViews::ViewCount; ++i) {
+    for (int i = 0; i < StatsViews::AllViews; ++i) {
         QFont f = options_[i]->font();
         f.setUnderline(i == index);
         options_[i]->setFont(f);
     }
+}
+
+int Form3::lastView() const {
+    return src_.reading ? StatsViews::AllViews - 1 : StatsViews::ViewCount - 1;
 }
 
 void Form3::centre() {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+struct PrintReading;
 class QPushButton;
 
 // The Statistics window: the summary of the transcription being checked and one of five views of
@@ -26,6 +27,7 @@ public:
         const PeriodLayout &layout;
         const History &history;
         std::int16_t &StatsView;
+        const PrintReading *reading = nullptr; // the Doubtful Entries view's; none: the button is hidden
     };
     enum class Mode { Hide, Exit, Die };
 
@@ -55,7 +57,7 @@ public:
 
     QPlainTextEdit *stats() const { return stats_; }
     QPlainTextEdit *text1() const { return text1_; }
-    QPushButton *option(int index) const; // 0..4
+    QPushButton *option(int index) const; // 0..5
     QPushButton *printButton() const { return printB_; }
     QPushButton *command1() const { return command1_; }
 
@@ -65,11 +67,12 @@ protected:
 private:
     void underline(int index);
     void centre();
+    int lastView() const;
 
     Sources src_;
     QPlainTextEdit *stats_;
     QPlainTextEdit *text1_;
-    std::array<QPushButton *, 5> options_{};
+    std::array<QPushButton *, 6> options_{};
     QPushButton *printB_;
     QPushButton *command1_;
     bool centred_ = false;

@@ -22,6 +22,7 @@
 #include "geometry/Zoom.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QtScanTypeChooser.h"
+#include "pagereading/TesseractReader.h"
 #include "platform/ImageErrorText.h"
 #include "platform/QtTextMeasurer.h"
 #include "settings/SettingsStore.h"
@@ -89,12 +90,25 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
         ownDialogs_ = std::make_unique<QtDialogRunner>();
     dialogs_ = services_.dialogs ? services_.dialogs : ownDialogs_.get();
 
+    if (!services_.readers) {
+        services_.readers = TesseractReader::factory();
+        checkTesseract_ = true;
+    }
+    // One reading at a time; it spreads over the machine's threads itself.
+    readingPool_.setMaxThreadCount(1);
+
     startForm_ = new StartForm;
     startForm_->setAttribute(Qt::WA_DeleteOnClose, false);
     wireStartForm();
 }
 
 ScanproofApp::~ScanproofApp() {
+    // A reading still running is stopped and waited for; its answer has nowhere to go.
+    if (reading_) {
+        reading_->disconnect();
+        reading_->cancel();
+    }
+    readingPool_.waitForDone();
     // The main window and the statistics show s; they go first (the help window with the main window).
     delete form3_;
     delete form1_;
@@ -263,6 +277,7 @@ void ScanproofApp::wireMainWindow() {
 
 void ScanproofApp::eventPending() {
     findLines();
+    scheduleReading();
     if (s.pending.stats) {
         s.pending.stats = false;
         refreshStatistics();
@@ -317,6 +332,7 @@ void ScanproofApp::formUnload() {
     if (unloading_)
         return;
     unloading_ = true;
+    stopReading();
     saveDefaults();
     closeOwnWindows();
     closeStatistics();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagereading/PageReading.h"
 #include "settings/Settings.h"
 #include "state/RunState.h"
 #include "transcription/FileKind.h"
@@ -8,6 +9,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QSize>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +42,7 @@ public:
         std::function<void()> quit;      // ends the run (the event loop)
         std::function<QDateTime()> now;  // the clock
         DialogRunner *dialogs = nullptr; // the About box
+        FieldReaderFactory readers;      // the page reader's; empty: Tesseract's
     };
 
     ScanproofApp();
@@ -80,6 +83,10 @@ private:
     void formUnload();
     void exitProgram();
     void findLines();
+    // The reading of the page (ScanproofReading.cpp).
+    void scheduleReading();
+    void readPage();
+    void stopReading();
 
     // The main window's commands that reach beyond it (ScanproofAppCommands.cpp).
     void wireWindowCommands();
@@ -132,4 +139,10 @@ private:
     // The line finder, run in the background on the scan shown: one request at a time.
     std::unique_ptr<QFutureWatcher<PageLines::Reading>> finder_;
     QString findingScan_;
+
+    // The page reading, on a pool of its own (the scan view and the line finder use the global one).
+    QThreadPool readingPool_;
+    std::unique_ptr<QFutureWatcher<PageReadingResult>> reading_;
+    bool readingQueued_ = false;
+    bool checkTesseract_ = false; // the reader is Tesseract's: its language file is looked for first
 };

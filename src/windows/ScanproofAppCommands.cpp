@@ -62,6 +62,7 @@ void ScanproofApp::newScan() {
         return;
     }
     saveDefaults();
+    stopReading();
     s.form.RdFrameVisible = false;
     watchTranscription(QString());
     // The statistics go with the scan they counted; shown again, they count the next one.

@@ -15,7 +15,7 @@
 Form3 &ScanproofApp::statistics() {
     if (form3_)
         return *form3_;
-    form3_ = new Form3(Form3::Sources{s.model, s.layout, s.history, s.StatsView});
+    form3_ = new Form3(Form3::Sources{s.model, s.layout, s.history, s.StatsView, &s.reading});
     form3_->setAttribute(Qt::WA_DeleteOnClose, false);
     form3_->now = services_.now;
     form3_->SaveForHistory = [this] {
@@ -56,8 +56,9 @@ void ScanproofApp::showStatisticsAlone() {
     w.setMode(Form3::Mode::Exit);
     w.UpdateStats();
     w.SelectOption(StatsViews::FileHeader);
-    // Nothing can be flagged without a scan to step through.
+    // Nothing can be flagged, nor the print read, without a scan to step through.
     w.option(StatsViews::FlaggedRecords)->setEnabled(false);
+    w.option(StatsViews::Doubtful)->setEnabled(false);
     w.show();
     w.raise();
     w.activateWindow();
@@ -70,7 +71,7 @@ void ScanproofApp::refreshStatistics() {
 
 void ScanproofApp::printStatistics() {
     PrintStats::PrintStats(s.model, s.layout, PrintStats::Services{*prompt_, *printer_, *chooser_},
-                           services_.now());
+                           services_.now(), s.reading.report);
 }
 
 void ScanproofApp::closeStatistics() {

@@ -1,0 +1,155 @@
+#include "flow/PageReadingRun.h"
+
+#include "flow/ScanReading.h"
+#include "geometry/PageGeometry.h"
+#include "pagereading/ReadingReport.h"
+#include "presentation/ReadingNote.h"
+#include "state/RunState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PageReadingRun {
+
+namespace {
+
+// Columns a pixel or two apart after a zoom's rounding are the same columns.
+constexpr double SamePlace = 2.0;
+
+bool near(QPointF a, QPointF b, double by) {
+    return std::abs(a.x() - b.x()) <= by && std::abs(a.y() - b.y()) <= by;
+}
+
+} // namespace
+
+std::optional<Ask> ask(const RunState &s, QSize scan, double zoomFactor) {
+    const Transcription &m = s.model;
+    if (!s.reading.unavailable.isEmpty() || scan.isEmpty() || m.ScanFile.isEmpty() || m.LineCount < 1 ||
+        zoomFactor <= 0)
+        return std::nullopt;
+    Ask a;
+    Calibration &c = a.calibration;
+    PrintedLines::View &view = a.view;
+    view.twipsPerPixelX = s.twips.PerPixelX;
+    view.twipsPerPixelY = s.twips.PerPixelY;
+    view.rotation = s.RotationAngle;
+    view.imageSize = scan;
+    if (s.calib.CalibStage == 0 && !s.calib.CalibIncomplete) {
+        c = s.calib;
+        view.zoomFactor = zoomFactor;
+        a.fromLine = std::max<int>(1, m.CurrentLine);
+    } else if (s.calib.CalibStage != 0 && s.history.HistIndex >= 1 && s.history.HistIndex <= 10 &&
+               ScanReading::rememberedCalibration(s.history.records[s.history.HistIndex], s.layout, m, c,
+                                                  view)) {
+        // Lined up by its record while the user goes over the columns again: read at once.
+        c.CalibStage = 0;
+        c.CalibIncomplete = false;
+        a.fromLine = 1;
+    } else {
+        return std::nullopt;
+    }
+    if (c.LineIncrTop <= 0)
+        return std::nullopt;
+    const double sx = view.zoomFactor * view.twipsPerPixelX, sy = view.zoomFactor * view.twipsPerPixelY;
+    for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
+        a.tops[size_t(k)] = QPointF(c.ColLeft[k] / sx, c.ColTop[k] / sy);
+    a.step = QPointF(c.LineIncrLeft / sx, c.LineIncrTop / sy);
+    return a;
+}
+
+PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan) {
+    auto model = std::make_shared<Transcription>(s.model);
+    // The line jumps of the columns read by (a remembered calibration's may differ from the run's).
+    PageGeometry::CalcLineJump(*model, s.layout, a.calibration.ColFirst);
+    return PageReadingInput{scan, std::move(model), s.layout, a.calibration, a.view};
+}
+
+bool same(const PrintReading &r, const RunState &s, const Ask &a) {
+    if (r.phase == PrintReading::Phase::Idle || r.scan != s.model.ScanFile || r.trans != s.TransFileStamp)
+        return false;
+    const Calibration &c = a.calibration;
+    for (int k = 1; k <= 6; ++k)
+        if (r.calib.ColFirst[k] != c.ColFirst[k] || !near(r.tops[size_t(k)], a.tops[size_t(k)], SamePlace))
+            return false;
+    // A line step a hundredth of a pixel out is a line out a hundred lines down.
+    return near(r.step, a.step, 0.01) && r.rotation == a.view.rotation;
+}
+
+void started(RunState &s, const Ask &a) {
+    PrintReading &r = s.reading;
+    const QString unavailable = r.unavailable;
+    r = PrintReading();
+    r.unavailable = unavailable;
+    r.phase = PrintReading::Phase::Reading;
+    r.scan = s.model.ScanFile;
+    r.trans = s.TransFileStamp;
+    r.calib = a.calibration;
+    r.tops = a.tops;
+    r.step = a.step;
+    r.rotation = a.view.rotation;
+    r.status = QStringLiteral("Reading the page ...");
+}
+
+QString progressText(int done, int total) {
+    return QStringLiteral("Reading the page: %1 of %2 entries").arg(done).arg(total);
+}
+
+QString outcomeText(int read, int doubtful) {
+    if (doubtful == 0)
+        return QStringLiteral("Page read: %1 entries, the print agrees with the typing").arg(read);
+    return QStringLiteral("Page read: %1 entries, %2 doubtful (D: next, SHIFT+D: previous)")
+        .arg(read)
+        .arg(doubtful);
+}
+
+void progressed(PrintReading &r, int done, int total) {
+    if (r.phase != PrintReading::Phase::Reading)
+        return;
+    r.done = done;
+    r.total = total;
+    r.status = progressText(done, total);
+}
+
+void finished(RunState &s, const PageReadingResult &result) {
+    PrintReading &r = s.reading;
+    if (result.status == PageReadingResult::Status::Cancelled)
+        return;
+    r.phase = PrintReading::Phase::Done;
+    r.doubts.clear();
+    if (result.status == PageReadingResult::Status::NoReader) {
+        // No page can be read in this run: said once, in the footer, and no reading is tried again.
+        QString why = result.message;
+        if (!why.isEmpty())
+            why[0] = why[0].toUpper();
+        r.unavailable = why;
+        r.status = why;
+    } else if (result.status != PageReadingResult::Status::Read) {
+        r.status = result.message;
+    } else {
+        for (const EntryDoubt &d : result.doubts) {
+            PrintReading::Doubt doubt{d.line, {}, d.score};
+            for (const FieldDoubt &f : d.fields)
+                doubt.fields << PrintReading::Field{PrintedFields::fieldName(f.field, s.model), f.typed,
+                                                    f.read, f.confidence};
+            r.doubts.insert(d.line, doubt);
+        }
+        r.status = outcomeText(int(result.entries.size()), int(result.doubts.size()));
+    }
+    r.report = ReadingReport::lines(result, s.model, QStringLiteral("the calibration of this run"));
+    if (s.calib.CalibStage == 0 && s.model.CurrentLine >= 1 && s.model.CurrentLine <= s.model.LineCount)
+        ReadingNote::show(r, s.model.CurrentLine, s.notes);
+    s.pending.stats = true;
+}
+
+void stopped(RunState &s) {
+    PrintReading &r = s.reading;
+    const bool had = !r.doubts.isEmpty() || !r.report.isEmpty();
+    const QString unavailable = r.unavailable;
+    r = PrintReading();
+    r.unavailable = unavailable;
+    r.status = unavailable;
+    ReadingNote::show(r, s.model.CurrentLine, s.notes);
+    s.pending.stats = s.pending.stats || had;
+}
+
+} // namespace PageReadingRun

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pagereading/PageReading.h"
+
+#include <QSize>
+#include <optional>
+
+struct PrintReading;
+struct RunState;
+
+// The reading of the printed page in the window's run: when it is wanted, what it reads, and its
+// answers put into the run state. The application runs the job on threads of its own and hands its
+// progress and its result back here on the user interface's thread.
+namespace PageReadingRun {
+
+// What a reading would be for now: the job's input and where its columns stand in the scan's own
+// pixels (so a zoom, which moves the calibration's twips, is the same reading).
+struct Ask {
+    Calibration calibration;
+    PrintedLines::View view;
+    int fromLine = 0;
+    std::array<QPointF, 7> tops{}; // 1..6: the column tops, scan pixels
+    QPointF step;                  // one printed line, scan pixels
+};
+
+// The reading wanted for the scan shown (its size in pixels and the view's zoom): after the
+// calibration, or at once for a scan lined up by the calibration its record remembers; nothing while
+// the columns are not known, or when no page can be read in this run.
+std::optional<Ask> ask(const RunState &s, QSize scan, double zoomFactor);
+// The job's input for it: copies of what it reads (the picture is shared, not copied).
+PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan);
+
+// Whether the reading the state holds (running or done) is the one asked for.
+bool same(const PrintReading &r, const RunState &s, const Ask &a);
+
+// A reading starts: the state forgets the last one's doubts and remembers what this one is for.
+void started(RunState &s, const Ask &a);
+void progressed(PrintReading &r, int done, int total);
+// The answer put into the state; the entry shown gets its note.
+void finished(RunState &s, const PageReadingResult &result);
+// The reading stopped (a reload, a new scan, the columns moved): nothing is known of the page.
+void stopped(RunState &s);
+
+QString progressText(int done, int total); // "Reading the page: 120 of 375 entries"
+QString outcomeText(int read, int doubtful);
+
+} // namespace PageReadingRun

@@ -1,0 +1,43 @@
+#include "presentation/ReadingNote.h"
+
+#include "state/Notes.h"
+#include "state/PrintReading.h"
+
+#include <QStringList>
+
+namespace ReadingNote {
+
+namespace {
+// A name reads as itself; any other field is named before what it reads.
+bool isName(const QString &field) {
+    return field == QLatin1String("surname") || field == QLatin1String("forenames") ||
+           field == QLatin1String("name");
+}
+} // namespace
+
+QString prefix() {
+    return QStringLiteral("Print reads: ");
+}
+
+QString text(const PrintReading &reading, int line) {
+    const auto d = reading.doubts.constFind(line);
+    if (d == reading.doubts.cend() || d->fields.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const PrintReading::Field &f : d->fields)
+        parts << (isName(f.name) ? f.read : f.name + QLatin1Char(' ') + f.read);
+    return prefix() + parts.join(QLatin1String(", "));
+}
+
+void show(const PrintReading &reading, int line, Notes &notes) {
+    for (int k = 3; k >= 1; --k)
+        if (notes.NoteLines[k].startsWith(prefix())) {
+            const QString old = notes.NoteLines[k];
+            notes.set(Notes::RemoveNote, old);
+        }
+    const QString note = text(reading, line);
+    if (!note.isEmpty())
+        notes.set(Notes::AddNote, note);
+}
+
+} // namespace ReadingNote

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+struct Notes;
+struct PrintReading;
+
+// The note under a doubtful entry: what its print seems to say for the fields the typing disagrees
+// with ("Print reads: Frederick, page 673").
+namespace ReadingNote {
+
+QString prefix(); // "Print reads: "
+
+// The note for the entry on `line`; empty when the reading found nothing against it.
+QString text(const PrintReading &reading, int line);
+
+// The notes brought up to date for the entry on `line`: an older reading note goes, this entry's
+// comes.
+void show(const PrintReading &reading, int line, Notes &notes);
+
+} // namespace ReadingNote
