@@ -25,9 +25,7 @@ bool placeOnLines(const PageLines::Found &f, const PeriodLayout &layout, const T
     int first = 1;
     while (first <= m.LineCount && m.at(first).EntryNo < 1)
         ++first;
-    QList<EntryPlacement::Found> columns;
-    for (const PageLines::Column &col : f.columns)
-        columns << EntryPlacement::Found{col.lines, col.faintAbove};
+    const QList<EntryPlacement::Found> columns = LineProposals::foundColumns(f);
     std::array<std::int32_t, 7> none;
     none.fill(-1);
     const EntryPlacement::Placement placed =

@@ -28,4 +28,22 @@ QStringList lines(const PageReadingResult &result, const Transcription &m, const
     return out;
 }
 
+QString boxNote(const EntryDoubt &doubt, const Transcription &m) {
+    QStringList parts;
+    for (const FieldDoubt &f : doubt.fields)
+        parts << PrintedFields::fieldName(f.field, m) + QLatin1Char(' ') + f.read;
+    return parts.isEmpty() ? QString() : QStringLiteral("Print reads: ") + parts.join(QStringLiteral(", "));
+}
+
+int nextDoubtful(const QVector<EntryDoubt> &doubts, int line, int direction) {
+    int best = 0;
+    for (const EntryDoubt &d : doubts) {
+        if (direction > 0 && d.line > line && (best == 0 || d.line < best))
+            best = d.line;
+        if (direction < 0 && d.line < line && d.line > best)
+            best = d.line;
+    }
+    return best;
+}
+
 } // namespace ReadingReport

@@ -15,4 +15,12 @@ QString heading();
 // listed.
 QStringList lines(const PageReadingResult &result, const Transcription &m, const QString &calibratedBy);
 
+// The box's note for an entry the print disagrees with: "Print reads: surname JONES, district
+// Preston"; empty when the entry is not doubtful.
+QString boxNote(const EntryDoubt &doubt, const Transcription &m);
+
+// The doubtful entry after (direction 1) or before (-1) line in the order of the transcription; 0
+// when there is none that way.
+int nextDoubtful(const QVector<EntryDoubt> &doubts, int line, int direction);
+
 } // namespace ReadingReport

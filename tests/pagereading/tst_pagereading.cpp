@@ -8,6 +8,7 @@
 #include "flow/CheckCommand.h"
 #include "pagereading/FieldCompare.h"
 #include "pagereading/PageReading.h"
+#include "pagereading/ReadingReport.h"
 #include "pagereading/TesseractReader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -113,6 +114,28 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, agree);
         QCOMPARE(FieldCompare::agree(typed, read, FieldKind(kind)), agree);
+    }
+
+    // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
+    void boxNoteAndNextDoubtful() {
+        Transcription m;
+        m.IndexEvent = QStringLiteral("D");
+        const QVector<EntryDoubt> doubts{
+            {12,
+             {{PrintedFields::Field::Surname, QStringLiteral("JNOES"), QStringLiteral("JONES"), 96}},
+             0.96},
+            {5,
+             {{PrintedFields::Field::ThirdCol, QStringLiteral("110"), QStringLiteral("10"), 95},
+              {PrintedFields::Field::District, QStringLiteral("Presfton"), QStringLiteral("Preston"), 90}},
+             1.85}};
+        QCOMPARE(ReadingReport::boxNote(doubts[1], m),
+                 QStringLiteral("Print reads: age 10, district Preston"));
+        QCOMPARE(ReadingReport::boxNote(EntryDoubt{}, m), QString());
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 0, 1), 5);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 5, 1), 12);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, 1), 0);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, -1), 5);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 5, -1), 0);
     }
 
     void distanceCountsASwapOnce() {
