@@ -1,7 +1,8 @@
 // The whole main window on a page-sized grey scan (about 10000 x 14000 pixels) with a 1000-entry
 // transcription: from a real key press (or button click) to the frame on screen, for each kind of
 // key, at three zooms and with the page turned or not; then a key held down. Painting figures are
-// also given as ratios against a bare blit of a viewport-sized picture measured in the same run. First,
+// also given as ratios against a bare blit of a viewport-sized picture measured in the same run; then
+// the steps while the page is read in the background against the same with no reader. First,
 // the launch: from the first frame of the scan to the box standing where the line finder put it, as a
 // share of the time from opening the files to that first frame.
 // Runs on the offscreen platform (a 1920 x 1080 screen) with the settings in test mode:
@@ -12,6 +13,7 @@
 
 #include "desktop/ScanView.h"
 #include "mainwindow/Form1.h"
+#include "pagereading/TesseractReader.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
@@ -29,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +107,8 @@ struct Run {
     ScanView *view = nullptr;
     bool painted = false;
     int noFrame = 0; // timed actions after which no frame came
+    bool readerOn = false;
+    FieldReaderFactory tesseract = TesseractReader::factory();
 
     explicit Run(const QString &storePath) {
         store = std::make_unique<SettingsStore>(storePath);
@@ -113,6 +118,8 @@ struct Run {
         sv.store = store.get();
         sv.scanTypes = &scanTypes;
         sv.quit = [] {};
+        // The page reader only in the section that measures it: no reader elsewhere.
+        sv.readers = [this]() -> std::unique_ptr<FieldReader> { return readerOn ? tesseract() : nullptr; };
         app = std::make_unique<ScanproofApp>(sv);
         prompt.fallback = [](const ScriptedPrompt::Asked &a) {
             return a.buttons == Prompt::Buttons::Ok || a.buttons == Prompt::Buttons::OkCancel
@@ -473,6 +480,77 @@ int main(int argc, char **argv) {
                        percentile(t[1].ms, p) / std::max(1e-3, percentile(t[0].ms, p)), 1.1);
             }
         figure("adjust_key_f6" + tag + "_p99_ms", percentile(adjustKey.ms, 99), 33);
+    }
+
+    // ENTER while the page is read in the background (on all cores but one, at a low priority)
+    // against ENTER with no reader, in rounds that take turns. Each round starts a reading afresh as
+    // a user does, by saving the transcription and reloading it (R): with the reader on that is a
+    // whole page to read, with it off an answer at once. Then one whole reading, timed.
+    {
+        Timings untimed;
+        r.zoomTo(100, untimed);
+        const auto touch = [&] {
+            QFile in(made.transcriptionPath);
+            if (!in.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray text = in.readAll();
+            in.close();
+            QSaveFile out(made.transcriptionPath);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(text);
+                out.commit();
+            }
+        };
+        const auto restart = [&](bool on) {
+            r.readerOn = on;
+            touch();
+            r.key(Qt::Key_R);
+            r.settle();
+            waitUntil([&] { return r.s().reading.phase != PrintReading::Phase::Idle; }, 2000);
+        };
+        Timings enter[2];
+        int whileReading = 0, afterReading = 0;
+        for (int round = 0; round < 8; ++round)
+            for (const int on : {0, 1}) {
+                restart(on);
+                r.key(Qt::Key_Home);
+                r.settle();
+                for (int i = 0; i < 25; ++i) {
+                    const double ms = r.toFrame([&] { r.key(Qt::Key_Return); });
+                    // With the reader on, only the steps taken while it still reads count.
+                    if (!on || r.s().reading.phase == PrintReading::Phase::Reading) {
+                        enter[on].add(ms);
+                        whileReading += on;
+                    } else {
+                        ++afterReading;
+                    }
+                    r.settle();
+                }
+            }
+        std::fprintf(stderr,
+                     "  step_enter while reading: p50 %.2f ms, p99 %.2f ms (%d steps; %d after the "
+                     "reading ended left out); no reader: p50 %.2f ms, p99 %.2f ms\n",
+                     percentile(enter[1].ms, 50), percentile(enter[1].ms, 99), whileReading, afterReading,
+                     percentile(enter[0].ms, 50), percentile(enter[0].ms, 99));
+        for (const int p : {50, 99})
+            figure("step_enter_reading_vs_not_100pct_p" + QByteArray::number(p),
+                   percentile(enter[1].ms, p) / std::max(1e-3, percentile(enter[0].ms, p)), 1.2);
+
+        // One whole reading of the page, from its first entry.
+        r.key(Qt::Key_Home);
+        r.settle();
+        QElapsedTimer reading;
+        reading.start();
+        restart(true);
+        const bool done = waitUntil([&] { return r.s().reading.phase == PrintReading::Phase::Done; }, 600000);
+        const double seconds = reading.elapsed() / 1000.0;
+        const int entries = r.s().reading.total;
+        std::fprintf(stderr, "  the page read in %.1f s: %d entries, %d doubtful; %s\n", seconds, entries,
+                     int(r.s().reading.doubts.size()), qPrintable(r.s().reading.status));
+        if (done && entries > 0)
+            figure("page_reading_s_per_100_entries", 100.0 * seconds / entries, 0.8);
+        r.readerOn = false;
+        restart(false);
     }
 
     // A key held down: 30 presses a second for ten seconds, as the keyboard repeats them.

@@ -116,14 +116,7 @@ void finished(RunState &s, const PageReadingResult &result) {
         return;
     r.phase = PrintReading::Phase::Done;
     r.doubts.clear();
-    if (result.status == PageReadingResult::Status::NoReader) {
-        // No page can be read in this run: said once, in the footer, and no reading is tried again.
-        QString why = result.message;
-        if (!why.isEmpty())
-            why[0] = why[0].toUpper();
-        r.unavailable = why;
-        r.status = why;
-    } else if (result.status != PageReadingResult::Status::Read) {
+    if (result.status != PageReadingResult::Status::Read) {
         r.status = result.message;
     } else {
         for (const EntryDoubt &d : result.doubts) {
@@ -139,6 +132,15 @@ void finished(RunState &s, const PageReadingResult &result) {
     if (s.calib.CalibStage == 0 && s.model.CurrentLine >= 1 && s.model.CurrentLine <= s.model.LineCount)
         ReadingNote::show(r, s.model.CurrentLine, s.notes);
     s.pending.stats = true;
+}
+
+void unavailable(RunState &s, const QString &why) {
+    stopped(s);
+    QString text = why;
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    s.reading.unavailable = text;
+    s.reading.status = text;
 }
 
 void stopped(RunState &s) {

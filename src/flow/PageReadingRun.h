@@ -38,6 +38,9 @@ void started(RunState &s, const Ask &a);
 void progressed(PrintReading &r, int done, int total);
 // The answer put into the state; the entry shown gets its note.
 void finished(RunState &s, const PageReadingResult &result);
+// No page can be read in this run (the reader's language file is missing): said once, in the
+// footer, and no reading is tried again.
+void unavailable(RunState &s, const QString &why);
 // The reading stopped (a reload, a new scan, the columns moved): nothing is known of the page.
 void stopped(RunState &s);
 

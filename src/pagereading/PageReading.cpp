@@ -35,6 +35,18 @@ int printEnd(const LineImage::Strip &s, double pitchPx) {
     return -1;
 }
 
+// The entry, field and line of the entry's print a crop shows (1: its first printed line, 2: the
+// second, 0: its surname heading), as the picture's text: a reader that answers by them (a scripted
+// one) needs no print.
+QImage tagged(QImage crop, int line, Field field, int part) {
+    if (!crop.isNull()) {
+        crop.setText(QStringLiteral("entry"), QString::number(line));
+        crop.setText(QStringLiteral("field"), QString::number(int(field)));
+        crop.setText(QStringLiteral("part"), QString::number(part));
+    }
+    return crop;
+}
+
 bool hasQuery(const QString &typed) {
     return typed.contains(QLatin1Char('?')) || typed.contains(QLatin1Char('['));
 }
@@ -110,11 +122,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
 
     for (int i = 0; i < n; ++i) {
         const PrintedFields::Place &place = table_.places[i];
-        const QImage crop = LineImage::field(s, edges[i], edges[i + 1]);
+        const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p.line, place.field, 1);
         FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
         // A name or third column folded onto the entry's second line.
         if (p.printedLines > 1 && (place.field == Field::Forenames || place.field == Field::ThirdCol)) {
-            const QImage rest = LineImage::field(next, nextEdges[i], nextEdges[i + 1]);
+            const QImage rest =
+                tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p.line, place.field, 2);
             if (!rest.isNull()) {
                 const FieldText more = reader.read(rest, place.kind);
                 if (!more.text.isEmpty()) {
@@ -151,7 +164,8 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     }
     if (table_.surnameHeading && p.heading) {
         const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale);
-        const QImage crop = LineImage::field(h, 0, int(table_.headingTo * end));
+        const QImage crop =
+            tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p.line, Field::Surname, 0);
         const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
         add(Field::Surname, FieldKind::Name, text);
     }
@@ -192,6 +206,10 @@ PageReadingResult PageReading::run(int fromLine) {
     for (const PrintedLines::Place &p : places_)
         if (p.line >= fromLine)
             todo << p;
+    if (wrapAround_)
+        for (const PrintedLines::Place &p : places_)
+            if (p.line < fromLine)
+                todo << p;
     const int total = int(todo.size());
     std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
@@ -243,6 +261,9 @@ PageReadingResult PageReading::run(int fromLine) {
             }
         result.readable += any ? 1 : 0;
     }
+    if (wrapAround_) // back in the order of the transcription
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const EntryRead &a, const EntryRead &b) { return a.line < b.line; });
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;

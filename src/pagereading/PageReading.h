@@ -77,6 +77,9 @@ public:
         minConfidence_ = difference;
     }
 
+    // After the last entry, go on with those before fromLine: the whole page, from fromLine first.
+    void setWrapAround(bool wrap) { wrapAround_ = wrap; }
+
     // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled.
     PageReadingResult run(int fromLine = 0);
     void cancel() { cancelled_ = true; }
@@ -93,6 +96,7 @@ private:
     QVector<PrintedLines::Place> places_;
     PrintedFields::Table table_;
     int threads_ = 0;
+    bool wrapAround_ = false;
     int minReadConfidence_ = 80;
     int minConfidence_ = 85;
     std::atomic<bool> cancelled_{false};

@@ -142,7 +142,11 @@ private:
 
     // The page reading, on a pool of its own (the scan view and the line finder use the global one).
     QThreadPool readingPool_;
-    std::unique_ptr<QFutureWatcher<PageReadingResult>> reading_;
+    struct ReadingAnswer {
+        PageReadingResult result;
+        QString unavailable; // no reader can start at all: why
+    };
+    std::unique_ptr<QFutureWatcher<ReadingAnswer>> reading_;
     bool readingQueued_ = false;
     bool checkTesseract_ = false; // the reader is Tesseract's: its language file is looked for first
 };

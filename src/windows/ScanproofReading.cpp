@@ -13,18 +13,6 @@
 #include <QTimer>
 #include <QtConcurrent>
 
-namespace {
-
-// The answer of a job that never ran a reader: no page can be read in this run.
-PageReadingResult noReader(const QString &why) {
-    PageReadingResult r;
-    r.status = PageReadingResult::Status::NoReader;
-    r.message = why;
-    return r;
-}
-
-} // namespace
-
 void ScanproofApp::scheduleReading() {
     if (readingQueued_ || !form1_ || ended_ || !s.im || !s.im->LoadComplete() || s.im->ErrorCode() != 0)
         return;
@@ -53,31 +41,37 @@ void ScanproofApp::readPage() {
         return;
 
     PageReadingRun::started(s, *ask);
-    reading_ = std::make_unique<QFutureWatcher<PageReadingResult>>();
-    QFutureWatcher<PageReadingResult> *watcher = reading_.get();
+    reading_ = std::make_unique<QFutureWatcher<ReadingAnswer>>();
+    QFutureWatcher<ReadingAnswer> *watcher = reading_.get();
     QObject::connect(watcher, &QFutureWatcherBase::progressValueChanged, form1_, [this, watcher](int done) {
         const int total = watcher->progressMaximum();
         form1_->handle([&] { PageReadingRun::progressed(s.reading, done, total); });
     });
     QObject::connect(watcher, &QFutureWatcherBase::finished, form1_, [this, watcher] {
-        const PageReadingResult result =
-            watcher->future().resultCount() > 0 ? watcher->result() : noReader(QString());
+        const ReadingAnswer answer =
+            watcher->future().resultCount() > 0 ? watcher->result() : ReadingAnswer();
         reading_.release()->deleteLater(); // it is still telling of its end
-        form1_->handle([&] { PageReadingRun::finished(s, result); });
+        form1_->handle([&] {
+            if (!answer.unavailable.isEmpty())
+                PageReadingRun::unavailable(s, answer.unavailable);
+            else
+                PageReadingRun::finished(s, answer.result);
+        });
     });
     watcher->setFuture(
         QtConcurrent::run(&readingPool_, [input = PageReadingRun::input(s, *ask, image), from = ask->fromLine,
                                           readers = services_.readers,
-                                          check = checkTesseract_](QPromise<PageReadingResult> &promise) {
+                                          check = checkTesseract_](QPromise<ReadingAnswer> &promise) {
             lowerThisThreadsPriority();
-            QString why;
-            if (check && !TesseractReader::available(&why)) {
-                promise.addResult(noReader(why));
+            ReadingAnswer answer;
+            if (check && !TesseractReader::available(&answer.unavailable)) {
+                promise.addResult(answer);
                 return;
             }
             if (promise.isCanceled())
                 return;
             PageReading job(input, readers);
+            job.setWrapAround(true);
             bool ranged = false;
             job.setProgress([&](const EntryRead &, int done, int total) {
                 if (promise.isCanceled())
@@ -88,7 +82,8 @@ void ScanproofApp::readPage() {
                 }
                 promise.setProgressValue(done);
             });
-            promise.addResult(job.run(from));
+            answer.result = job.run(from);
+            promise.addResult(answer);
         }));
 }
 

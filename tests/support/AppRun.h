@@ -28,6 +28,9 @@ struct AppRun {
     ScriptedDialogRunner dialogs;
     RecordingReportPrinter printer;
     std::unique_ptr<SettingsStore> store;
+    // The page reader's engines: none by default, so that a run does not hang on the real reader's
+    // timing; a test of the reading sets its own before the scan is opened.
+    FieldReaderFactory readers = [] { return std::unique_ptr<FieldReader>(); };
     std::unique_ptr<ScanproofApp> app;
     bool quit = false;
 
@@ -42,6 +45,7 @@ struct AppRun {
         sv.store = store.get();
         sv.scanTypes = &scanTypes;
         sv.dialogs = &dialogs;
+        sv.readers = [this] { return readers ? readers() : nullptr; };
         sv.printer = realPrinter ? realPrinter : &printer;
         sv.quit = [this] { quit = true; };
         sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };

@@ -1,0 +1,209 @@
+// The page read in the window over a scripted reader that "reads" the print as a transcription of
+// the test's says it is: the reading starts once the columns are calibrated, a doubtful entry shows
+// what the print reads, D and SHIFT+D go from one doubtful entry to the next, a reload reads the
+// page again for the new typing, the Statistics window and the report list them; a page that reads
+// as nothing like its typing gives one status line and no doubtful entries.
+
+#include "AppRun.h"
+#include "checks/ReportLines.h"
+#include "commands/DoubtfulEntries.h"
+#include "pagereading/PrintedFields.h"
+#include "pagereading/ReadingReport.h"
+#include "presentation/ReadingNote.h"
+#include "windows/Form3.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString SampleScan = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.gif");
+const QString SampleText = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.SCA");
+
+// Reads each field as `print` has it (the crop says which entry and field it shows), sure of every
+// character; garbled: every field as the same nonsense.
+class ScriptedPrint : public FieldReader {
+public:
+    ScriptedPrint(std::shared_ptr<const Transcription> print, bool garbled)
+        : print_(std::move(print)), garbled_(garbled) {}
+    FieldText read(const QImage &field, FieldKind) override {
+        if (garbled_)
+            return {QStringLiteral("ZZZZ"), 99, {}};
+        if (field.text(QStringLiteral("part")) == QLatin1String("2"))
+            return {}; // the whole field is on its first line
+        const int line = field.text(QStringLiteral("entry")).toInt();
+        const auto f = PrintedFields::Field(field.text(QStringLiteral("field")).toInt());
+        return {PrintedFields::typed(print_->at(line), *print_, f), 99, {}};
+    }
+
+private:
+    std::shared_ptr<const Transcription> print_;
+    bool garbled_;
+};
+
+struct Run : AppRun {
+    QString trans = dir.filePath(QStringLiteral("1995B-0123.SCA"));
+    std::shared_ptr<Transcription> print = std::make_shared<Transcription>();
+
+    explicit Run(bool garbled = false) {
+        answerScanTypes({2, 1, true}); // the sample's two columns, surnames on lines of their own
+        prompt.fallback = [](const ScriptedPrompt::Asked &a) {
+            return a.buttons == Prompt::Buttons::YesNo || a.buttons == Prompt::Buttons::YesNoCancel
+                       ? Prompt::Answer::Yes
+                       : Prompt::Answer::Ok;
+        };
+        readers = [print = print, garbled] { return std::make_unique<ScriptedPrint>(print, garbled); };
+        QFile::copy(SampleText, trans);
+        QFile::setPermissions(trans, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // Opened and lined up; the print is the typing as it was opened.
+    void open() {
+        app->openFiles(SampleScan, trans);
+        QTRY_VERIFY(window() && window()->isVisible());
+        QTRY_VERIFY(s().calib.CalibStage >= 1);
+        *print = s().model;
+    }
+    QString statusLine() { return window()->findChild<QLabel *>(QStringLiteral("ReadingStatus"))->text(); }
+    bool noted(const QString &text) {
+        const auto &n = s().notes.NoteLines;
+        return std::find(n.begin(), n.end(), text) != n.end();
+    }
+};
+
+// The entry lines of the model from the last back.
+QList<int> lastEntries(const Transcription &m, int count) {
+    QList<int> out;
+    for (int n = m.LineCount; n >= 1 && out.size() < count; --n)
+        if (m.at(n).EntryNo >= 1)
+            out << n;
+    return out;
+}
+
+// The file's line holding the entry's text with `from` in it changed to `to`.
+void retype(const QString &path, const QString &lineText, const QString &from, const QString &to) {
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    bool done = false;
+    for (QByteArray &l : lines)
+        if (!done && QString::fromLatin1(l).trimmed() == lineText.trimmed()) {
+            l.replace(from.toLatin1(), to.toLatin1());
+            done = true;
+        }
+    QVERIFY(done);
+    QSaveFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(lines.join('\n'));
+    QVERIFY(out.commit());
+}
+
+} // namespace
+
+class TestReadingInWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void doubtfulEntriesFoundAndVisited();
+    void unreadablePageSaysSoOnce();
+};
+
+void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
+    Run r;
+    r.open();
+    const QList<int> last = lastEntries(r.s().model, 6);
+    const int frederick = last[0], retyped = last[5];
+    // The print says Frederick where the typing has another name.
+    const QString typed = r.s().model.at(frederick).Forenames;
+    QVERIFY(typed != QLatin1String("Frederick"));
+    r.print->row(frederick)->Forenames = QStringLiteral("Frederick");
+
+    // Nothing is read while the columns are being lined up; then the page is, entry by entry.
+    QTest::qWait(50);
+    QCOMPARE(r.s().reading.phase, PrintReading::Phase::Idle);
+    r.calibrate();
+    QTRY_COMPARE(r.s().reading.phase, PrintReading::Phase::Done);
+    QCOMPARE(r.s().reading.doubts.keys(), QList<int>{frederick});
+    const PrintReading::Field f = r.s().reading.doubts[frederick].fields.value(0);
+    QCOMPARE(f.name, QStringLiteral("forenames"));
+    QCOMPARE(f.typed, typed);
+    QCOMPARE(f.read, QStringLiteral("Frederick"));
+    QVERIFY2(r.statusLine().contains(QLatin1String("1 doubtful")), qPrintable(r.statusLine()));
+
+    // D goes to it and the box shows what the print reads; M flags it as any other.
+    r.key(Qt::Key_Home);
+    QVERIFY(!r.noted(QStringLiteral("Print reads: Frederick")));
+    r.key(Qt::Key_D);
+    QCOMPARE(int(r.s().model.CurrentLine), frederick);
+    QVERIFY(r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(r.noted(DoubtfulEntries::positionNote(1, 1)));
+    r.key(Qt::Key_M);
+    QVERIFY(r.s().model.at(frederick).Flagged);
+    QVERIFY(r.noted(QStringLiteral("Print reads: Frederick")));
+    r.key(Qt::Key_M);
+    r.key(Qt::Key_Return); // the next entry's notes are its own
+    QVERIFY(!r.noted(QStringLiteral("Print reads: Frederick")));
+
+    // A typing error saved into the transcription: the reload reads the page again, and finds it.
+    const TransLine before = r.s().model.at(retyped);
+    const QString forenames = before.Forenames;
+    QVERIFY(forenames.size() >= 3);
+    QString wrong = forenames;
+    std::swap(wrong[1], wrong[2]);
+    QVERIFY(wrong != forenames);
+    retype(r.trans, before.LineText, forenames, wrong);
+    r.key(Qt::Key_R);
+    QTRY_COMPARE(r.s().model.at(retyped).Forenames, wrong);
+    QTRY_COMPARE(r.s().reading.doubts.keys(), (QList<int>{retyped, frederick}));
+    QCOMPARE(r.s().reading.phase, PrintReading::Phase::Done);
+
+    // D and SHIFT+D go round the two, either way.
+    r.key(Qt::Key_Home);
+    r.key(Qt::Key_D);
+    QCOMPARE(int(r.s().model.CurrentLine), retyped);
+    QVERIFY(r.noted(ReadingNote::prefix() + forenames));
+    r.key(Qt::Key_D);
+    QCOMPARE(int(r.s().model.CurrentLine), frederick);
+    r.key(Qt::Key_D);
+    QCOMPARE(int(r.s().model.CurrentLine), retyped);
+    r.key(Qt::Key_D, Qt::ShiftModifier);
+    QCOMPARE(int(r.s().model.CurrentLine), frederick);
+    QVERIFY(r.noted(DoubtfulEntries::positionNote(2, 2)));
+
+    // The Statistics window's view lists both, each field typed and read; the report has them.
+    r.click("ShowStats");
+    Form3 *w = r.app->statisticsWindow();
+    QVERIFY(w && w->option(5)->isVisible());
+    QTest::mouseClick(w->option(5), Qt::LeftButton);
+    const QString view = w->text1()->toPlainText();
+    QVERIFY2(view.contains(QStringLiteral("Line %1: ").arg(frederick)), qPrintable(view));
+    QVERIFY(view.contains(QStringLiteral("forenames: typed \"%1\", print reads \"Frederick\"").arg(typed)));
+    QVERIFY(view.contains(QStringLiteral("forenames: typed \"%1\", print reads \"%2\"").arg(wrong, forenames)));
+    QTest::mouseClick(w->printButton(), Qt::LeftButton);
+    QCOMPARE(r.printer.printed.size(), 1);
+    const QString report = ReportPlainText(r.printer.printed[0].lines);
+    QVERIFY(report.contains(ReadingReport::heading()));
+    QVERIFY(report.contains(QStringLiteral("print reads \"Frederick\"")));
+}
+
+void TestReadingInWindow::unreadablePageSaysSoOnce() {
+    Run r(true);
+    r.open();
+    r.calibrate();
+    QTRY_COMPARE(r.s().reading.phase, PrintReading::Phase::Done);
+    QVERIFY(r.s().reading.doubts.isEmpty());
+    QCOMPARE(r.statusLine(),
+             QStringLiteral("The print could not be read on this page: no entry is marked doubtful."));
+    // Said in the footer, never asked in a box; D says there is nothing to go to.
+    QVERIFY(r.prompt.asked.isEmpty());
+    r.key(Qt::Key_D);
+    QVERIFY(r.noted(DoubtfulEntries::noneNote()));
+}
+
+QTEST_MAIN(TestReadingInWindow)
+#include "tst_readinginwindow.moc"
