@@ -389,12 +389,16 @@ bool matches(QKeyCombination wanted, QKeyCombination pressed) {
 
 const Command *forKey(QKeyCombination pressed) {
     const Command *best = nullptr;
-    int bestModifiers = -1;
+    int bestScore = -1;
+    // The most modifiers win; between as many, an ALT key's (SHIFT+ALT+D is ALT+D's, not SHIFT+D's).
+    const auto score = [](QKeyCombination k) {
+        return 2 * modifierCount(k) + (k.keyboardModifiers().testFlag(Qt::AltModifier) ? 1 : 0);
+    };
     for (const Command &c : table())
         for (const QKeyCombination k : c.keys)
-            if (matches(k, pressed) && modifierCount(k) > bestModifiers) {
+            if (matches(k, pressed) && score(k) > bestScore) {
                 best = &c;
-                bestModifiers = modifierCount(k);
+                bestScore = score(k);
             }
     return best;
 }

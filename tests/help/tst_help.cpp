@@ -50,6 +50,7 @@ void TestHelp::titles_data() {
                             "Flagged Records etc buttons (on the Statistics Screen)",
                             "Restore Defaults button (on the Start Screen)",
                             "N key or Next changed entry (menu option)",
+                            "D and SHIFT+D keys or Next and Previous doubtful entry (menu options)",
                             "F5 to F10 keys, Auto levels and Adjust image (menu options)",
                             "F1 key or Commands help (menu option)",
                             "ALT+D keys (the Diagnostics box)",
@@ -66,7 +67,7 @@ void TestHelp::titles_data() {
 void TestHelp::titles() {
     QFETCH(int, page);
     QFETCH(QString, title);
-    QCOMPARE(HelpPages::count(), 29);
+    QCOMPARE(HelpPages::count(), 30);
     QCOMPARE(HelpPages::page(page, QStringLiteral("/x/Scanproof.conf")).title, title);
 }
 

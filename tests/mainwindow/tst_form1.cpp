@@ -95,7 +95,8 @@ void TestForm1::menusAsDesigned() {
     QMenu *options = topMenu(w, "Options");
     QCOMPARE(items(options),
              (QStringList{"Load new scan", "-", "Re-calibrate (off)", "Reload transcription file",
-                          "Next changed entry (off)", "-", "Show repeated surnames (off)",
+                          "Next changed entry (off)", "Next doubtful entry (off)",
+                          "Previous doubtful entry (off)", "-", "Show repeated surnames (off)",
                           "Show statistics (off)", "-", "Text box colour >", "-", "Exit"}));
     QMenu *colours = options->findChild<QMenu *>("MenuTextBoxColour");
     QVERIFY(colours);
