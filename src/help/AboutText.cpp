@@ -1,5 +1,7 @@
 #include "help/AboutText.h"
 
+#include "help/ManualFile.h"
+
 namespace AboutText {
 
 QString programName() {
@@ -7,8 +9,8 @@ QString programName() {
 }
 
 QString moreInformation() {
-    return QStringLiteral("More information about Scanproof is in the README file that comes with it: ") +
-           QStringLiteral("README.md");
+    return QStringLiteral("More information about Scanproof is in the manual that comes with it: ") +
+           ManualFile::path();
 }
 
 QString version(const QString &versionText) {
