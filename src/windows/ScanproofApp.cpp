@@ -11,6 +11,7 @@
 #include "desktop/QtPrompt.h"
 #include "desktop/QtReportPrinter.h"
 #include "desktop/ScanView.h"
+#include "flow/CommandLine.h"
 #include "flow/Loading.h"
 #include "flow/SaveRun.h"
 #include "flow/Startup.h"
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -37,16 +39,35 @@
 
 namespace {
 
-// Answers the first requests with the files given on the command line, then opens the dialogs.
+// The scan's own transcription: the file beside it with its base name and .SCA or .VRX, any case.
+QString matchingTranscription(const QFileInfo &scan) {
+    const QStringList names = scan.dir().entryList(
+        {scan.completeBaseName() + QStringLiteral(".sca"), scan.completeBaseName() + QStringLiteral(".vrx")},
+        QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    return names.isEmpty() ? QString() : names.first();
+}
+
+// Answers the first requests with the files given on the command line, then opens the dialogs; after
+// a scan given alone the transcription's dialog starts in the scan's folder with its match named.
 class PresetChooser : public FileChooser {
 public:
     PresetChooser(QStringList files, FileChooser &next) : files_(std::move(files)), next_(next) {}
     QString choose(const Request &request) override {
-        return files_.isEmpty() ? next_.choose(request) : files_.takeFirst();
+        if (!files_.isEmpty())
+            return given_ = files_.takeFirst();
+        if (given_.isEmpty())
+            return next_.choose(request);
+        Request near = request;
+        const QFileInfo scan(given_);
+        given_.clear();
+        near.folder = scan.absolutePath();
+        near.fileName = matchingTranscription(scan);
+        return next_.choose(near);
     }
 
 private:
     QStringList files_;
+    QString given_; // the last file handed out, while the next request is the one after it
     FileChooser &next_;
 };
 
@@ -119,13 +140,30 @@ void ScanproofApp::openFiles(const QString &scan, const QString &transcription) 
     const auto full = [](const QString &path) {
         return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     };
-    presetChooser_ = std::make_unique<PresetChooser>(QStringList{full(scan), full(transcription)}, *chooser_);
+    const QStringList given =
+        transcription.isEmpty() ? QStringList{full(scan)} : QStringList{full(scan), full(transcription)};
+    presetChooser_ = std::make_unique<PresetChooser>(given, *chooser_);
     startForm_->Load();
     startForm_->show();
     startForm_->SettingSkip = true; // ticked for this run only, not remembered
     startForm_->skipSteps()->setChecked(true);
     startForm_->SettingSkip = false;
     startForm_->Stage1_Click();
+}
+
+void ScanproofApp::openCommandLine(const CommandLine &commandLine) {
+    if (commandLine.mode == CommandLine::Mode::Error) {
+        QString text = commandLine.error;
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        prompt_->tell(QStringLiteral("Scanproof cannot start with these files.\r\r%1.").arg(text));
+        ended_ = true;
+        return;
+    }
+    if (commandLine.files.isEmpty())
+        start();
+    else
+        openFiles(commandLine.scan, commandLine.transcription);
 }
 
 void ScanproofApp::wireStartForm() {
