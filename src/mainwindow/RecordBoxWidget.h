@@ -24,6 +24,9 @@ public:
     void setTwips(const Twips &twips);
     // Copies the model: Frame1's place (on the parent, twips), colour, labels and visibility.
     void show(const RecordBox &box);
+    // The entry the box shows, written out in full (the labels show a repeated surname as dashes),
+    // for its accessible name; the notes are its description.
+    void setEntry(const QString &entry);
 
     QLabel *label(int index) const;
     QWidget *resizeHandle() const;
