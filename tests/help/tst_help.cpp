@@ -158,7 +158,9 @@ void TestHelp::aboutBox() {
     QCOMPARE(about.windowTitle(), QStringLiteral("Scanproof"));
     QCOMPARE(about.versionLabel()->text(), QStringLiteral("Version 3.3.0 / 21-Jun-2022"));
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Scanproof"));
-    QVERIFY(about.moreLabel()->text().endsWith(ManualFile::path()));
+    QVERIFY(about.moreLabel()->text().contains(ManualFile::path()));
+    QVERIFY(about.moreLabel()->text().contains(QUrl::fromLocalFile(ManualFile::path()).toString()));
+    QVERIFY(about.moreLabel()->openExternalLinks());
     QVERIFY(QFile::exists(ManualFile::path()));
     QVERIFY(!about.moreLabel()->text().contains(QStringLiteral("http")));
     int ok = 0;
