@@ -303,16 +303,11 @@ std::vector<Command> build() {
         a = ImageAdjust();
     })));
 
-    // The help pages never name F1: the menu shows it.
-    add(Row(Id::CommandsHelp)
-            .item(help, "MenuCommandsHelp", "Commands help ...")
-            .keys({Qt::Key_F1})
-            .notInHelp());
+    add(Row(Id::CommandsHelp).item(help, "MenuCommandsHelp", "Commands help ...").keys({Qt::Key_F1}));
     add(Row(Id::ImageProperties).item(help, "MenuAboutImage", "Image properties ..."));
     add(Row(Id::About).item(help, "MenuAbout", "About Scanproof ..."));
 
     // "Adjust columns": A moves the third column right, SHIFT+A left; S and SHIFT+S the district.
-    // No help page explains them.
     const QKeyCombination adjKeys[] = {Qt::SHIFT | Qt::Key_A, Qt::Key_A, Qt::SHIFT | Qt::Key_S, Qt::Key_S};
     for (int i = 0; i < 4; ++i) {
         const QString part = i < 2 ? QStringLiteral("third column") : QStringLiteral("district");
@@ -326,8 +321,7 @@ std::vector<Command> build() {
                 .keys({adjKeys[i]})
                 .enabled([i](const RunState &s) { return s.form.AdjColEnabled[i]; })
                 .buttonVisible([i](const RunState &s) { return s.form.AdjColVisible[i]; })
-                .runs([i](RunState &s) { RecordButtons::AdjCol_Click(s, i); })
-                .notInHelp());
+                .runs([i](RunState &s) { RecordButtons::AdjCol_Click(s, i); }));
     }
     add(Row(Id::RotateLeft)
             .button("RotateFrame", "RotateLeft", "L", WindowLayout::RotateLeft())
@@ -368,8 +362,7 @@ std::vector<Command> build() {
     add(Row(Id::PreviousColumn).keys({Qt::Key_PageUp}).runs(outsideCalibration(previousColumn)));
     add(Row(Id::NextColumn).keys({Qt::Key_PageDown}).runs(outsideCalibration(nextColumn)));
     add(Row(Id::NextBoxColour).keys({Qt::Key_B}).runs(nextBoxColour));
-    // The diagnostics panel is for finding faults, not in the help.
-    add(Row(Id::ToggleDiagnostics).keys({Qt::ALT | Qt::Key_D}).notInHelp());
+    add(Row(Id::ToggleDiagnostics).keys({Qt::ALT | Qt::Key_D}));
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "flow/SaveRun.h"
 
+#include "settings/RememberedFlags.h"
 #include "settings/ScanHistory.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
@@ -50,6 +51,7 @@ ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
     r.AutoLevels = s.form.Adjust.autoLevels;
     r.Smoothing = s.form.MenuSmoothingChecked;
     r.SurnameOwnLine = s.layout.SurnameOwnLine;
+    r.Flagged = RememberedFlags::of(s.model);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ReportLine.h"
 
 #include <QFont>
+#include <QMargins>
 #include <QVector>
 #include <functional>
 
@@ -15,6 +16,9 @@ namespace ReportDrawing {
 
 // Courier New, 10 points (the fonts package's metric twin stands in for it).
 QFont reportFont();
+
+// The margins of every page, in millimetres: room for a printer's own unprintable edge.
+QMarginsF pageMargins();
 
 // The report's lines that fit on a page of pageHeight device pixels, at least one; below them a blank
 // line and the page number.

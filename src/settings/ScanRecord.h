@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/RememberedFlags.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -34,6 +36,7 @@ struct ScanRecord {
     bool AntiAlias = true;
     bool Smoothing = true;
     std::optional<bool> SurnameOwnLine; // none: nothing was recorded for the scan
+    RememberedFlags::Marks Flagged;     // the entries flagged when it was saved
 
     bool used() const { return !ImgFile.isEmpty(); }
 };

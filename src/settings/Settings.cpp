@@ -244,6 +244,17 @@ const std::vector<ScanKey> &scanKeys() {
         for (int c = 1; c <= 6; ++c)
             for (const auto &[what, member] : parts)
                 k.push_back({colKey(c, what), R::column(member, c), {-1, 100000, -1}});
+        // The flagged entries; no key when there are none, so files of before read the same.
+        k.push_back({"Flagged",
+                     {QString(),
+                      [](const ScanRecord &r) -> std::optional<QString> {
+                          if (r.Flagged.empty())
+                              return std::nullopt;
+                          return RememberedFlags::write(r.Flagged);
+                      },
+                      [](ScanRecord &r, const QString &s, const Limits &) {
+                          r.Flagged = RememberedFlags::read(s);
+                      }}});
         return k;
     }();
     return keys;

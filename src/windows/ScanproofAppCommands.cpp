@@ -4,6 +4,7 @@
 
 #include "commands/CommandId.h"
 #include "commands/Diagnostics.h"
+#include "desktop/ScreenFit.h"
 #include "flow/Reload.h"
 #include "flow/TranscriptionWatch.h"
 #include "help/HelpPages.h"
@@ -15,6 +16,7 @@
 #include "settings/SettingsStore.h"
 #include "windows/AboutBox.h"
 #include "windows/AdjustDialog.h"
+#include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
 #include "windows/StartForm.h"
@@ -62,7 +64,12 @@ void ScanproofApp::newScan() {
     saveDefaults();
     s.form.RdFrameVisible = false;
     watchTranscription(QString());
+    // The statistics go with the scan they counted; shown again, they count the next one.
+    if (form3_)
+        form3_->hide();
     startForm_->Load();
+    // In the middle of the screen, as at the start, wherever the main window was.
+    ScreenFit::centre(*startForm_);
     startForm_->show();
     startForm_->raise();
     startForm_->activateWindow();

@@ -15,8 +15,10 @@
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
+#include "statistics/StatsViews.h"
 #include "windows/AboutBox.h"
 #include "windows/AdjustDialog.h"
+#include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
 #include "windows/StartForm.h"
@@ -24,8 +26,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -87,6 +91,8 @@ private slots:
     void refusedWhileCalibrating();
     void adjustImage();
     void newScansInOneRun();
+    void newScanPutsTheStatisticsAway();
+    void wrongPicksChosenAgain();
 };
 
 void TestWindowCommands::everyCommandHasAHandler() {
@@ -307,6 +313,87 @@ void TestWindowCommands::newScansInOneRun() {
     r.calibrate();
     QCOMPARE(s.calib.ColTop, tops);
     QCOMPARE(s.calib.ColFirst, firsts);
+    QVERIFY2(r.prompt.asked.isEmpty(), qPrintable(r.prompt.asked.value(0).text));
+    r.action("MenuExit")->trigger();
+    QVERIFY(r.quit);
+}
+
+// Load new scan hides the Statistics window with the scan it counted; opened for the next scan, it
+// counts that one. The start screen comes back in the middle of the screen.
+void TestWindowCommands::newScanPutsTheStatisticsAway() {
+    Run r;
+    r.app->openFiles(sample(QStringLiteral("1866B3-0244.jpg")), r.copy(QStringLiteral("1866B3-0244.SCA")));
+    r.calibrate();
+    r.click("ShowStats");
+    Form3 *stats = r.app->statisticsWindow();
+    QTRY_VERIFY(stats && stats->isVisible());
+    const QString first = stats->stats()->toPlainText();
+    QVERIFY(first.contains(QString::number(r.s().model.EntryCount)));
+
+    r.window()->move(300, 200);
+    r.action("MenuNewScan")->trigger();
+    QVERIFY(!stats->isVisible());
+    StartForm *start = r.app->startForm();
+    QVERIFY(start->isVisible());
+    const QRect area = start->screen()->availableGeometry();
+    QVERIFY(qAbs(start->frameGeometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(start->frameGeometry().center().y() - area.center().y()) <= 1);
+
+    r.nextScan(sample(QStringLiteral("1840D1-0031.tif")), r.copy(QStringLiteral("1840D1-0031.SCA")));
+    r.calibrate();
+    QVERIFY(!stats->isVisible());
+    r.click("ShowStats");
+    QTRY_VERIFY(stats->isVisible());
+    QVERIFY(stats->stats()->toPlainText() != first);
+    QCOMPARE(stats->stats()->toPlainText(), StatsViews::Summary(r.s().model).join(QLatin1Char('\n')));
+    QCOMPARE(stats->text1()->toPlainText(),
+             StatsViews::ViewLines(r.s().StatsView, r.s().model, r.s().layout).join(QLatin1Char('\n')));
+    r.action("MenuExit")->trigger();
+    QVERIFY(r.quit);
+}
+
+// Wrong picks at steps 1 and 2 chosen again through the dialogs before step 3: the run goes on with
+// the files picked last, and the start screen names them.
+void TestWindowCommands::wrongPicksChosenAgain() {
+    Run r;
+    const QString wrongTranscription = r.copy(QStringLiteral("1870B1-0005.SCA"));
+    const QString transcription = r.copy(QStringLiteral("1866B3-0244.SCA"));
+    StartForm *f = r.app->startForm();
+    r.app->start();
+    r.chooser.answers = {sample(QStringLiteral("1840D1-0031.tif")), wrongTranscription};
+    f->stage(1)->click();
+    QTRY_VERIFY(f->stage(2)->isEnabled());
+    QCOMPARE(f->chosenLabel(1)->text(), QString("1840D1-0031.tif"));
+    f->stage(2)->click();
+    QTRY_VERIFY(f->stage(3)->isEnabled());
+    QCOMPARE(f->chosenLabel(2)->text(), QString("1870B1-0005.SCA"));
+
+    // The scan again, then its transcription.
+    r.chooser.answers = {sample(QStringLiteral("1866B3-0244.jpg")), wrongTranscription};
+    QVERIFY(f->stage(1)->isEnabled());
+    f->stage(1)->click();
+    QTRY_VERIFY(f->stage(2)->isEnabled());
+    QVERIFY(!f->stage(3)->isEnabled());
+    QCOMPARE(f->chosenLabel(1)->text(), QString("1866B3-0244.jpg"));
+    QVERIFY(f->chosenLabel(2)->text().isEmpty());
+    f->stage(2)->click();
+    QTRY_VERIFY(f->stage(3)->isEnabled());
+    // The wrong transcription was told to disagree with the scan's name; the right one is not.
+    QVERIFY(!r.prompt.asked.isEmpty());
+    r.prompt.asked.clear();
+    r.chooser.answers = {transcription};
+    f->stage(2)->click();
+    QTRY_VERIFY(f->stage(3)->isEnabled());
+    QCOMPARE(f->chosenLabel(2)->text(), QString("1866B3-0244.SCA"));
+
+    f->stage(3)->click();
+    QTRY_VERIFY(f->stage(4)->isEnabled());
+    QVERIFY(!f->stage(1)->isEnabled() && !f->stage(2)->isEnabled());
+    f->stage(4)->click();
+    r.calibrate();
+    QCOMPARE(r.s().model.ScanFile, sample(QStringLiteral("1866B3-0244.jpg")));
+    QCOMPARE(r.s().model.TransFile, transcription);
+    QVERIFY(r.window()->view()->FileName().endsWith(QStringLiteral("1866B3-0244.jpg")));
     QVERIFY2(r.prompt.asked.isEmpty(), qPrintable(r.prompt.asked.value(0).text));
     r.action("MenuExit")->trigger();
     QVERIFY(r.quit);
