@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -39,35 +38,17 @@
 
 namespace {
 
-// The scan's own transcription: the file beside it with its base name and .SCA or .VRX, any case.
-QString matchingTranscription(const QFileInfo &scan) {
-    const QStringList names = scan.dir().entryList(
-        {scan.completeBaseName() + QStringLiteral(".sca"), scan.completeBaseName() + QStringLiteral(".vrx")},
-        QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    return names.isEmpty() ? QString() : names.first();
-}
-
-// Answers the first requests with the files given on the command line, then opens the dialogs; after
-// a scan given alone the transcription's dialog starts in the scan's folder with its match named.
+// Answers the first requests with the files given on the command line, then opens the dialogs (after
+// a scan given alone, the transcription's opens beside the scan: Loading::ChooseFile).
 class PresetChooser : public FileChooser {
 public:
     PresetChooser(QStringList files, FileChooser &next) : files_(std::move(files)), next_(next) {}
     QString choose(const Request &request) override {
-        if (!files_.isEmpty())
-            return given_ = files_.takeFirst();
-        if (given_.isEmpty())
-            return next_.choose(request);
-        Request near = request;
-        const QFileInfo scan(given_);
-        given_.clear();
-        near.folder = scan.absolutePath();
-        near.fileName = matchingTranscription(scan);
-        return next_.choose(near);
+        return files_.isEmpty() ? next_.choose(request) : files_.takeFirst();
     }
 
 private:
     QStringList files_;
-    QString given_; // the last file handed out, while the next request is the one after it
     FileChooser &next_;
 };
 
@@ -156,7 +137,7 @@ void ScanproofApp::openCommandLine(const CommandLine &commandLine) {
         QString text = commandLine.error;
         if (!text.isEmpty())
             text[0] = text[0].toUpper();
-        prompt_->tell(QStringLiteral("Scanproof cannot start with these files.\r\r%1.").arg(text));
+        prompt_->tell(QStringLiteral("Scanproof cannot start with what it was given.\r\r%1.").arg(text));
         ended_ = true;
         return;
     }
