@@ -52,6 +52,14 @@ void TestCommandLine::parse_data() {
     QTest::newRow("check") << QStringList{"--check", "a.SCA", "b.VRX"} << M::Check
                            << QStringList{"a.SCA", "b.VRX"};
     QTest::newRow("check without files") << QStringList{"--check"} << M::Error << QStringList{};
+    QTest::newRow("check a scan's print")
+        << QStringList{"--check", "--scan", "a.tif", "a.SCA"} << M::Check << QStringList{"a.SCA"};
+    QTest::newRow("scan without check")
+        << QStringList{"--scan", "a.tif", "a.SCA"} << M::Error << QStringList{"a.SCA"};
+    QTest::newRow("scan without its file") << QStringList{"--check", "--scan"} << M::Error << QStringList{};
+    QTest::newRow("scan against two transcriptions")
+        << QStringList{"--check", "--scan", "a.tif", "a.SCA", "b.SCA"} << M::Error
+        << QStringList{"a.SCA", "b.SCA"};
     QTest::newRow("help wins") << QStringList{"--check", "a.SCA", "--help"} << M::Help
                                << QStringList{"a.SCA"};
     QTest::newRow("version") << QStringList{"--version"} << M::Version << QStringList{};
@@ -74,6 +82,8 @@ void TestCommandLine::parse() {
     QCOMPARE(c.error.isEmpty(), mode != CommandLine::Mode::Error);
     if (mode == CommandLine::Mode::Check && arguments.contains("--pdf"))
         QCOMPARE(c.pdf, QString("r.PDF"));
+    if (mode == CommandLine::Mode::Check)
+        QCOMPARE(c.scan, arguments.contains("--scan") ? QString("a.tif") : QString());
     // Files that do not go together: the error names what was given and says what is needed.
     if (mode == CommandLine::Mode::Error && !files.isEmpty() && !arguments.join(' ').contains('-')) {
         QVERIFY2(c.error.contains(files.last()), qPrintable(c.error));
