@@ -457,13 +457,9 @@ void Generator::putTypingErrors() {
             return out;
         const int i = at[pick(int(at.size()))];
         std::swap(out[i], out[i + 1]);
-        if (i == 0 ||
-            (out[i].isUpper() != out[i + 1].isUpper() && t[0].isUpper() && t.size() > 1 && t[1].isLower())) {
-            // Keep the capital where it was.
-            const bool firstUpper = t[i].isUpper();
-            out[i] = firstUpper ? out[i].toUpper() : out[i].toLower();
-            out[i + 1] = t[i + 1].isUpper() ? out[i + 1].toUpper() : out[i + 1].toLower();
-        }
+        // The letters change places, the capitals stay where they were ("Ebtsy", not "eBtsy").
+        out[i] = t[i].isUpper() ? out[i].toUpper() : out[i].toLower();
+        out[i + 1] = t[i + 1].isUpper() ? out[i + 1].toUpper() : out[i + 1].toLower();
         return out;
     };
     auto leaveOut = [&](const QString &t) {
@@ -487,7 +483,8 @@ void Generator::putTypingErrors() {
             c = letters[pick(int(letters.size()))];
         while (c == t[i - 1].toUpper() || (i < t.size() && c == t[i].toUpper()));
         QString out = t;
-        out.insert(i, t[i - 1].isLower() ? c.toLower() : c);
+        const QChar neighbour = i < t.size() ? t[i] : t[i - 1];
+        out.insert(i, neighbour.isLower() ? c.toLower() : c);
         return out;
     };
     auto changeDigit = [&](const QString &t) {
