@@ -9,9 +9,9 @@
 
 struct PrintReading;
 
-// What the statistics window shows, as lines of text: the summary and its five views. Built from
-// scratch on every call from the model, the checks and the history, so it always shows them as
-// they are at that moment.
+// What the statistics window shows, as lines of text: the summary, its five views and the page reading's
+// Doubtful Entries. Built from scratch on every call from the model, the checks and the history, so it always
+// shows them as they are at that moment.
 namespace StatsViews {
 
 enum View { FileHeader = 0, Queries = 1, Warnings = 2, FlaggedRecords = 3, History = 4, Doubtful = 5 };

@@ -15,7 +15,8 @@ struct PrintReading;
 class QPushButton;
 
 // The Statistics window: the summary of the transcription being checked and one of five views of
-// it (StatsViews), with Print and Hide. It reads the run's model, layout and history and keeps the
+// it (StatsViews), with Print and Hide, and the page reading's Doubtful Entries below them. It reads
+// the run's model, layout, history and page reading and keeps the
 // view shown in the run's StatsView; everything beyond itself it asks for through the members below.
 // The window's mode is the caption of its Hide button: "Hide", "Exit" when it is the program's only
 // window, "Die" while the program closes.
