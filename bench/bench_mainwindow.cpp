@@ -547,6 +547,8 @@ int main(int argc, char **argv) {
         const int entries = r.s().reading.total;
         std::fprintf(stderr, "  the page read in %.1f s: %d entries, %d doubtful; %s\n", seconds, entries,
                      int(r.s().reading.doubts.size()), qPrintable(r.s().reading.status));
+        // The bench's page is lined up by the scan type proposed for it, not its own: the reader may
+        // find its print at odds with the typing, and then this is the time to say so.
         if (done && entries > 0)
             figure("page_reading_s_per_100_entries", 100.0 * seconds / entries, 0.8);
         r.readerOn = false;
@@ -625,6 +627,45 @@ int main(int argc, char **argv) {
         figure(name + "_lag_at_end_ms", lagMs, 33);
         figure(name + "_worst_key_lag_ms", counter.worstLagMs, 33);
         r.settle();
+    }
+    // The sample scan of the project read in the window as a user has it: calibrated with ENTER,
+    // then read from the first entry, timed from the last ENTER to the answer.
+    {
+        Run sample(dir.filePath(QStringLiteral("sample.ini")));
+        sample.readerOn = true;
+        for (int k = 0; k < 4; ++k)
+            sample.scanTypes.answers << ScanTypeChooser::Choice{2, 1, true}; // its two columns
+        sample.app->openFiles(QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.gif"),
+                              QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.SCA"));
+        if (waitUntil([&] { return sample.app->mainWindow() && sample.app->mainWindow()->isVisible(); },
+                      30000) &&
+            waitUntil([&] { return sample.s().calib.CalibStage >= 1; }, 30000)) {
+            sample.window = sample.app->mainWindow();
+            sample.view = sample.window->view();
+            sample.window->activateWindow();
+            if (!QTest::qWaitForWindowActive(sample.window))
+                std::fprintf(stderr, "the sample's window is not active\n");
+            sample.settle();
+            QElapsedTimer reading;
+            for (int guard = 0; guard < 8 && sample.s().calib.CalibStage != 0; ++guard) {
+                reading.start();
+                sample.key(Qt::Key_Return);
+                sample.settle();
+            }
+            const bool done =
+                waitUntil([&] { return sample.s().reading.phase == PrintReading::Phase::Done; }, 120000);
+            const double seconds = reading.elapsed() / 1000.0;
+            const int entries = sample.s().reading.total;
+            std::fprintf(stderr, "  the sample page read in %.2f s: %d entries, %d doubtful; %s\n", seconds,
+                         entries, int(sample.s().reading.doubts.size()),
+                         qPrintable(sample.s().reading.status));
+            if (done && entries > 0)
+                figure("page_reading_sample_s_per_100_entries", 100.0 * seconds / entries, 0.8);
+            sample.window->close();
+        } else {
+            std::fprintf(stderr, "the sample did not open\n");
+        }
+        r.window->activateWindow();
     }
     figure("background_work_unfinished", r.stuck ? 1 : 0, 0);
     if (r.noFrame > 0)

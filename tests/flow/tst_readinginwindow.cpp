@@ -183,7 +183,8 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
     const QString view = w->text1()->toPlainText();
     QVERIFY2(view.contains(QStringLiteral("Line %1: ").arg(frederick)), qPrintable(view));
     QVERIFY(view.contains(QStringLiteral("forenames: typed \"%1\", print reads \"Frederick\"").arg(typed)));
-    QVERIFY(view.contains(QStringLiteral("forenames: typed \"%1\", print reads \"%2\"").arg(wrong, forenames)));
+    QVERIFY(
+        view.contains(QStringLiteral("forenames: typed \"%1\", print reads \"%2\"").arg(wrong, forenames)));
     QTest::mouseClick(w->printButton(), Qt::LeftButton);
     QCOMPARE(r.printer.printed.size(), 1);
     const QString report = ReportPlainText(r.printer.printed[0].lines);
