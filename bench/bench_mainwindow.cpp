@@ -645,6 +645,9 @@ int main(int argc, char **argv) {
             sample.window->activateWindow();
             if (!QTest::qWaitForWindowActive(sample.window))
                 std::fprintf(stderr, "the sample's window is not active\n");
+            // ENTER once the box stands where the line finder put it, as a user would wait.
+            if (!waitUntil([&] { return sample.s().found.ready && sample.s().found.proposed; }, 60000))
+                std::fprintf(stderr, "the sample's lines were not found\n");
             sample.settle();
             QElapsedTimer reading;
             for (int guard = 0; guard < 8 && sample.s().calib.CalibStage != 0; ++guard) {
