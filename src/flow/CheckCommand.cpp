@@ -104,11 +104,10 @@ bool appendReading(const ScanInput &scan, Transcription &m, QVector<ReportLine> 
     std::unique_ptr<SettingsStore> store = scan.settingsPath.isEmpty()
                                                ? std::make_unique<SettingsStore>()
                                                : std::make_unique<SettingsStore>(scan.settingsPath);
-    GlobalSettings globals;
+    // The remembered calibration only: a check from the command line leaves the settings as they
+    // are, even when they are of another layout (the window empties those).
     History history;
-    ConsolePrompt prompt(err, scan.settingsPath.isEmpty() ? QStringLiteral("settings") : scan.settingsPath,
-                         m);
-    GetDefaults(*store, QSize(1920 * 15, 1080 * 15), prompt, globals, history);
+    ReadHistory(*store, history);
     const ScanReading::Outcome o = ScanReading::read(scan.scan, m, history, TesseractReader::factory());
     if (!o.error.isEmpty()) {
         err << scan.scan << ": " << asClause(o.error) << '\n';

@@ -262,6 +262,31 @@ private slots:
         QCOMPARE(status, int(CheckCommand::Clean));
     }
 
+    // A settings file of another layout, which the window would empty after saying so: the check
+    // from the command line only reads it, and leaves every byte as it was.
+    void checkCommandLeavesOtherSettingsAlone() {
+        QString why;
+        if (!TesseractReader::available(&why))
+            QSKIP(qPrintable(why));
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const QString settings = page.dir.filePath(QStringLiteral("old.ini"));
+        const QByteArray old = "[Global]\r\nVersion=3\r\nRegVersion=A\r\n[Scan1]\r\nImageName=x.jpg\r\n";
+        {
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        CheckCommand::run({page.made.transcriptionPath}, out, err, CheckCommand::PdfOutput{},
+                          CheckCommand::ScanInput{page.made.scanPath, settings});
+        QVERIFY2(outText.contains(QStringLiteral("lines found on the page")), qPrintable(outText + errText));
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+    }
+
     // The whole command on a page with typing errors: they are listed, and count as findings.
     void checkCommandListsDoubtfulEntries() {
         QString why;
