@@ -1,12 +1,12 @@
 #include "pagelines/InkStrips.h"
 
+#include "threads/ShareOut.h"
+
 #include <QImage>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 namespace PageLines {
 
@@ -39,9 +39,7 @@ Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
     const int strideX = std::max(1, bg.tileW / 4);
     const int strideY = std::max(1, bg.tileW * bg.tileH / (strideX * Samples));
     std::vector<float> raw(size_t(bg.cols) * size_t(bg.rows), 0.f);
-    std::vector<int> tileRows(size_t(bg.rows));
-    std::iota(tileRows.begin(), tileRows.end(), 0);
-    QtConcurrent::blockingMap(tileRows, [&](int ty) {
+    ShareOut::each(bg.rows, [&](int ty) {
         std::vector<std::uint8_t> v;
         for (int tx = 0; tx < bg.cols; ++tx) {
             v.clear();
@@ -133,9 +131,7 @@ float inkRatio(std::vector<float> &ratios) {
 // the shadow of a fold or the edge of a scanner's border. Letters of a line end above the next.
 void clearUprights(Strips *s) {
     const int tall = std::max(8, s->rows / 40);
-    std::vector<int> strips(size_t(s->blocks));
-    std::iota(strips.begin(), strips.end(), 0);
-    QtConcurrent::blockingMap(strips, [s, tall](int b) {
+    ShareOut::each(s->blocks, [s, tall](int b) {
         int start = 0;
         for (int y = 0; y <= s->rows; ++y) {
             if (y < s->rows && s->at(y, b) > 0)
@@ -184,9 +180,7 @@ Strips countInk(const QImage &grey, int blocks) {
     const int step = w > 4000 ? 2 : 1;
     const int rowStep = h > 8000 ? 2 : 1;
     constexpr int Band = 64;
-    std::vector<int> bands(size_t((h + Band - 1) / Band));
-    std::iota(bands.begin(), bands.end(), 0);
-    QtConcurrent::blockingMap(bands, [&](int band) {
+    ShareOut::each((h + Band - 1) / Band, [&](int band) {
         std::vector<std::uint8_t> limit(static_cast<size_t>(blocks));
         for (int y = band * Band; y < std::min(h, (band + 1) * Band); ++y) {
             if (y % rowStep != 0) { // the row above stands for it
