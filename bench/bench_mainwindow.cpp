@@ -21,6 +21,7 @@
 #include "windows/ScanproofApp.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -372,9 +373,10 @@ int main(int argc, char **argv) {
                 if (verbose())
                     std::fprintf(
                         stderr,
-                        "  %s %s: %.2f ms (handler %.2f) in %d passes (line %d, scroll %d, %.1f deg)\n", what,
-                        tag.constData(), ms, r.actMs, r.passes, int(r.s().model.CurrentLine),
-                        r.view->ScrollY(), r.view->Rotation());
+                        "  %s %s: %.2f ms (handler %.2f) in %d passes (line %d, scroll %d, %.1f deg)%s\n",
+                        what, tag.constData(), ms, r.actMs, r.passes, int(r.s().model.CurrentLine),
+                        r.view->ScrollY(), r.view->Rotation(),
+                        r.view->drewFromReadyCopy() ? "" : " not ready");
                 r.settle();
             };
 
@@ -420,6 +422,60 @@ int main(int argc, char **argv) {
     }
     figure("zoom_step_all_p50_ms", percentile(zoomAll.ms, 50), 33);
     figure("zoom_step_all_p99_ms", percentile(zoomAll.ms, 99), 33);
+
+    // Brightness, contrast and gamma on against off, in rounds that take turns so that both see the
+    // same machine: a step of ENTER and a column jump (from the ready copies), and the negative
+    // turned over (a frame drawn afresh from the picture). On as a user turns them on (F6, F8 three
+    // times, Auto levels), off again with Reset.
+    for (const int percent : {10, 100, 800}) {
+        Timings untimed;
+        r.zoomTo(percent, untimed);
+        r.key(Qt::Key_Home);
+        r.settle();
+        Timings enter[2], jump[2], negative[2], adjustKey;
+        const auto menu = [&](const char *name) {
+            r.window->findChild<QAction *>(QLatin1String(name))->trigger();
+        };
+        const auto timed = [&](Timings &t, const std::function<void()> &act) {
+            t.add(r.toFrame(act));
+            r.settle();
+        };
+        for (int round = 0; round < 12; ++round)
+            for (const int on : {0, 1}) {
+                if (on) {
+                    timed(adjustKey, [&] { r.key(Qt::Key_F6); });
+                    for (int i = 0; i < 3; ++i)
+                        r.key(Qt::Key_F8);
+                    menu("MenuAutoLevels");
+                } else {
+                    menu("MenuResetAdjust");
+                }
+                r.key(Qt::Key_Home);
+                r.settle();
+                for (int i = 0; i < 20; ++i)
+                    timed(enter[on], [&] { r.key(Qt::Key_Return); });
+                for (int i = 0; i < 2; ++i) {
+                    r.key(Qt::Key_Home);
+                    r.settle();
+                    for (int j = 0; j < 2; ++j)
+                        timed(jump[on], [&] { r.key(Qt::Key_PageDown); });
+                }
+                for (int i = 0; i < 2; ++i)
+                    timed(negative[on], [&] { menu("MenuNegative"); });
+            }
+        menu("MenuResetAdjust");
+        const QByteArray tag = "_" + QByteArray::number(percent) + "pct";
+        for (const auto &[what, t] : {std::pair<const char *, Timings *>{"step_enter", enter},
+                                      {"column_jump_pagedown", jump},
+                                      {"negative_toggle", negative}})
+            for (const int p : {50, 99}) {
+                std::fprintf(stderr, "  %s at %d%%: p%d %.2f ms adjusted, %.2f ms plain\n", what, percent, p,
+                             percentile(t[1].ms, p), percentile(t[0].ms, p));
+                figure(QByteArray(what) + "_adjusted_vs_plain" + tag + "_p" + QByteArray::number(p),
+                       percentile(t[1].ms, p) / std::max(1e-3, percentile(t[0].ms, p)), 1.1);
+            }
+        figure("adjust_key_f6" + tag + "_p99_ms", percentile(adjustKey.ms, 99), 33);
+    }
 
     // A key held down: 30 presses a second for ten seconds, as the keyboard repeats them.
     for (const int percent : {100, 800}) {

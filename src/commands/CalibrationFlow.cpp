@@ -25,6 +25,8 @@ void instruct(RunState &s, const QString &text) {
               LineProposals::layoutNote(s)})
             if (!note.isEmpty())
                 s.notes.set(Notes::AddNote, note);
+        if (s.FlagsRestored > 0)
+            s.notes.set(Notes::AddNote, flagsRestoredNote(s.FlagsRestored));
     }
 }
 
@@ -81,6 +83,10 @@ void complete(RunState &s) {
     s.notes.set(Notes::Clear, QString());
     s.model.CurrentLine = static_cast<qint16>(c.ColFirst[1]);
     Stepping::ShowRecord(s, 0);
+    // Said once more as the checking starts, then no more for this scan.
+    if (s.FlagsRestored > 0)
+        s.notes.set(Notes::AddNote, flagsRestoredNote(s.FlagsRestored));
+    s.FlagsRestored = 0;
     c.PosnTop = c.ColTop[1];
     c.PosnLeft = c.ColLeft[1];
     for (int k = 1; k <= s.layout.NumColumns && k <= 6; ++k)
@@ -122,6 +128,11 @@ void confirmLaterStage(RunState &s) {
     c.CalibStage = static_cast<qint16>(stage + 1);
 }
 } // namespace
+
+QString flagsRestoredNote(int count) {
+    return count == 1 ? QStringLiteral("1 flagged entry restored")
+                      : QStringLiteral("%1 flagged entries restored").arg(count);
+}
 
 QString firstEntryInstruction(const PeriodLayout &layout) {
     const int t = layout.ScanType;

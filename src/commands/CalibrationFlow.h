@@ -19,6 +19,9 @@ void CalibrateTextbox(RunState &s);
 // The line finder has answered: a first stage still where the layout guessed is proposed again.
 void LinesFound(RunState &s);
 
+// The note that the flags of the scan's last check were put back ("3 flagged entries restored").
+QString flagsRestoredNote(int count);
+
 // The instructions shown under the record at each stage.
 QString firstEntryInstruction(const PeriodLayout &layout); // stage 1
 QString tenthEntryInstruction();                           // stage 2

@@ -28,6 +28,15 @@ enum class CommandId {
     Mirror,
     AntiAlias,
     Smoothing,
+    AdjustImage,
+    AutoLevels,
+    BrightnessDown,
+    BrightnessUp,
+    ContrastDown,
+    ContrastUp,
+    GammaDown,
+    GammaUp,
+    ResetAdjust,
 
     // Help menu
     CommandsHelp,

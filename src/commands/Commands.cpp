@@ -113,6 +113,18 @@ Run toggle(bool FormModel::*checked, void (ImageView::*apply)()) {
     };
 }
 
+// Brightness, contrast, gamma or auto levels changed and handed to the view.
+Run adjust(std::function<void(ImageAdjust &)> change) {
+    return [change = std::move(change)](RunState &s) {
+        change(s.form.Adjust);
+        s.form.Adjust = s.form.Adjust.bounded();
+        s.im->SetAdjust(s.form.Adjust);
+    };
+}
+Run adjustBy(int ImageAdjust::*value, int step) {
+    return adjust([value, step](ImageAdjust &a) { a.*value += step; });
+}
+
 void toggleFlag(RunState &s) {
     TransLine *line = s.model.row(s.model.CurrentLine);
     if (!line)
@@ -172,7 +184,8 @@ void nextBoxColour(RunState &s) {
 std::vector<Command> build() {
     using Id = CommandId;
     const char *options = "Options", *colours = "Options/Text box colour", *image = "Image Options",
-               *zoom = "Image Options/Zoom", *help = "Help";
+               *zoom = "Image Options/Zoom", *tones = "Image Options/Brightness, contrast, gamma",
+               *help = "Help";
     const Test zoomIn = form(&FormModel::ZoomInEnabled), zoomOut = form(&FormModel::ZoomOutEnabled);
     std::vector<Command> t;
     const auto add = [&t](const Command &c) { t.push_back(c); };
@@ -248,17 +261,47 @@ std::vector<Command> build() {
             .item(image, "MenuSmoothing", "Smoothing")
             .checked(form(&FormModel::MenuSmoothingChecked))
             .runs(flip(&FormModel::MenuSmoothingChecked, &ImageView::SetSmoothing)));
+    add(separator(image));
+    add(Row(Id::AdjustImage).item(image, "MenuAdjustImage", "Adjust image ..."));
+    add(Row(Id::AutoLevels)
+            .item(image, "MenuAutoLevels", "Auto levels")
+            .checked([](const RunState &s) { return s.form.Adjust.autoLevels; })
+            .runs(adjust([](ImageAdjust &a) { a.autoLevels = !a.autoLevels; })));
+    struct Step {
+        CommandId id;
+        const char *name, *caption;
+        Qt::Key key;
+        int ImageAdjust::*value;
+        int by;
+    };
+    const Step steps[] = {
+        {Id::BrightnessDown, "MenuBrightnessDown", "Brightness down", Qt::Key_F5, &ImageAdjust::brightness,
+         -ImageAdjust::BrightnessStep},
+        {Id::BrightnessUp, "MenuBrightnessUp", "Brightness up", Qt::Key_F6, &ImageAdjust::brightness,
+         ImageAdjust::BrightnessStep},
+        {Id::ContrastDown, "MenuContrastDown", "Contrast down", Qt::Key_F7, &ImageAdjust::contrast,
+         -ImageAdjust::ContrastStep},
+        {Id::ContrastUp, "MenuContrastUp", "Contrast up", Qt::Key_F8, &ImageAdjust::contrast,
+         ImageAdjust::ContrastStep},
+        {Id::GammaDown, "MenuGammaDown", "Gamma down", Qt::Key_F9, &ImageAdjust::gamma,
+         -ImageAdjust::GammaStep},
+        {Id::GammaUp, "MenuGammaUp", "Gamma up", Qt::Key_F10, &ImageAdjust::gamma, ImageAdjust::GammaStep},
+    };
+    for (const Step &step : steps)
+        add(Row(step.id)
+                .item(tones, step.name, step.caption)
+                .keys({step.key})
+                .runs(adjustBy(step.value, step.by)));
+    add(separator(tones));
+    add(Row(Id::ResetAdjust).item(tones, "MenuResetAdjust", "Reset").runs(adjust([](ImageAdjust &a) {
+        a = ImageAdjust();
+    })));
 
-    // The help pages never name F1: the menu shows it.
-    add(Row(Id::CommandsHelp)
-            .item(help, "MenuCommandsHelp", "Commands help ...")
-            .keys({Qt::Key_F1})
-            .notInHelp());
+    add(Row(Id::CommandsHelp).item(help, "MenuCommandsHelp", "Commands help ...").keys({Qt::Key_F1}));
     add(Row(Id::ImageProperties).item(help, "MenuAboutImage", "Image properties ..."));
     add(Row(Id::About).item(help, "MenuAbout", "About Scanproof ..."));
 
     // "Adjust columns": A moves the third column right, SHIFT+A left; S and SHIFT+S the district.
-    // No help page explains them.
     const QKeyCombination adjKeys[] = {Qt::SHIFT | Qt::Key_A, Qt::Key_A, Qt::SHIFT | Qt::Key_S, Qt::Key_S};
     for (int i = 0; i < 4; ++i)
         add(Row(nth(Id::AdjCol0, i))
@@ -267,8 +310,7 @@ std::vector<Command> build() {
                 .keys({adjKeys[i]})
                 .enabled([i](const RunState &s) { return s.form.AdjColEnabled[i]; })
                 .buttonVisible([i](const RunState &s) { return s.form.AdjColVisible[i]; })
-                .runs([i](RunState &s) { RecordButtons::AdjCol_Click(s, i); })
-                .notInHelp());
+                .runs([i](RunState &s) { RecordButtons::AdjCol_Click(s, i); }));
     add(Row(Id::RotateLeft)
             .button("RotateFrame", "RotateLeft", "L", WindowLayout::RotateLeft())
             .runs(Rotation::RotateLeft_Click));
@@ -302,8 +344,7 @@ std::vector<Command> build() {
     add(Row(Id::PreviousColumn).keys({Qt::Key_PageUp}).runs(outsideCalibration(previousColumn)));
     add(Row(Id::NextColumn).keys({Qt::Key_PageDown}).runs(outsideCalibration(nextColumn)));
     add(Row(Id::NextBoxColour).keys({Qt::Key_B}).runs(nextBoxColour));
-    // The diagnostics panel is for finding faults, not in the help.
-    add(Row(Id::ToggleDiagnostics).keys({Qt::ALT | Qt::Key_D}).notInHelp());
+    add(Row(Id::ToggleDiagnostics).keys({Qt::ALT | Qt::Key_D}));
     return t;
 }
 
@@ -350,6 +391,7 @@ const std::vector<MenuName> &menus() {
         {"Options/Text box colour", "MenuTextBoxColour"},
         {"Image Options", "MenuImageOptions"},
         {"Image Options/Zoom", "MenuZoom"},
+        {"Image Options/Brightness, contrast, gamma", "MenuAdjust"},
         {"Help", "MenuHelp"},
     };
     return names;

@@ -9,9 +9,6 @@
 #include <QSaveFile>
 
 namespace {
-// The margins of every page, in millimetres: room for a printer's own unprintable edge.
-const QMarginsF PageMargins(20, 15, 15, 15);
-
 // Draws the report on a paged device whose painter has already begun.
 bool drawPages(QPainter &painter, QPagedPaintDevice &device, const QVector<ReportLine> &lines) {
     return ReportDrawing::draw(painter, device.width(), device.height(), lines,
@@ -25,7 +22,7 @@ ReportPrinter::Outcome QtReportPrinter::print(const QVector<ReportLine> &lines, 
         return {Outcome::NoPrinter, QString()};
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(title);
-    printer.setPageMargins(PageMargins, QPageLayout::Millimeter);
+    printer.setPageMargins(ReportDrawing::pageMargins(), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&printer))
         return {Outcome::Failed,
@@ -51,7 +48,7 @@ ReportPrinter::Outcome QtReportPrinter::savePdf(const QVector<ReportLine> &lines
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Scanproof"));
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(PageMargins, QPageLayout::Millimeter);
+        writer.setPageMargins(ReportDrawing::pageMargins(), QPageLayout::Millimeter);
         QPainter painter;
         if (painter.begin(&writer)) {
             drawn = drawPages(painter, writer, lines);

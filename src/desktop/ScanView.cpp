@@ -29,9 +29,10 @@ struct LookKey {
     double zoom = 0, degrees = 0;
     bool mirror = false, negate = false, smooth = false;
     int shift = -1;
+    ImageAdjust adjust;
     bool operator==(const LookKey &o) const {
         return generation == o.generation && zoom == o.zoom && degrees == o.degrees && mirror == o.mirror &&
-               negate == o.negate && smooth == o.smooth && shift == o.shift;
+               negate == o.negate && smooth == o.smooth && shift == o.shift && adjust == o.adjust;
     }
     bool operator!=(const LookKey &o) const { return !(*this == o); }
 };
@@ -67,10 +68,12 @@ struct ScanView::Private {
     QString fileName;
     bool loadComplete = true;
     LoadedScan scan;
+    GreyRange range;        // the scan's own, for auto levels
     quint64 generation = 0; // counts loads, so late results of an earlier load are dropped
 
     double zoom = 1.0, degrees = 0;
     bool mirror = false, negate = false, antiAlias = true, smooth = true, magnifier = false;
+    ImageAdjust adjust;
 
     // Downscaled copies for zooms below 1, by shift (see ScanRender.h; shift 0 is the picture itself).
     // Those of shift KeptFrom and more take together less than a twelfth of the picture's memory and
@@ -112,7 +115,7 @@ struct ScanView::Private {
     QPoint loupePos; // viewport space
 
     ScanRender::Look look() const {
-        return ScanRender::Look{scan.image.size(), zoom, degrees, mirror, negate, smooth};
+        return ScanRender::Look{scan.image.size(), zoom, degrees, mirror, negate, smooth, adjust, range};
     }
     int wantedShift() const {
         int s = ScanRender::levelShift(zoom, antiAlias);
@@ -121,7 +124,9 @@ struct ScanView::Private {
             --s;
         return s;
     }
-    LookKey key(int shift) const { return LookKey{generation, zoom, degrees, mirror, negate, smooth, shift}; }
+    LookKey key(int shift) const {
+        return LookKey{generation, zoom, degrees, mirror, negate, smooth, shift, adjust};
+    }
     // The copy to draw from for a shift, or a null image when it is not ready.
     QImage levelFor(int shift) const {
         if (shift == 0)
@@ -217,13 +222,21 @@ void ScanView::setFileName(const QString &path) {
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
     ++d->jobs;
-    whenReady(this, QtConcurrent::run(&d->loading, &loadScan, path), [this, generation](LoadedScan scan) {
+    // The grey range for auto levels is found on the loading thread too: once a scan, from a sample of rows.
+    using Loaded = std::pair<LoadedScan, GreyRange>;
+    const auto load = [path] {
+        LoadedScan scan = loadScan(path);
+        const GreyRange range = ImageAdjusting::greyRange(scan.image);
+        return Loaded(std::move(scan), range);
+    };
+    whenReady(this, QtConcurrent::run(&d->loading, load), [this, generation](Loaded loaded) {
         --d->jobs;
         if (generation != d->generation) {
             checkIdle();
             return;
         }
-        d->scan = std::move(scan);
+        d->scan = std::move(loaded.first);
+        d->range = loaded.second;
         d->levels = {};
         d->pendingLevels = 0;
         d->cache = QImage();
@@ -305,6 +318,13 @@ void ScanView::Negate() {
     d->negate = !d->negate;
     lookChanged();
 }
+void ScanView::SetAdjust(const ImageAdjust &adjust) {
+    const ImageAdjust a = adjust.bounded();
+    if (a == d->adjust)
+        return;
+    d->adjust = a;
+    lookChanged();
+}
 void ScanView::SetAntiAlias(bool on) {
     if (on == d->antiAlias)
         return;
@@ -330,6 +350,12 @@ bool ScanView::isMirrored() const {
 }
 bool ScanView::isNegated() const {
     return d->negate;
+}
+ImageAdjust ScanView::adjust() const {
+    return d->adjust;
+}
+GreyRange ScanView::greyRange() const {
+    return d->range;
 }
 bool ScanView::antiAlias() const {
     return d->antiAlias;

@@ -56,12 +56,15 @@ public:
     void SetRotation(double degrees) override;
     void Mirror() override;
     void Negate() override;
+    void SetAdjust(const ImageAdjust &adjust) override;
     void SetAntiAlias(bool on) override;
     void SetSmoothing(bool on) override;
     void SetMagnifier(bool on) override;
 
     bool isMirrored() const;
     bool isNegated() const;
+    ImageAdjust adjust() const;
+    GreyRange greyRange() const; // of the picture shown, found as it was loaded
     bool antiAlias() const;
     bool smoothing() const;
     bool magnifier() const;

@@ -6,10 +6,12 @@
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "presentation/PageTitle.h"
+#include "settings/RememberedFlags.h"
 #include "settings/ScanHistory.h"
 #include "state/RunState.h"
 #include "transcription/TranscriptionReader.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <cerrno>
@@ -53,6 +55,20 @@ int errorNumber(const QString &path) {
     return info.isReadable() ? EIO : EACCES;
 }
 
+QString transcriptionBeside(const QString &scanPath) {
+    if (scanPath.isEmpty())
+        return QString();
+    const QFileInfo scan(scanPath);
+    const QString base = scan.completeBaseName();
+    const QFileInfoList files = scan.dir().entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const char *extension : {"SCA", "VRX"})
+        for (const QFileInfo &f : files)
+            if (f.completeBaseName() == base &&
+                f.suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+                return f.absoluteFilePath();
+    return QString();
+}
+
 QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
     FileChooser::Request request;
     if (kind == FileKind::Scan) {
@@ -65,7 +81,16 @@ QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
         request.filters = {filter(QStringLiteral("VRX and SCA Files"), {"SCA", "VRX"}),
                            QStringLiteral("All Files (*)")};
     }
-    const DialogStart start = dialogStart(s.history, kind);
+    DialogStart start = dialogStart(s.history, kind);
+    if (kind == FileKind::Transcription && !s.model.ScanFile.isEmpty()) {
+        const bool rememberedHere = s.history.HistIndex >= 1 && !start.fileName.isEmpty() &&
+                                    QFileInfo(QDir(start.folder).filePath(start.fileName)).isFile();
+        if (!rememberedHere) {
+            const QString beside = transcriptionBeside(s.model.ScanFile);
+            start.folder = QFileInfo(s.model.ScanFile).absolutePath();
+            start.fileName = beside.isEmpty() ? QString() : QFileInfo(beside).fileName();
+        }
+    }
     request.folder = start.folder;
     request.fileName = start.fileName;
     return chooser.choose(request).trimmed();
@@ -128,6 +153,9 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     s.TransFileTime = QFileInfo(m.TransFile).lastModified();
     s.TransFileStamp = FileStamp::of(m.TransFile);
     s.Changes = EntryChanges();
+    // The same scan and transcription checked before: its flags come back onto their entries.
+    s.FlagsRestored =
+        qint16(s.history.HistIndex >= 1 ? RememberedFlags::restore(m, s.history.currentRecord().Flagged) : 0);
     return m.TransFile;
 }
 

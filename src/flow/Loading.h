@@ -15,8 +15,14 @@ namespace Loading {
 // The system's error number for a file that cannot be read: missing, a folder, or refused.
 int errorNumber(const QString &path);
 
+// The transcription that lies beside a scan: the file of the scan's folder with its base name and the
+// extension SCA or VRX, in any letter case (SCA first). Its full path, or "" when there is none.
+QString transcriptionBeside(const QString &scanPath);
+
 // The open-file dialog for the scan or the transcription, opened where the remembered scans say; the
-// chosen path with blanks trimmed, or an empty text when cancelled.
+// chosen path with blanks trimmed, or an empty text when cancelled. The transcription's dialog opens
+// on the remembered transcription of the scan chosen when it still exists, else in the scan's folder
+// on the transcription beside it (transcriptionBeside).
 QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind);
 
 // The scan: asks for it and loads it into the view, then matches it against the remembered scans;

@@ -126,6 +126,10 @@ Outcome MenuReloadSCAFile_Click(RunState &s) {
     const qint16 current = m.CurrentLine;
     s.Changes = EntryChanges::compare(m, *fresh);
     m = std::move(*fresh);
+    // The flags went with the table read before; those remembered with the scan go too.
+    if (s.history.HistIndex >= 1 && s.history.HistIndex <= 10)
+        s.history.records[s.history.HistIndex].Flagged.clear();
+    s.FlagsRestored = 0;
     if (!read.caption.isEmpty())
         s.form.Caption = read.caption;
     s.TransFileStamp = stamp;

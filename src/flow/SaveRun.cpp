@@ -1,5 +1,6 @@
 #include "flow/SaveRun.h"
 
+#include "settings/RememberedFlags.h"
 #include "settings/ScanHistory.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
@@ -44,8 +45,13 @@ ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
     r.Scale = s.zoom.Scale;
     r.AntiAlias = s.form.MenuAntiAliasChecked;
     r.Negative = s.form.MenuNegativeChecked;
+    r.Brightness = qint16(s.form.Adjust.brightness);
+    r.Contrast = qint16(s.form.Adjust.contrast);
+    r.Gamma = qint16(s.form.Adjust.gamma);
+    r.AutoLevels = s.form.Adjust.autoLevels;
     r.Smoothing = s.form.MenuSmoothingChecked;
     r.SurnameOwnLine = s.layout.SurnameOwnLine;
+    r.Flagged = RememberedFlags::of(s.model);
     return r;
 }
 

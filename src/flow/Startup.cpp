@@ -66,6 +66,9 @@ void Form_Load2(RunState &s) {
         s.im->Mirror();
     s.form.MenuNegativeChecked = false;
     s.form.MenuMirrorChecked = false;
+    s.form.Adjust = ImageAdjust();
+    if (s.im)
+        s.im->SetAdjust(s.form.Adjust);
     s.Changes = EntryChanges();
 
     s.form.AdjColsVisible = false;
@@ -139,6 +142,9 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
     s.form.MenuNegativeChecked = record.Negative;
     if (s.form.MenuNegativeChecked)
         s.im->Negate();
+    s.form.Adjust =
+        ImageAdjust{record.Brightness, record.Contrast, record.Gamma, record.AutoLevels}.bounded();
+    s.im->SetAdjust(s.form.Adjust);
     s.form.MenuSmoothingChecked = record.Smoothing;
     s.im->SetSmoothing(s.form.MenuSmoothingChecked);
 

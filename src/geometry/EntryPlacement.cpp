@@ -37,8 +37,24 @@ struct Walk {
         return lines;
     }
 
-    // Fills column from the entry at line, its box under grid line at, and the columns after it.
-    bool fill(int column, int line, int at, std::array<std::int32_t, 7> colFirst) {
+    // The lines of the entry e whose box stands under grid line at that start at the column's edge
+    // carry ink: its own and its surname's heading. A grid whose count of lines happens to match
+    // the entries, shifted by a line at a column's top, lays one of them on the blank line between
+    // two groups. (A wrapped second line may hold only the end of a name further across: the finder
+    // need not have seen it.)
+    bool onInk(int column, const TransLine &e, int at, bool heading) const {
+        const Found &c = columns[column];
+        const auto blank = [&c](int grid) { return grid >= 0 && grid < c.lines && c.blank.contains(grid); };
+        const bool wraps = PageGeometry::Wraps(e, layout);
+        const int own = at - (wraps ? 1 : 0);
+        return !blank(own) && !(heading && blank(own - 1));
+    }
+
+    // Fills column from the entry at line, its box under grid line at (under its surname's heading
+    // when it has one), and the columns after it.
+    bool fill(int column, int line, int at, bool heading, std::array<std::int32_t, 7> colFirst) {
+        if (!onInk(column, m.at(line), at, heading))
+            return false;
         out->columns << Column{line, at};
         if (column + 1 <= 6)
             colFirst[size_t(column + 1)] = line;
@@ -52,6 +68,10 @@ struct Walk {
             const TransLine &e = jumps.at(i);
             const int next = at + e.LineJump;
             if (next - (PageGeometry::Wraps(e, layout) ? 1 : 0) <= last) {
+                if (!onInk(column, e, next, layout.SurnameOwnLine && e.Surname != m.at(previous).Surname)) {
+                    out->columns.removeLast();
+                    return false;
+                }
                 at = next;
                 previous = i;
                 continue;
@@ -59,7 +79,7 @@ struct Walk {
             if (column + 1 < columns.size()) {
                 const bool newSurname = e.Surname != m.at(previous).Surname;
                 for (int top : topLines(column + 1, i, newSurname))
-                    if (fill(column + 1, i, top, colFirst))
+                    if (fill(column + 1, i, top, layout.SurnameOwnLine && newSurname, colFirst))
                         return true;
             }
             out->columns.removeLast();
@@ -84,7 +104,7 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
     const QList<int> tops =
         start.placed ? QList<int>{start.gridLine} : walk.topLines(start.column, start.line, true);
     for (int top : tops)
-        if ((p.fits = walk.fill(start.column, start.line, top, colFirst)))
+        if ((p.fits = walk.fill(start.column, start.line, top, layout.SurnameOwnLine, colFirst)))
             break;
     return p;
 }

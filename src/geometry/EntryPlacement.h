@@ -19,11 +19,13 @@ struct Transcription;
 // placement is the first whose entries fill the columns as printed, unshifted columns tried first.
 namespace EntryPlacement {
 
-// What the finder found of a column: its printed lines, first to last, and whether a short line
-// too faint to be sure of stands right above the first (a surname heading the column, or grain).
+// What the finder found of a column: its printed lines, first to last, the lines among them that
+// carry no ink (the blank line between two groups), and whether a short line too faint to be sure
+// of stands right above the first (a surname heading the column, or grain).
 struct Found {
     int lines = 0;
     bool faintAbove = false;
+    QList<int> blank;
 };
 
 struct Start {
@@ -40,8 +42,9 @@ struct Column {
 
 struct Placement {
     QList<Column> columns; // from the start's column on
-    // The entries fill the columns as printed: every column used, none left over, and the last
-    // entry on the last column's last line (or one below, the faint end of a wrapped name).
+    // The entries fill the columns as printed: every column used, none left over, no line of an
+    // entry on a blank line, and the last entry on the last column's last line (or one below, the
+    // faint end of a wrapped name).
     bool fits = false;
 };
 

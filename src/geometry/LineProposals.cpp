@@ -62,8 +62,16 @@ bool trusted(const FoundLines &f, const ImageView *im, const Twips &twips, const
 
 QList<EntryPlacement::Found> columnsOf(const PageLines::Found &f) {
     QList<EntryPlacement::Found> columns;
-    for (const PageLines::Column &c : f.columns)
-        columns << EntryPlacement::Found{c.lines, c.faintAbove};
+    for (const PageLines::Column &c : f.columns) {
+        EntryPlacement::Found found{c.lines, c.faintAbove, {}};
+        for (int line = 0, k = 0; line < c.lines; ++line) {
+            while (k < c.printed.size() && c.printed[k] < line)
+                ++k;
+            if (k >= c.printed.size() || c.printed[k] != line)
+                found.blank << line;
+        }
+        columns << found;
+    }
     return columns;
 }
 

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QTimer>
+#include <QtMath>
 
 namespace {
 
@@ -88,8 +90,7 @@ Form1::Form1(RunState &state, QWidget *parent) : QMainWindow(parent), s(state) {
 
     buildFooter();
     buildCommands();
-    setMinimumSize(s.twips.toPixelsX(WindowLayout::MinWindowWidth),
-                   s.twips.toPixelsY(WindowLayout::MinWindowHeight));
+    keepOnScreen();
 
     // The view's own events.
     connect(im_, &ScanView::FocusTaken, this, [this] {
@@ -292,13 +293,21 @@ void Form1::placeFooter() {
     const FooterLayout &f = s.footer;
     place(footLabel_, f.FootLabel);
     place(dummyBox_, f.DummyBox);
+    // In two rows the frames and buttons stand under FootLabel, from the left edge.
+    const auto row = [this](Place at) {
+        if (footShiftLeft_ != 0) {
+            at.Left -= footShiftLeft_;
+            at.Top += WindowLayout::FootFrameHeight;
+        }
+        return at;
+    };
     const std::pair<const char *, const Place *> places[] = {
         {"AdjCols", &f.AdjCols},      {"RotateFrame", &f.RotateFrame}, {"Frame2", &f.Frame2},
         {"Frame3", &f.Frame3},        {"Frame4", &f.Frame4},           {"ShowStats", &f.ShowStats},
         {"ExitButton", &f.ExitButton}};
     for (const auto &[name, at] : places)
         if (QWidget *w = frames_.value(QLatin1String(name)))
-            place(w, *at);
+            place(w, row(*at));
 }
 
 void Form1::syncFromState() {
@@ -335,6 +344,7 @@ void Form1::syncFromState() {
     footLabel_->setText(foot);
 
     box_->show(s.box);
+    box_->clipTo(im_->viewport()->geometry().translated(im_->pos()));
 
     rdFrame_->setGeometry(s.twips.toPixels(m.RdFrameLeft, m.RdFrameTop, WindowLayout::RdFrameWidth,
                                            WindowLayout::RdFrameHeight));
@@ -351,8 +361,10 @@ void Form1::syncFromState() {
 
 void Form1::layoutWindow() {
     const QSize outer = frameGeometry().size();
-    const auto p = WindowLayout::resize(qRound(s.twips.fromPixelsX(outer.width())),
-                                        qRound(s.twips.fromPixelsY(outer.height())));
+    const qint32 outerWidth = qRound(s.twips.fromPixelsX(outer.width()));
+    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth);
+    footShiftLeft_ = rows.rows > 1 ? rows.shiftLeft : 0;
+    const auto p = WindowLayout::resize(outerWidth, qRound(s.twips.fromPixelsY(outer.height())), rows.height);
     im_->Place(p.view.Left, p.view.Top, p.view.Width, p.view.Height);
     s.form.RdFrameLeft = p.RdFrameLeft;
     s.form.RdFrameTop = p.RdFrameTop;
@@ -402,6 +414,45 @@ void Form1::closeEvent(QCloseEvent *event) {
     if (onClose)
         onClose();
     event->accept();
+}
+
+QMargins Form1::frameAllowance() const {
+    const QRect frame = frameGeometry(), inner = geometry();
+    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (!known.isNull())
+        return known;
+    // Not yet framed: a title bar and thin borders, as most window managers draw them.
+    const int border = 4;
+    return QMargins(border, 30, border, border);
+}
+
+void Form1::keepOnScreen() {
+    const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!sc)
+        return;
+    const QRect area = sc->availableGeometry();
+    const QMargins frame = frameAllowance();
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize least = WindowLayout::minimumWindow(
+        WindowLayout::twoRowWidth(s.footer, s.form.AdjColsVisible),
+        QSize(qFloor(s.twips.fromPixelsX(room.width())), qFloor(s.twips.fromPixelsY(room.height()))));
+    setMinimumSize(
+        QSize(s.twips.toPixelsX(least.width()), s.twips.toPixelsY(least.height())).boundedTo(room));
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect outer(pos(), size().grownBy(frame));
+    const QRect fitted = WindowLayout::fitInto(outer, area);
+    if (fitted.size() != outer.size())
+        resize(fitted.size().shrunkBy(frame));
+    if (fitted.topLeft() != outer.topLeft())
+        move(fitted.topLeft());
+}
+
+void Form1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    // The window manager's frame is known once the window shows.
+    QTimer::singleShot(0, this, [this] { keepOnScreen(); });
 }
 
 void Form1::paintEvent(QPaintEvent *event) {

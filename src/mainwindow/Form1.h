@@ -51,6 +51,9 @@ public:
     // Form_Resize's placing part: view, pause notice and footer from the window's outer size, then
     // onResize. Called by the resize event; the caller may call it after sizing the window.
     void layoutWindow();
+    // Keeps the window, its least size included, inside the available area of its screen: it is
+    // moved, and shrunk where it is larger.
+    void keepOnScreen();
 
     ScanView *view() const;
     RecordBoxWidget *recordBox() const;
@@ -80,6 +83,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Control;
@@ -88,6 +92,7 @@ private:
     QMenu *menu(const QString &path);
     void placeFooter();
     void run(CommandId id);
+    QMargins frameAllowance() const; // the window manager's frame, or a guess before it has one
 
     RunState &s;
     QWidget *client_;
@@ -101,6 +106,7 @@ private:
     QLabel *adjColText_[2];
     QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too
     QHash<QString, QMenu *> menus_;    // by path
+    int footShiftLeft_ = 0;            // the footer's second row: twips its frames move left (0: one row)
     std::vector<Control> controls_;    // one per command with a menu item or a button, in table order
     std::unordered_map<CommandId, std::function<void()>> handlers_;
 };

@@ -189,9 +189,21 @@ void RecordBoxWidget::show(const RecordBox &box) {
     handle_->setGeometry(handle);
     paintBackground(handle_, box.BackColor);
     handle_->setVisible(box.ResizeBox.Visible);
+    setToolTip(box.WholeEntry);
     setVisible(box.Visible);
     if (box.Visible)
         raise();
+    clipTo(clip_);
+}
+
+void RecordBoxWidget::clipTo(const QRect &area) {
+    clip_ = area;
+    const QRect inside = area.translated(-pos()) & rect();
+    if (area.isNull() || inside == rect())
+        clearMask();
+    else
+        // An empty region would mean no mask at all: one pixel outside the box hides all of it.
+        setMask(inside.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(inside));
 }
 
 void RecordBoxWidget::startDrag(const QPoint &hotSpot) {

@@ -24,6 +24,9 @@ public:
     void setTwips(const Twips &twips);
     // Copies the model: Frame1's place (on the parent, twips), colour, labels and visibility.
     void show(const RecordBox &box);
+    // Shows only the part of the box inside area (the scan view's viewport, on the parent), so that
+    // it never covers the view's scroll bars or the footer.
+    void clipTo(const QRect &area);
 
     QLabel *label(int index) const;
     QWidget *resizeHandle() const;
@@ -49,5 +52,6 @@ private:
     ResizeHandle *handle_;
     Twips twips_;
     RecordBox last_; // what show() was last given
+    QRect clip_;     // the area clipTo was last given
     bool shown_ = false;
 };

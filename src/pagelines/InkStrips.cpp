@@ -110,16 +110,24 @@ float quantile(std::vector<float> &v, double q) {
 }
 
 // The share of its paper's brightness below which a pixel is ink: halfway from the paper to the
-// darkest print, and well clear of the paper's grain. 0 when nothing stands out of the grain.
-float inkRatio(std::vector<float> &ratios) {
+// darkest print, and well clear of the paper's grain. 0 when nothing stands `clear` times the grain
+// out of it: the grain's own darkest pixels stand less than three times out. When the very darkest
+// pixels lie far below the darker tenth of what stands out, they are no print but a scanner's
+// border reaching into the page's tiles, and blurred print there has no black at all.
+float inkRatio(std::vector<float> &ratios, float clear) {
     if (ratios.size() < 1000)
         return 0;
     const float median = quantile(ratios, 0.5), quarter = quantile(ratios, 0.25);
     const float darkest = quantile(ratios, 0.005);
     const float grain = std::max(0.005f, (median - quarter) / 0.674f);
-    if (darkest > median - 6 * grain)
+    if (darkest > median - clear * grain)
         return 0;
-    const float t = std::min((median + darkest) / 2, median - 3 * grain);
+    std::vector<float> dark;
+    std::copy_if(ratios.begin(), ratios.end(), std::back_inserter(dark),
+                 [cut = median - 4 * grain](float r) { return r < cut; });
+    const float cores = quantile(dark, 0.1);
+    const float print = cores - darkest > 0.25f ? cores : darkest;
+    const float t = std::min((median + print) / 2, median - 3 * grain);
     const double share = double(std::count_if(ratios.begin(), ratios.end(), [t](float r) { return r < t; })) /
                          double(ratios.size());
     if (share < 0.002 || share > 0.4)
@@ -144,17 +152,62 @@ void clearUprights(Strips *s) {
     });
 }
 
+// A box mean of radius r: on a grainy scan the pixels of a stroke scatter as widely as the paper's,
+// but their means over a few pixels do not; strokes are wider than that.
+QImage boxMean(const QImage &grey, int r) {
+    const int w = grey.width(), h = grey.height(), n = 2 * r + 1;
+    QImage across(w, h, QImage::Format_Grayscale8), out(w, h, QImage::Format_Grayscale8);
+    uchar *acrossBits = across.bits(), *outBits = out.bits();
+    const qsizetype stride = across.bytesPerLine(), outStride = out.bytesPerLine();
+    ShareOut::each(h, [&](int y) {
+        const uchar *in = grey.constScanLine(y);
+        uchar *o = acrossBits + y * stride;
+        int sum = 0;
+        for (int x = -r; x <= r; ++x)
+            sum += in[std::clamp(x, 0, w - 1)];
+        for (int x = 0; x < w; ++x) {
+            o[x] = uchar(sum / n);
+            sum += in[std::min(w - 1, x + r + 1)] - in[std::max(0, x - r)];
+        }
+    });
+    ShareOut::each((w + 63) / 64, [&](int c) {
+        const int x0 = c * 64, x1 = std::min(w, x0 + 64);
+        std::vector<int> sum(size_t(x1 - x0), 0);
+        auto row = [&](int y) { return acrossBits + std::clamp(y, 0, h - 1) * stride; };
+        for (int y = -r; y <= r; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum[size_t(x - x0)] += row(y)[x];
+        for (int y = 0; y < h; ++y) {
+            uchar *o = outBits + y * outStride;
+            const uchar *add = row(y + r + 1), *drop = row(y - r);
+            for (int x = x0; x < x1; ++x) {
+                o[x] = uchar(sum[size_t(x - x0)] / n / n);
+                sum[size_t(x - x0)] += add[x] - drop[x];
+            }
+        }
+    });
+    return out;
+}
+
 } // namespace
 
-Strips countInk(const QImage &grey, int blocks) {
+Strips countInk(const QImage &picture, int blocks) {
     Strips s;
-    if (grey.isNull() || blocks < 1 || grey.format() != QImage::Format_Grayscale8)
+    if (picture.isNull() || blocks < 1 || picture.format() != QImage::Format_Grayscale8)
         return s;
     std::vector<float> ratios;
-    const Background bg = estimateBackground(grey, &ratios);
+    QImage grey = picture;
+    Background bg = estimateBackground(grey, &ratios);
     if (bg.paper < 60)
         return s; // a dark picture: no paper to find ink on
-    const float ratio = inkRatio(ratios);
+    float ratio = inkRatio(ratios, 6);
+    // Grain as strong as the print: the print stands out of the means over a few pixels, whose
+    // grain is smoothed too, though less than a blank page's would be (a scan's grain is coarse).
+    for (int r = 1; ratio <= 0 && r <= 2; ++r) {
+        grey = boxMean(picture, r);
+        bg = estimateBackground(grey, &ratios);
+        ratio = inkRatio(ratios, 4.5);
+    }
     if (ratio <= 0)
         return s;
 

@@ -50,28 +50,35 @@ Groups groupStrips(const Strips &s, int groups, int rowsTogether = 1) {
 }
 
 // How sharply the rows of ink stand out when the print is taken as turned by this angle: the sum
-// of squares of the row profile over the groups of strips.
+// of squares of the row profiles of a few bands of strips across the page. Each band is narrower
+// than a column, so columns whose lines do not line up with their neighbours' (a later-period
+// page's columns start at their own heights) do not pull the angle towards a slant that lines
+// them up with each other.
 double levelScore(const Groups &g, double width, int binRows, double degrees) {
+    constexpr int Bands = 4;
     const double t = std::tan(degrees * Pi / 180.0);
     const int bins = g.rows / binRows + 1;
-    std::vector<double> profile(size_t(bins), 0.0);
+    std::vector<double> profile(static_cast<size_t>(bins));
     const double xc = width / 2;
-    for (int k = 0; k < g.count; ++k) {
-        const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t / g.together));
-        const int y0 = std::max(0, -shift), y1 = std::min(g.rows, g.rows - shift);
-        int bin = y0 / binRows, inBin = y0 % binRows;
-        const std::uint32_t *ink = &g.ink[size_t(y0 + shift) * size_t(g.count) + size_t(k)];
-        for (int y = y0; y < y1; ++y, ink += g.count) {
-            profile[size_t(bin)] += *ink;
-            if (++inBin == binRows) {
-                inBin = 0;
-                ++bin;
+    double score = 0;
+    for (int band = 0; band < Bands; ++band) {
+        std::fill(profile.begin(), profile.end(), 0.0);
+        for (int k = band * g.count / Bands; k < (band + 1) * g.count / Bands; ++k) {
+            const int shift = int(std::lround((g.centre[size_t(k)] - xc) * t / g.together));
+            const int y0 = std::max(0, -shift), y1 = std::min(g.rows, g.rows - shift);
+            int bin = y0 / binRows, inBin = y0 % binRows;
+            const std::uint32_t *ink = &g.ink[size_t(y0 + shift) * size_t(g.count) + size_t(k)];
+            for (int y = y0; y < y1; ++y, ink += g.count) {
+                profile[size_t(bin)] += *ink;
+                if (++inBin == binRows) {
+                    inBin = 0;
+                    ++bin;
+                }
             }
         }
+        for (double v : profile)
+            score += v * v;
     }
-    double score = 0;
-    for (double v : profile)
-        score += v * v;
     return score;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageAdjust.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -57,6 +59,8 @@ public:
     virtual void SetRotation(double degrees) = 0;
     virtual void Mirror() = 0; // toggles
     virtual void Negate() = 0; // toggles
+    // Brightness, contrast, gamma and auto levels as shown; the view keeps them across loads.
+    virtual void SetAdjust(const ImageAdjust &adjust) = 0;
     virtual void SetAntiAlias(bool on) = 0;
     virtual void SetSmoothing(bool on) = 0;
     virtual void SetMagnifier(bool on) = 0;

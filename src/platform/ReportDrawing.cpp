@@ -7,6 +7,10 @@
 
 namespace ReportDrawing {
 
+QMarginsF pageMargins() {
+    return {20, 15, 15, 15};
+}
+
 QFont reportFont() {
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(10);

@@ -3,6 +3,7 @@
 #include "platform/ReportLine.h"
 
 #include <QFont>
+#include <QMargins>
 #include <QVector>
 #include <functional>
 
@@ -14,6 +15,9 @@ namespace ReportDrawing {
 
 // Courier New, 10 points (the fonts package's metric twin stands in for it).
 QFont reportFont();
+
+// The margins of every page, in millimetres: room for a printer's own unprintable edge.
+QMarginsF pageMargins();
 
 // Lines that fit on a page of pageHeight device pixels, at least one.
 int linesPerPage(const QPainter &painter, double pageHeight);

@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -564,6 +565,25 @@ void widenGrey(const uchar *grey, quint32 *out, int n) {
         out[i] = 0xFF000000u | quint32(grey[i]) * 0x010101u;
 }
 
+// Grey pixels as opaque RGB32 through a table of the 256 greys shown.
+void widenGreyThrough(const uchar *grey, const quint32 *table, quint32 *out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = table[grey[i]];
+}
+
+// Pixels of a row already drawn, each channel through the table of greys shown.
+void adjustGrey(uchar *p, const uchar *table, int n) {
+    for (int i = 0; i < n; ++i)
+        p[i] = table[p[i]];
+}
+void adjustRgb(quint32 *p, const uchar *table, int n) {
+    for (int i = 0; i < n; ++i) {
+        const quint32 c = p[i];
+        p[i] = 0xFF000000u | quint32(table[(c >> 16) & 255]) << 16 | quint32(table[(c >> 8) & 255]) << 8 |
+               table[c & 255];
+    }
+}
+
 // Draws the display pixels of rect into the top-left rect.size() of out (the level's format, or RGB32).
 void draw(QImage &out, const QImage &level, int shift, const Look &look, const QRect &rect, QThreadPool *pool,
           const std::atomic<int> *hold) {
@@ -575,6 +595,16 @@ void draw(QImage &out, const QImage &level, int shift, const Look &look, const Q
     const int n = rect.width();
     uchar *const bits = out.bits(); // once, not a scanLine() on every thread (see boxDownscales)
     const qsizetype stride = out.bytesPerLine();
+    // The adjustments cost one table look-up a pixel on the row just drawn, while it is in the cache;
+    // the widening to the screen's pixels takes its greys from the table at no more cost than that.
+    const bool adjusted = !look.adjust.isNone();
+    const ImageAdjusting::ToneTable tone =
+        adjusted ? ImageAdjusting::toneTable(look.adjust, look.range, look.negate)
+                 : ImageAdjusting::ToneTable{};
+    std::array<quint32, 256> toneWide{};
+    if (adjusted && widen)
+        for (size_t g = 0; g < tone.size(); ++g)
+            toneWide[g] = 0xFF000000u | quint32(tone[g]) * 0x010101u;
     forRows(pool, hold, rect.height(), n, [&](int first, int last) {
         std::vector<uchar> line(widen ? size_t(n) : 0);
         for (int y = first; y < last; ++y) {
@@ -587,13 +617,19 @@ void draw(QImage &out, const QImage &level, int shift, const Look &look, const Q
                 const uchar flip = look.negate ? 0xFF : 0;
                 look.smooth ? drawRow<Grey, true>(level, r, g, n, flip)
                             : drawRow<Grey, false>(level, r, g, n, flip);
-                if (widen)
+                if (widen && adjusted)
+                    widenGreyThrough(g, toneWide.data(), reinterpret_cast<quint32 *>(o), n);
+                else if (widen)
                     widenGrey(g, reinterpret_cast<quint32 *>(o), n);
+                else if (adjusted)
+                    adjustGrey(g, tone.data(), n);
             } else {
                 quint32 *p = reinterpret_cast<quint32 *>(o);
                 const quint32 flip = look.negate ? 0x00FFFFFF : 0;
                 look.smooth ? drawRow<Rgb, true>(level, r, p, n, flip)
                             : drawRow<Rgb, false>(level, r, p, n, flip);
+                if (adjusted)
+                    adjustRgb(p, tone.data(), n);
             }
         }
     });

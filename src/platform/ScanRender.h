@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageAdjust.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -24,6 +26,9 @@ struct Look {
     bool mirror = false; // left to right, after turning
     bool negate = false;
     bool smooth = true; // bilinear rather than nearest sampling
+    // Applied through one table of 256 greys as each row is drawn, after the negative.
+    ImageAdjust adjust;
+    GreyRange range; // the picture's own, for adjust.autoLevels
 };
 
 // Affine map from a display pixel (its centre) to level space, and level space's extent.
@@ -49,7 +54,7 @@ QImage boxDownscale(const QImage &picture, int shift, QThreadPool *pool = nullpt
 std::vector<QImage> boxDownscales(const QImage &picture, int first, int last, QThreadPool *pool = nullptr,
                                   const std::atomic<int> *hold = nullptr);
 // The display pixels of rect drawn from the level copy; outside the turned picture is white
-// (inverted with the picture when negate is on). pool and hold as for boxDownscale.
+// (inverted and adjusted with the picture). pool and hold as for boxDownscale.
 QImage render(const QImage &level, int shift, const Look &look, const QRect &rect,
               QThreadPool *pool = nullptr, const std::atomic<int> *hold = nullptr);
 // The same pixels as render, as Format_RGB32 (a grey picture drawn grey), which the screen takes

@@ -4,6 +4,7 @@
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace RecordText {
@@ -91,13 +92,14 @@ double widthOf(const TextMeasurer *measure, const QString &text) {
 
 // Shortens the two texts until they fit across the box, in three stages: double spaces of the
 // district and of the name's end, then any double space of the name, then characters of the
-// name's end and the district's start. boxWidth: the box's, twips.
-void fitToBox(const PeriodLayout &layout, const TextMeasurer *measure, qint32 boxWidth, QString &name,
+// name's end and the district's start. boxWidth: the box's, twips. True when characters had to go.
+bool fitToBox(const PeriodLayout &layout, const TextMeasurer *measure, qint32 boxWidth, QString &name,
               QString &dist) {
     const double factor = courier(layout) ? 0.97 : 0.9;
     const double room = boxWidth * factor;
     const double gap = widthOf(measure, QStringLiteral("  "));
     int stage = 1;
+    bool cut = false;
     while (widthOf(measure, name) + widthOf(measure, dist) + gap > room) {
         bool changed = false;
         while (!changed && stage <= 3) {
@@ -116,6 +118,7 @@ void fitToBox(const PeriodLayout &layout, const TextMeasurer *measure, qint32 bo
                     dist = QLatin1String("..") + dist.mid(3);
                     changed = true;
                 }
+                cut = cut || changed;
             }
             if (!changed)
                 ++stage;
@@ -124,6 +127,7 @@ void fitToBox(const PeriodLayout &layout, const TextMeasurer *measure, qint32 bo
         if (!changed)
             break;
     }
+    return cut;
 }
 
 // The entry line before the current one (0 when none), for the repeated-surname rule.
@@ -135,14 +139,26 @@ int previousEntryLine(const Transcription &m) {
     return n < 1 ? 0 : n;
 }
 
-QString footer(const Transcription &m) {
+// The footer's two lines: where the entry stands, and its names (or, given, the whole entry).
+QString footer(const Transcription &m, const QString &whole = QString()) {
     const TransLine &l = m.at(m.CurrentLine);
-    return QStringLiteral(" Line %1 of %2,  VRX entry %3 of %4\r  %5, %6")
+    return QStringLiteral(" Line %1 of %2,  VRX entry %3 of %4\r  %5")
         .arg(m.CurrentLine)
         .arg(m.LineCount)
         .arg(l.EntryNo)
         .arg(m.EntryCount)
-        .arg(l.Surname, l.Forenames);
+        .arg(whole.isEmpty() ? l.Surname + QLatin1String(", ") + l.Forenames : whole);
+}
+
+// Whether a footer line fits the footer label's width. The measurer is set to the footer's face for
+// the question and back to the box's after it; bold, it errs on the side of "no room".
+bool footerRoom(RunState &s, const QString &line) {
+    if (s.measure)
+        s.measure->setFont(QStringLiteral("Arial"), 8.25);
+    const bool fits = widthOf(s.measure, line) <= s.footer.FootLabel.Width;
+    if (s.measure)
+        s.measure->setFont(s.box.FontFace, s.calib.FrameFontSize);
+    return fits;
 }
 
 } // namespace
@@ -169,6 +185,18 @@ QString nameText(const Transcription &m, const PeriodLayout &p, const Calibratio
         appendAtTab(text, p.tabDist, l.District, true);
     removeTrailingSpaces(text);
     return text;
+}
+
+QString wholeEntry(const TransLine &l) {
+    QStringList fields;
+    const QString names = l.Forenames.isEmpty() ? l.Surname : l.Surname + QLatin1String(", ") + l.Forenames;
+    for (const QString &f : {names, l.ThirdCol, l.District, l.Volume, l.PageRef, l.ExtraCols}) {
+        QString t = f;
+        trimSpaces(t);
+        if (!t.isEmpty())
+            fields << t;
+    }
+    return fields.join(QLatin1String("  "));
 }
 
 QString districtText(const Transcription &m, const PeriodLayout &p) {
@@ -246,12 +274,13 @@ void FitRecord(RunState &s) {
             b.NameBox.Caption.clear();
         b.DistBox.Caption.clear();
         b.FootLabel.clear();
+        b.WholeEntry.clear();
         return;
     }
 
     QString name = nameText(m, s.layout, s.calib, s.form.MenuShowRptSurnamesChecked, previousEntryLine(m));
     QString dist = districtText(m, s.layout);
-    fitToBox(s.layout, s.measure, b.Width, name, dist);
+    const bool cut = fitToBox(s.layout, s.measure, b.Width, name, dist);
     dist.prepend(QLatin1String("  "));
 
     const double wn = widthOf(s.measure, name);
@@ -262,7 +291,15 @@ void FitRecord(RunState &s) {
     b.DistBox.Left = b.NameBox.Width;
     b.NameBox.Caption = name;
     b.DistBox.Caption = dist;
+    // A field cut short in the box: the whole entry in the box's tooltip, and in the footer where
+    // its line has room.
+    b.WholeEntry = cut ? wholeEntry(m.at(m.CurrentLine)) : QString();
     b.FootLabel = footer(m);
+    if (cut) {
+        const QString whole = footer(m, b.WholeEntry);
+        if (footerRoom(s, whole.mid(whole.indexOf(QLatin1Char('\r')) + 1)))
+            b.FootLabel = whole;
+    }
 }
 
 } // namespace RecordText

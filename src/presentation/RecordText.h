@@ -7,6 +7,7 @@ struct Notes;
 struct PeriodLayout;
 struct RunState;
 struct Transcription;
+struct TransLine;
 
 // The texts of the record box for the current entry, laid out like the printed line of its period
 // and fitted to the box's width with the real font.
@@ -20,7 +21,8 @@ void noteLimit(Notes &notes, bool atStart, bool calibrating);
 
 // Builds the name and district texts of the current entry, fits them to the box and sets
 // NameBox/DistBox captions and widths and FootLabel; at the start or end of the records empties them
-// (the name stays while calibrating).
+// (the name stays while calibrating). When a field had to be cut to fit, WholeEntry is the whole
+// entry and FootLabel's second line shows it where the footer has room; else WholeEntry is empty.
 void FitRecord(RunState &s);
 
 // The two texts of entry line m.CurrentLine before fitting (exposed for tests). A surname repeated
@@ -29,5 +31,7 @@ void FitRecord(RunState &s);
 QString nameText(const Transcription &m, const PeriodLayout &layout, const Calibration &c, bool showRepeats,
                  int previousEntryLine);
 QString districtText(const Transcription &m, const PeriodLayout &layout);
+// The entry's fields as typed, none cut or folded, two spaces apart: "GARDNER, Sarah  Dewsbury  9b  673".
+QString wholeEntry(const TransLine &line);
 
 } // namespace RecordText

@@ -1,5 +1,7 @@
 #include "presentation/WindowLayout.h"
 
+#include <algorithm>
+
 namespace WindowLayout {
 
 Place AdjColText(int index) {
@@ -34,19 +36,67 @@ Place NextRec() {
     return Place{600, 240, 495, 255};
 }
 
-Placement resize(qint32 windowWidth, qint32 windowHeight) {
+Placement resize(qint32 windowWidth, qint32 windowHeight, qint32 footHeight) {
     Placement p;
     p.view.Left = ViewLeft;
     p.view.Top = ViewTop;
     // The 900 and 150 leave room for the title bar, menu bar and borders of the outer size.
-    const qint32 h = windowHeight - FootFrameHeight - p.view.Top - 900;
+    const qint32 h = windowHeight - footHeight - p.view.Top - 900;
     p.view.Height = h > 0 ? h : 0;
-    const qint32 w = windowWidth - p.view.Left - 150;
+    const qint32 w = windowWidth - p.view.Left - FrameAllowanceWidth;
     p.view.Width = w > 0 ? w : 0;
     p.RdFrameLeft = p.view.Left;
     p.RdFrameTop = p.view.Top;
-    p.footFrame = Place{0, p.view.Height + p.view.Top + 10, windowWidth, FootFrameHeight};
+    p.footFrame = Place{0, p.view.Height + p.view.Top + 10, windowWidth, footHeight};
     return p;
+}
+
+namespace {
+// The footer's width in one row: to the Exit button and the designed margin right of it.
+qint32 oneRowWidth(const FooterLayout &f) {
+    return f.ExitButton.Left + f.ExitButton.Width + 120;
+}
+qint32 secondRowShift(const FooterLayout &f, bool adjColsVisible) {
+    return adjColsVisible ? f.AdjCols.Left : f.RotateFrame.Left;
+}
+} // namespace
+
+FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth) {
+    FooterRows rows;
+    if (oneRowWidth(f) <= windowWidth - FrameAllowanceWidth)
+        return rows;
+    rows.rows = 2;
+    rows.shiftLeft = secondRowShift(f, adjColsVisible);
+    rows.height = 2 * FootFrameHeight;
+    return rows;
+}
+
+qint32 twoRowWidth(const FooterLayout &f, bool adjColsVisible) {
+    const qint32 rows =
+        std::max(f.FootLabel.Left + f.FootLabel.Width, oneRowWidth(f) - secondRowShift(f, adjColsVisible));
+    return rows + FrameAllowanceWidth;
+}
+
+QSize minimumWindow(qint32 twoRowWidth, QSize room) {
+    const QSize least = MinWindowWidth <= room.width()
+                            ? QSize(MinWindowWidth, MinWindowHeight)
+                            : QSize(twoRowWidth, MinWindowHeight + FootFrameHeight);
+    return least.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QRect fitInto(const QRect &frame, const QRect &area) {
+    if (area.isEmpty())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
 }
 
 static void shiftRight(FooterLayout &f, qint32 by) {

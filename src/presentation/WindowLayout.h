@@ -2,6 +2,8 @@
 
 #include "state/FooterLayout.h"
 
+#include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 namespace WindowLayout {
@@ -27,6 +29,28 @@ Place TopCol(int index); // 1..6
 Place PrevRec();
 Place NextRec();
 
+// What the window's outer size leaves across for the view and the footer (borders).
+constexpr qint32 FrameAllowanceWidth = 150;
+
+// The footer's rows. One while the window is wide enough for the whole footer; else two, FootLabel
+// (and DummyBox) above and the frames and buttons under it, moved left by shiftLeft (twips) so that
+// they start at the left edge. height: the footer's, twips.
+struct FooterRows {
+    int rows = 1;
+    qint32 shiftLeft = 0;
+    qint32 height = FootFrameHeight;
+};
+FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth);
+
+// The narrowest window (outer width, twips) that shows the whole footer in two rows.
+qint32 twoRowWidth(const FooterLayout &f, bool adjColsVisible);
+// The window's least size (twips) in the room there is (twips): as designed where that fits; else as
+// narrow as the footer in two rows allows (twoRowWidth) and taller by its second row; never more
+// than the room.
+QSize minimumWindow(qint32 twoRowWidth, QSize room);
+// A window's frame moved and, where it is larger, shrunk so that it lies inside area.
+QRect fitInto(const QRect &frame, const QRect &area);
+
 // What Form_Resize gives the window for its outer size (title bar, menu bar and borders included).
 struct Placement {
     Place view;      // on the client area
@@ -34,7 +58,8 @@ struct Placement {
     qint32 RdFrameLeft = 0;
     qint32 RdFrameTop = 0;
 };
-Placement resize(qint32 windowWidth, qint32 windowHeight);
+// footHeight: the footer's (footerRows).
+Placement resize(qint32 windowWidth, qint32 windowHeight, qint32 footHeight = FootFrameHeight);
 
 // Closes the gap of a hidden AdjCols, or opens it again when AdjCols shows. Moves nothing when the
 // footer already matches adjColsVisible.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/RememberedFlags.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -26,9 +28,15 @@ struct ScanRecord {
     // The image options as the keys read when nothing is stored, so that a scan without a record
     // (the empty record 0) shows as on a first run.
     bool Negative = false;
+    // Brightness, contrast, gamma and auto levels as ImageAdjust keeps them (no change when not recorded).
+    qint16 Brightness = 0;
+    qint16 Contrast = 0;
+    qint16 Gamma = 100;
+    bool AutoLevels = false;
     bool AntiAlias = true;
     bool Smoothing = true;
     std::optional<bool> SurnameOwnLine; // none: nothing was recorded for the scan
+    RememberedFlags::Marks Flagged;     // the entries flagged when it was saved
 
     bool used() const { return !ImgFile.isEmpty(); }
 };

@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "platform/ImageAdjust.h"
 #include "platform/Prompt.h"
 #include "settings/ScanHistory.h"
 #include "settings/SettingsStore.h"
@@ -224,6 +225,16 @@ const std::vector<ScanKey> &scanKeys() {
             {"RecNo", R::integer(&ScanRecord::RecNo, "0"), {0, 1000, 0}},
             {"AntiAlias", R::yesNo(&ScanRecord::AntiAlias, true)},
             {"Negative", R::yesNo(&ScanRecord::Negative, false)},
+            {"Brightness",
+             R::integer(&ScanRecord::Brightness, "0"),
+             {ImageAdjust::MinBrightness, ImageAdjust::MaxBrightness, 0}},
+            {"Contrast",
+             R::integer(&ScanRecord::Contrast, "0"),
+             {ImageAdjust::MinContrast, ImageAdjust::MaxContrast, 0}},
+            {"Gamma",
+             R::integer(&ScanRecord::Gamma, "100"),
+             {ImageAdjust::MinGamma, ImageAdjust::MaxGamma, ImageAdjust::NoGamma}},
+            {"AutoLevels", R::yesNo(&ScanRecord::AutoLevels, false)},
             {"Smoothing", R::yesNo(&ScanRecord::Smoothing, true)},
             {"SurnameOwnLine", R::yesNoIfRecorded(&ScanRecord::SurnameOwnLine)},
         };
@@ -233,6 +244,17 @@ const std::vector<ScanKey> &scanKeys() {
         for (int c = 1; c <= 6; ++c)
             for (const auto &[what, member] : parts)
                 k.push_back({colKey(c, what), R::column(member, c), {-1, 100000, -1}});
+        // The flagged entries; no key when there are none, so files of before read the same.
+        k.push_back({"Flagged",
+                     {QString(),
+                      [](const ScanRecord &r) -> std::optional<QString> {
+                          if (r.Flagged.empty())
+                              return std::nullopt;
+                          return RememberedFlags::write(r.Flagged);
+                      },
+                      [](ScanRecord &r, const QString &s, const Limits &) {
+                          r.Flagged = RememberedFlags::read(s);
+                      }}});
         return k;
     }();
     return keys;

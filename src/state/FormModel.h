@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageAdjust.h"
+
 #include <QString>
 #include <array>
 
@@ -33,6 +35,7 @@ struct FormModel {
     // Image options menu
     bool MenuMagnifierChecked = false;
     bool MenuNegativeChecked = false;
+    ImageAdjust Adjust; // brightness, contrast, gamma; "Auto levels" checked
     bool MenuMirrorChecked = false;
     bool MenuAntiAliasChecked = true;
     bool MenuSmoothingChecked = true;

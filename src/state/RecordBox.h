@@ -38,13 +38,14 @@ struct RecordBox {
 
     QString FontFace = QStringLiteral("Times New Roman"); // face of NameBox and DistBox
 
-    QString FootLabel; // footer text under the scan
+    QString FootLabel;  // footer text under the scan
+    QString WholeEntry; // the entry as typed when the box had to cut a field, else empty (its tooltip)
 
     bool operator==(const RecordBox &o) const {
         return Left == o.Left && Top == o.Top && Width == o.Width && Height == o.Height &&
                Visible == o.Visible && BackColor == o.BackColor && NameBox == o.NameBox &&
                DistBox == o.DistBox && NotesBox == o.NotesBox && ResizeBox == o.ResizeBox &&
-               FontFace == o.FontFace && FootLabel == o.FootLabel;
+               FontFace == o.FontFace && FootLabel == o.FootLabel && WholeEntry == o.WholeEntry;
     }
     bool operator!=(const RecordBox &o) const { return !(*this == o); }
 };

@@ -51,6 +51,8 @@ struct RunState {
     FileStamp TransFileStamp;     // the version of the transcription last read or noticed
     EntryChanges Changes;         // what the last reload changed; empty until one did
     QString VersionText;          // "Version X.Y.Z / date", handed over by the start screen
+    // Flags put back onto their entries from the scan's record, until the notes said so.
+    std::int16_t FlagsRestored = 0;
 
     Pending pending;
 

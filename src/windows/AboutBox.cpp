@@ -1,5 +1,6 @@
 #include "windows/AboutBox.h"
 
+#include "desktop/WholeText.h"
 #include "help/AboutText.h"
 #include "platform/Twips.h"
 
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 AboutBox::AboutBox(const QString &versionText, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutScanproof"));
@@ -15,7 +17,6 @@ AboutBox::AboutBox(const QString &versionText, QWidget *parent) : QDialog(parent
     const auto place = [&tw](QWidget *w, int left, int top, int width, int height) {
         w->setGeometry(tw.toPixels(left, top, width, height));
     };
-    setFixedSize(tw.toPixelsX(3795), tw.toPixelsY(2670));
 
     auto *label1 = new QLabel(AboutText::programName(), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -40,6 +41,14 @@ AboutBox::AboutBox(const QString &versionText, QWidget *parent) : QDialog(parent
     label2_->setWordWrap(true);
     label2_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     place(label2_, 0, 2040, 3735, 495);
+
+    // The designed heights are the least: each text shows whole at the screen's fonts and scale,
+    // and the box grows below the last line by the designed margin.
+    WholeText::growDown(*label1);
+    WholeText::growDown(*version_);
+    WholeText::growDown(*label2_);
+    const int margin = tw.toPixelsY(2670 - 2040 - 495);
+    setFixedSize(tw.toPixelsX(3795), std::max(tw.toPixelsY(2670), label2_->geometry().bottom() + 1 + margin));
 
     connect(ok_, &QPushButton::clicked, this, [this] {
         hide();

@@ -142,6 +142,7 @@ void ScanproofApp::wireStartForm() {
             form1_->setWindowState(Qt::WindowNoState);
             form1_->resize(s.twips.toPixelsX(s.form.Width), s.twips.toPixelsY(s.form.Height));
             form1_->move(s.twips.toPixelsX(s.form.Left), s.twips.toPixelsY(s.form.Top));
+            form1_->keepOnScreen();
             form1_->layoutWindow();
         };
         window.show = [this] {

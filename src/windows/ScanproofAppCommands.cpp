@@ -1,17 +1,22 @@
 // The main window's commands that reach beyond the window itself: the reload and the watch on the
-// transcription, a new scan, the commands help, the About box and the diagnostics panel.
+// transcription, a new scan, the commands help, the About box, the diagnostics panel and the Adjust
+// image dialog.
 
 #include "commands/CommandId.h"
 #include "commands/Diagnostics.h"
+#include "desktop/ScreenFit.h"
 #include "flow/Reload.h"
 #include "flow/TranscriptionWatch.h"
 #include "help/HelpPages.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/Form1.h"
 #include "platform/DialogRunner.h"
+#include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "settings/SettingsStore.h"
 #include "windows/AboutBox.h"
+#include "windows/AdjustDialog.h"
+#include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
 #include "windows/StartForm.h"
@@ -30,6 +35,16 @@ void ScanproofApp::wireWindowCommands() {
     w.bind(CommandId::CommandsHelp, [this] { showCommandsHelp(); });
     w.bind(CommandId::About, [this] { showAbout(); });
     w.bind(CommandId::ToggleDiagnostics, [this] { toggleDiagnostics(); });
+    w.bind(CommandId::AdjustImage, [this] {
+        // The scan follows the sliders while the dialog is open; Cancel hands back where it began.
+        AdjustDialog dialog(s.form.Adjust, form1_);
+        dialog.onChange = [this](const ImageAdjust &a) {
+            s.form.Adjust = a;
+            s.im->SetAdjust(a);
+        };
+        dialogs_->run(dialog);
+        form1_->focusDummyBox();
+    });
     w.Form_Paint = [this] { scheduleChangeCheck(); };
 }
 
@@ -49,7 +64,12 @@ void ScanproofApp::newScan() {
     saveDefaults();
     s.form.RdFrameVisible = false;
     watchTranscription(QString());
+    // The statistics go with the scan they counted; shown again, they count the next one.
+    if (form3_)
+        form3_->hide();
     startForm_->Load();
+    // In the middle of the screen, as at the start, wherever the main window was.
+    ScreenFit::centre(*startForm_);
     startForm_->show();
     startForm_->raise();
     startForm_->activateWindow();

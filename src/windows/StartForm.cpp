@@ -3,10 +3,12 @@
 #include "platform/Twips.h"
 
 #include "Version.h"
+#include "desktop/WholeText.h"
 #include "flow/StartLogo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,10 @@
 #include <QStyleOptionButton>
 
 namespace {
+
+// The column right of the steps that names the files chosen (twips).
+constexpr int ChosenLeft = 6135;
+constexpr int ChosenWidth = 2640;
 
 // A check box whose caption wraps onto a second line within its designed width.
 class WrapCheckBox : public QCheckBox {
@@ -53,7 +59,8 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
     auto place = [twips](QWidget *w, int l, int t, int wd, int h) {
         w->setGeometry(twips.toPixels(l, t, wd, h));
     };
-    setFixedSize(twips.toPixelsX(6945), twips.toPixelsY(5880));
+    // Wider than designed by the column that names the files chosen at steps 1 and 2.
+    setFixedSize(twips.toPixelsX(6945 + ChosenWidth), twips.toPixelsY(5880));
 
     label1_ = new QLabel(QStringLiteral("Scanproof"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -63,6 +70,7 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
     title.setBold(true);
     label1_->setFont(title);
     place(label1_, 3480, 720, 3015, 495);
+    WholeText::growDown(*label1_); // the title's face may need more than designed
 
     label3_ = new QLabel(this);
     label3_->setObjectName(QStringLiteral("Label3"));
@@ -92,6 +100,16 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
             stage_[i]->setToolTip(QString::fromLatin1(tips[i - 1]));
         place(stage_[i], 960, 2040 + 720 * (i - 1), 5055, 615);
     }
+    QFont small = arial;
+    small.setPointSizeF(8.25);
+    for (int i = 1; i <= 2; ++i) {
+        chosen_[i] = new QLabel(this);
+        chosen_[i]->setObjectName(QStringLiteral("Chosen%1").arg(i));
+        chosen_[i]->setFont(small);
+        chosen_[i]->setTextFormat(Qt::PlainText);
+        chosen_[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        place(chosen_[i], ChosenLeft, 2040 + 720 * (i - 1), ChosenWidth - 120, 615);
+    }
     connect(stage_[1], &QPushButton::clicked, this, &StartForm::Stage1_Click);
     connect(stage_[2], &QPushButton::clicked, this, &StartForm::Stage2_Click);
     connect(stage_[3], &QPushButton::clicked, this, &StartForm::Stage3_Click);
@@ -99,8 +117,6 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
 
     skipSteps_ = new WrapCheckBox(QStringLiteral("Skip this screen for steps 2 to 4"), this);
     skipSteps_->setObjectName(QStringLiteral("SkipSteps"));
-    QFont small = arial;
-    small.setPointSizeF(8.25);
     skipSteps_->setFont(small);
     place(skipSteps_, 960, 5160, 1575, 375);
     connect(skipSteps_, &QCheckBox::toggled, this, [this](bool on) {
@@ -137,11 +153,23 @@ QPushButton *StartForm::quitButton() const {
 QLabel *StartForm::versionLabel() const {
     return label3_;
 }
+QLabel *StartForm::chosenLabel(int i) const {
+    return chosen_[qBound(1, i, 2)];
+}
+
+void StartForm::showChosen(int step, const QString &path) {
+    // The name, shortened in its middle where it is too long; the whole path in the tooltip.
+    QLabel *l = chosen_[step];
+    const QString name = QFileInfo(path).fileName();
+    l->setText(l->fontMetrics().elidedText(name, Qt::ElideMiddle, l->width()));
+    l->setToolTip(path);
+}
 
 void StartForm::Load() {
     FirstScan = true;
     SettingSkip = true;
     Quitting = false;
+    chosenOnce_ = false;
     ImgChosen.clear();
     TransChosen.reset();
     skipSteps_->setChecked(ReadSkipSetting && ReadSkipSetting());
@@ -153,6 +181,8 @@ void StartForm::Load() {
     stage_[1]->setEnabled(true);
     for (int i = 2; i <= 4; ++i)
         stage_[i]->setEnabled(false);
+    showChosen(1, QString());
+    showChosen(2, QString());
     skipSteps_->show();
     restoreDefaults_->show();
     label3_->setText(versionText());
@@ -165,12 +195,21 @@ void StartForm::NewScan() {
 }
 
 void StartForm::Stage1_Click() {
+    // Chosen again before step 3: the main window is prepared afresh for the new choice, and the
+    // transcription is asked for again, to be matched against that scan.
+    const bool again = chosenOnce_;
+    chosenOnce_ = true;
     restoreDefaults_->hide();
     skipSteps_->hide();
     stage_[1]->setEnabled(false);
+    stage_[2]->setEnabled(false);
+    stage_[3]->setEnabled(false);
+    TransChosen.reset();
+    showChosen(2, QString());
     if (PrepareMainWindow)
-        PrepareMainWindow(FirstScan, label3_->text());
+        PrepareMainWindow(FirstScan && !again, label3_->text());
     ImgChosen = LoadFiles ? LoadFiles(FileKind::Scan).value_or(QString()) : QString();
+    showChosen(1, ImgChosen);
     if (skipSteps_->isChecked()) {
         Stage2_Click();
         // After a refused transcription the program is ending, and without a scan the statistics
@@ -180,17 +219,24 @@ void StartForm::Stage1_Click() {
             Stage4_Click();
         }
     } else {
+        stage_[1]->setEnabled(true);
         stage_[2]->setEnabled(true);
         stage_[2]->setFocus();
     }
 }
 
 void StartForm::Stage2_Click() {
+    stage_[1]->setEnabled(false);
     stage_[2]->setEnabled(false);
+    stage_[3]->setEnabled(false);
     TransChosen = LoadFiles ? LoadFiles(FileKind::Transcription) : std::nullopt;
     if (!TransChosen) {
         Quit_Click();
     } else if (!ImgChosen.isEmpty()) {
+        showChosen(2, *TransChosen);
+        // Either file may still be chosen again until step 3 lines them up.
+        stage_[1]->setEnabled(true);
+        stage_[2]->setEnabled(true);
         stage_[3]->setEnabled(true);
         stage_[3]->setFocus();
     } else {
@@ -202,7 +248,8 @@ void StartForm::Stage2_Click() {
 }
 
 void StartForm::Stage3_Click() {
-    stage_[3]->setEnabled(false);
+    for (int i = 1; i <= 3; ++i)
+        stage_[i]->setEnabled(false);
     if (InitialiseForm1)
         InitialiseForm1();
     stage_[4]->setEnabled(true);

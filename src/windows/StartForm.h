@@ -60,15 +60,20 @@ public:
     QPushButton *restoreDefaults() const;
     QPushButton *quitButton() const;
     QLabel *versionLabel() const;
+    QLabel *chosenLabel(int i) const; // 1, 2: the file chosen at that step, beside its button
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showChosen(int step, const QString &path);
+
     QPushButton *stage_[5] = {};
+    QLabel *chosen_[3] = {};
     QCheckBox *skipSteps_;
     QPushButton *restoreDefaults_, *quit_;
     QLabel *label1_, *label3_, *picture1_;
     bool inQuit_ = false;
+    bool chosenOnce_ = false; // step 1 has run since the screen's load
 };

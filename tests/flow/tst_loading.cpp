@@ -8,6 +8,7 @@
 #include "presentation/PageTitle.h"
 #include "state/RunState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -124,6 +125,9 @@ private slots:
     void readerCarryOnKeepsTheFile();
     void transcriptionGoneBeforeReading();
     void scanThenTranscription();
+    void transcriptionBesideTheScan_data();
+    void transcriptionBesideTheScan();
+    void dialogOnTheTranscriptionBeside();
 };
 
 void TestLoading::dialogRequest_data() {
@@ -399,18 +403,74 @@ void TestLoading::scanThenTranscription() {
     const QString scan = r.writeScan(QStringLiteral("1900D1-0012.jpg"));
     const QString transcription = r.copyData(QStringLiteral("1900D1-0012.SCA"));
     r.s.history.records[1] = remembered("/s/", "1880B0123.jpg", "/t/", "1880B0123.SCA");
-    r.s.history.records[4] = remembered("/s/", "1900D1-0012.jpg", "/elsewhere/", "1900D1-0012.SCA");
+    const QString elsewhere = r.dir.filePath(QStringLiteral("elsewhere/"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::copy(transcription, elsewhere + QStringLiteral("1900D1-0012.SCA")));
+    r.s.history.records[4] = remembered("/s/", "1900D1-0012.jpg", elsewhere, "1900D1-0012.SCA");
 
     QCOMPARE(r.load(FileKind::Scan, scan), scan);
     QCOMPARE(r.s.history.HistIndex, qint16(4));
     QCOMPARE(r.load(FileKind::Transcription, transcription), transcription);
     const FileChooser::Request &asked = r.chooser.requests.last();
-    QCOMPARE(asked.folder, QString("/elsewhere/"));
+    QCOMPARE(asked.folder, elsewhere);
     QCOMPARE(asked.fileName, QString("1900D1-0012.SCA"));
     QCOMPARE(r.s.history.HistIndex, qint16(0));
     // The scan's name agrees with the header: nothing to say.
     QVERIFY(r.prompt.asked.isEmpty());
     QCOMPARE(r.exits, 0);
+}
+
+void TestLoading::transcriptionBesideTheScan_data() {
+    QTest::addColumn<QStringList>("files"); // in the scan's folder besides the scan
+    QTest::addColumn<QString>("found");
+    QTest::newRow("sca") << QStringList{"1866B3-0244.SCA"} << "1866B3-0244.SCA";
+    QTest::newRow("lower case") << QStringList{"1866B3-0244.sca"} << "1866B3-0244.sca";
+    QTest::newRow("vrx") << QStringList{"1866B3-0244.Vrx"} << "1866B3-0244.Vrx";
+    QTest::newRow("sca before vrx") << QStringList{"1866B3-0244.VRX", "1866B3-0244.SCA"} << "1866B3-0244.SCA";
+    QTest::newRow("another page") << QStringList{"1866B3-0245.SCA"} << "";
+    QTest::newRow("longer name") << QStringList{"1866B3-0244 old.SCA", "1866B3-0244.SCA.bak"} << "";
+    QTest::newRow("a folder of the name") << QStringList{"1866B3-0244.SCA/"} << "";
+    QTest::newRow("nothing") << QStringList{} << "";
+}
+
+void TestLoading::transcriptionBesideTheScan() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    const QString scan = dir.filePath(QStringLiteral("1866B3-0244.jpg"));
+    for (const QString &name : files + QStringList{QStringLiteral("1866B3-0244.jpg")}) {
+        if (name.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir(dir.path()).mkdir(name.chopped(1)));
+            continue;
+        }
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(Loading::transcriptionBeside(scan), found.isEmpty() ? QString() : dir.filePath(found));
+    QCOMPARE(Loading::transcriptionBeside(QString()), QString());
+}
+
+// A scan with no remembered transcription, or one whose remembered transcription is gone: the
+// dialog opens in the scan's folder on the transcription of the scan's name.
+void TestLoading::dialogOnTheTranscriptionBeside() {
+    Rig r;
+    const QString scan = r.writeScan(QStringLiteral("1900D1-0012.jpg"));
+    const QString transcription = r.copyData(QStringLiteral("1900D1-0012.SCA"));
+    const QString folder = QFileInfo(scan).absolutePath();
+    r.s.history.records[1] = remembered("/s/", "1880B0123.jpg", "/t/", "1880B0123.SCA");
+
+    QCOMPARE(r.load(FileKind::Scan, scan), scan);
+    QCOMPARE(r.s.history.HistIndex, qint16(0));
+    QCOMPARE(r.load(FileKind::Transcription, transcription), transcription);
+    QCOMPARE(r.chooser.requests.last().folder, folder);
+    QCOMPARE(r.chooser.requests.last().fileName, QString("1900D1-0012.SCA"));
+
+    r.s.history.records[4] = remembered("/s/", "1900D1-0012.jpg", "/gone/", "1900D1-0012.SCA");
+    QCOMPARE(r.load(FileKind::Scan, scan), scan);
+    QCOMPARE(r.s.history.HistIndex, qint16(4));
+    QCOMPARE(r.load(FileKind::Transcription, transcription), transcription);
+    QCOMPARE(r.chooser.requests.last().folder, folder);
+    QCOMPARE(r.chooser.requests.last().fileName, QString("1900D1-0012.SCA"));
 }
 
 QTEST_MAIN(TestLoading)

@@ -54,13 +54,16 @@ private slots:
     void restoreDefaultsClearsTheBoxQuietly();
     void closingBeforeTheStepsQuitsOnce();
     void newScanPreparesAgain();
+    void stepsChosenAgain();
+    void longNameShortenedInItsMiddle();
 };
 
 void TestStartForm::loadedScreen() {
     Rig r;
     r.form.Load();
     QCOMPARE(r.form.windowTitle(), QString("Scanproof"));
-    QCOMPARE(r.form.size(), QSize(463, 392)); // 6945 x 5880 twips
+    // 6945 x 5880 twips, and the column that names the files chosen.
+    QCOMPARE(r.form.size(), QSize(639, 392));
     QCOMPARE(r.form.stage(1)->text(), QString("Step 1 - specify the scanned image file"));
     QCOMPARE(r.form.stage(4)->text(), QString("Step 4 - now ready to verify transcription"));
     QCOMPARE(r.form.stage(3)->toolTip(),
@@ -88,13 +91,18 @@ void TestStartForm::stepByStep() {
     r.form.show();
     QTest::mouseClick(r.form.stage(1), Qt::LeftButton);
     QCOMPARE(r.calls, (QStringList{"prepare first " + StartForm::versionText(), "load J"}));
-    QCOMPARE(r.enabled(), (QList<bool>{false, true, false, false}));
+    QCOMPARE(r.enabled(), (QList<bool>{true, true, false, false}));
     QVERIFY(r.form.restoreDefaults()->isHidden());
     QVERIFY(r.form.skipSteps()->isHidden());
+    QCOMPARE(r.form.chosenLabel(1)->text(), QString("1901M1-0042.jpg"));
+    QCOMPARE(r.form.chosenLabel(1)->toolTip(), r.image);
+    QVERIFY(r.form.chosenLabel(2)->text().isEmpty());
     QTest::mouseClick(r.form.stage(2), Qt::LeftButton);
-    QCOMPARE(r.enabled(), (QList<bool>{false, false, true, false}));
+    QCOMPARE(r.enabled(), (QList<bool>{true, true, true, false}));
+    QCOMPARE(r.form.chosenLabel(2)->text(), QString("1901M1-0042.sca"));
     QTest::mouseClick(r.form.stage(3), Qt::LeftButton);
     QCOMPARE(r.enabled(), (QList<bool>{false, false, false, true}));
+    QCOMPARE(r.form.chosenLabel(1)->text(), QString("1901M1-0042.jpg"));
     QVERIFY(r.form.isVisible());
     QTest::mouseClick(r.form.stage(4), Qt::LeftButton);
     QCOMPARE(r.calls.mid(2), (QStringList{"load S", "initialise", "focus"}));
@@ -187,6 +195,58 @@ void TestStartForm::newScanPreparesAgain() {
     r.form.NewScan();
     r.form.Stage1_Click();
     QCOMPARE(r.calls.mid(0, 2), (QStringList{"hide", "prepare again " + StartForm::versionText()}));
+}
+
+// A wrong pick is undone by choosing the step again, until step 3 lines the files up: the scan again
+// prepares the main window afresh and asks for the transcription again.
+void TestStartForm::stepsChosenAgain() {
+    Rig r;
+    r.image = "/scans/wrong.jpg";
+    r.transcription = "/t/wrong.sca";
+    r.form.Load();
+    r.form.show();
+    r.form.Stage1_Click();
+    r.form.Stage2_Click();
+    QCOMPARE(r.form.chosenLabel(2)->text(), QString("wrong.sca"));
+
+    r.transcription = "/t/right.sca";
+    QVERIFY(r.form.stage(2)->isEnabled());
+    r.form.Stage2_Click();
+    QCOMPARE(r.form.TransChosen.value_or("none"), QString("/t/right.sca"));
+    QCOMPARE(r.form.chosenLabel(2)->text(), QString("right.sca"));
+    QCOMPARE(r.enabled(), (QList<bool>{true, true, true, false}));
+
+    r.image = "/scans/right.jpg";
+    r.calls.clear();
+    QVERIFY(r.form.stage(1)->isEnabled());
+    r.form.Stage1_Click();
+    QCOMPARE(r.calls, (QStringList{"prepare again " + StartForm::versionText(), "load J"}));
+    QCOMPARE(r.form.ImgChosen, QString("/scans/right.jpg"));
+    QCOMPARE(r.form.chosenLabel(1)->text(), QString("right.jpg"));
+    QVERIFY(r.form.chosenLabel(2)->text().isEmpty());
+    QVERIFY(!r.form.TransChosen);
+    QCOMPARE(r.enabled(), (QList<bool>{true, true, false, false}));
+
+    r.form.Stage2_Click();
+    r.form.Stage3_Click();
+    QCOMPARE(r.enabled(), (QList<bool>{false, false, false, true}));
+    QCOMPARE(r.calls.mid(2), (QStringList{"load S", "initialise"}));
+    // Shown again for the next scan, the screen has forgotten the names.
+    r.form.Load();
+    QVERIFY(r.form.chosenLabel(1)->text().isEmpty());
+    QVERIFY(r.form.chosenLabel(2)->text().isEmpty());
+}
+
+void TestStartForm::longNameShortenedInItsMiddle() {
+    Rig r;
+    r.image = "/scans/Births 1866 September quarter volume B3 page 0244 scanned again.jpg";
+    r.form.Load();
+    r.form.Stage1_Click();
+    const QLabel *l = r.form.chosenLabel(1);
+    QVERIFY(l->text().startsWith("Births"));
+    QVERIFY(l->text().endsWith("again.jpg"));
+    QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
+    QCOMPARE(l->toolTip(), r.image);
 }
 
 QTEST_MAIN(TestStartForm)

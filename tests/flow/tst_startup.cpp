@@ -396,7 +396,11 @@ void TestStartup::imageOptions() {
         rec.AntiAlias = antiAliasOn;
         rec.Negative = negativeOn;
         rec.Smoothing = smoothingOn;
+        rec.Brightness = -5;
+        rec.Gamma = 150;
+        rec.AutoLevels = negativeOn;
     }
+    const ImageAdjust adjust = remembered ? ImageAdjust{-5, 0, 150, negativeOn} : ImageAdjust();
     // The view as the last scan left it, opposite to what this scan wants.
     r.view.antiAlias = !antiAliasOn;
     r.view.smoothing = !smoothingOn;
@@ -404,7 +408,11 @@ void TestStartup::imageOptions() {
     r.s.form.MenuSmoothingChecked = !smoothingOn;
     r.s.form.MenuNegativeChecked = !negativeOn;
     r.view.negated = !negativeOn; // the view keeps its negative across a load, as ScanView does
+    r.view.adjust = ImageAdjust{20, 20, 50, true};
+    r.s.form.Adjust = r.view.adjust;
     r.prepare();
+    QCOMPARE(r.s.form.Adjust, adjust);
+    QCOMPARE(r.view.adjust, adjust);
     QCOMPARE(r.s.form.MenuAntiAliasChecked, antiAliasOn);
     QCOMPARE(r.view.antiAlias, antiAliasOn);
     QCOMPARE(r.s.form.MenuSmoothingChecked, smoothingOn);

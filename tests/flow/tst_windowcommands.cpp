@@ -1,6 +1,7 @@
 // The main window's commands beyond the box, in a whole run over the sample pages: the notice and
 // the reload of a transcription saved again on disk, the next changed entry, the commands help, the
-// About box, the diagnostics panel, Load new scan for further scans in the same run, and Exit.
+// About box, the diagnostics panel, brightness, contrast and gamma (keys, menu and dialog), Load new
+// scan for further scans in the same run, and Exit.
 
 #include "AppRun.h"
 #include "commands/Diagnostics.h"
@@ -14,7 +15,10 @@
 #include "platform/ScriptedPrompt.h"
 #include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
+#include "statistics/StatsViews.h"
 #include "windows/AboutBox.h"
+#include "windows/AdjustDialog.h"
+#include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
 #include "windows/StartForm.h"
@@ -22,9 +26,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,7 +89,10 @@ private slots:
     void reloadWhileChecking();
     void helpAboutAndDiagnostics();
     void refusedWhileCalibrating();
+    void adjustImage();
     void newScansInOneRun();
+    void newScanPutsTheStatisticsAway();
+    void wrongPicksChosenAgain();
 };
 
 void TestWindowCommands::everyCommandHasAHandler() {
@@ -208,16 +218,70 @@ void TestWindowCommands::refusedWhileCalibrating() {
     QVERIFY(!r.noted(Reload::changedNotice()));
 }
 
+void TestWindowCommands::adjustImage() {
+    Run r;
+    r.app->openFiles(sample(QStringLiteral("1866B3-0244.jpg")), r.copy(QStringLiteral("1866B3-0244.SCA")));
+    r.calibrate();
+    RunState &s = r.s();
+    ScanView *view = r.window()->view();
+    QVERIFY(view->adjust().isNone());
+
+    // The keys step each value and the view follows; a step past the end stays there.
+    for (const int k : {Qt::Key_F6, Qt::Key_F6, Qt::Key_F8, Qt::Key_F9, Qt::Key_F7, Qt::Key_F7})
+        r.key(k);
+    const ImageAdjust stepped{10, -10, 90, false};
+    QCOMPARE(s.form.Adjust, stepped);
+    QCOMPARE(view->adjust(), stepped);
+    for (int i = 0; i < 30; ++i)
+        r.key(Qt::Key_F10);
+    QCOMPARE(view->adjust().gamma, ImageAdjust::MaxGamma);
+    r.action("MenuAutoLevels")->trigger();
+    QVERIFY(r.action("MenuAutoLevels")->isChecked());
+    QVERIFY(view->adjust().autoLevels);
+
+    // The dialog shows the scan as the sliders move; Cancel goes back, OK keeps them.
+    const ImageAdjust before = s.form.Adjust;
+    r.dialogs.onRun = [&](QDialog &d) {
+        auto &dialog = static_cast<AdjustDialog &>(d);
+        QCOMPARE(dialog.value(), before);
+        dialog.brightnessSlider()->setValue(30);
+        QCOMPARE(view->adjust().brightness, 30);
+        dialog.reject();
+    };
+    r.action("MenuAdjustImage")->trigger();
+    QCOMPARE(r.dialogs.shown, QStringList{QStringLiteral("AdjustDialog")});
+    QCOMPARE(s.form.Adjust, before);
+    QCOMPARE(view->adjust(), before);
+    r.dialogs.onRun = [&](QDialog &d) {
+        auto &dialog = static_cast<AdjustDialog &>(d);
+        dialog.resetButton()->click();
+        QVERIFY(view->adjust().isNone());
+        dialog.contrastSlider()->setValue(150);
+        dialog.accept();
+    };
+    r.action("MenuAdjustImage")->trigger();
+    QCOMPARE(s.form.Adjust, (ImageAdjust{0, 150, 100, false}));
+    QCOMPARE(view->adjust(), s.form.Adjust);
+    QVERIFY(!r.action("MenuAutoLevels")->isChecked());
+    r.action("MenuResetAdjust")->trigger();
+    QVERIFY(s.form.Adjust.isNone());
+    QVERIFY(view->adjust().isNone());
+}
+
 void TestWindowCommands::newScansInOneRun() {
     Run r;
     const QString first = r.copy(QStringLiteral("1866B3-0244.SCA"));
     r.app->openFiles(sample(QStringLiteral("1866B3-0244.jpg")), first);
     r.calibrate();
     RunState &s = r.s();
-    // Lined up somewhere of its own, and shown in negative: both are remembered for this scan.
+    // Lined up somewhere of its own, shown in negative and brighter: all are remembered for this scan.
     r.key(Qt::Key_Home);
     r.action("MenuNegative")->trigger();
     QVERIFY(r.window()->view()->isNegated());
+    r.key(Qt::Key_F6);
+    r.action("MenuAutoLevels")->trigger();
+    const ImageAdjust adjusted{ImageAdjust::BrightnessStep, 0, 100, true};
+    QCOMPARE(r.window()->view()->adjust(), adjusted);
     const auto tops = s.calib.ColTop;
     const auto lefts = s.calib.ColLeft;
     const auto firsts = s.calib.ColFirst;
@@ -231,6 +295,8 @@ void TestWindowCommands::newScansInOneRun() {
     // A new picture as stored: the first one's negative is not carried over.
     QVERIFY(!r.window()->view()->isNegated());
     QVERIFY(!s.form.MenuNegativeChecked);
+    QVERIFY(r.window()->view()->adjust().isNone());
+    QVERIFY(s.form.Adjust.isNone());
     QVERIFY(s.model.TransFile.endsWith(QStringLiteral("1840D1-0031.SCA")));
 
     // The first scan again: lined up from its history, in negative once.
@@ -242,9 +308,92 @@ void TestWindowCommands::newScansInOneRun() {
     QCOMPARE(int(s.model.CurrentLine), firsts[1]);
     QVERIFY(s.form.MenuNegativeChecked);
     QVERIFY(r.window()->view()->isNegated());
+    QCOMPARE(s.form.Adjust, adjusted);
+    QCOMPARE(r.window()->view()->adjust(), adjusted);
     r.calibrate();
     QCOMPARE(s.calib.ColTop, tops);
     QCOMPARE(s.calib.ColFirst, firsts);
+    QVERIFY2(r.prompt.asked.isEmpty(), qPrintable(r.prompt.asked.value(0).text));
+    r.action("MenuExit")->trigger();
+    QVERIFY(r.quit);
+}
+
+// Load new scan hides the Statistics window with the scan it counted; opened for the next scan, it
+// counts that one. The start screen comes back in the middle of the screen.
+void TestWindowCommands::newScanPutsTheStatisticsAway() {
+    Run r;
+    r.app->openFiles(sample(QStringLiteral("1866B3-0244.jpg")), r.copy(QStringLiteral("1866B3-0244.SCA")));
+    r.calibrate();
+    r.click("ShowStats");
+    Form3 *stats = r.app->statisticsWindow();
+    QTRY_VERIFY(stats && stats->isVisible());
+    const QString first = stats->stats()->toPlainText();
+    QVERIFY(first.contains(QString::number(r.s().model.EntryCount)));
+
+    r.window()->move(300, 200);
+    r.action("MenuNewScan")->trigger();
+    QVERIFY(!stats->isVisible());
+    StartForm *start = r.app->startForm();
+    QVERIFY(start->isVisible());
+    const QRect area = start->screen()->availableGeometry();
+    QVERIFY(qAbs(start->frameGeometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(start->frameGeometry().center().y() - area.center().y()) <= 1);
+
+    r.nextScan(sample(QStringLiteral("1840D1-0031.tif")), r.copy(QStringLiteral("1840D1-0031.SCA")));
+    r.calibrate();
+    QVERIFY(!stats->isVisible());
+    r.click("ShowStats");
+    QTRY_VERIFY(stats->isVisible());
+    QVERIFY(stats->stats()->toPlainText() != first);
+    QCOMPARE(stats->stats()->toPlainText(), StatsViews::Summary(r.s().model).join(QLatin1Char('\n')));
+    QCOMPARE(stats->text1()->toPlainText(),
+             StatsViews::ViewLines(r.s().StatsView, r.s().model, r.s().layout).join(QLatin1Char('\n')));
+    r.action("MenuExit")->trigger();
+    QVERIFY(r.quit);
+}
+
+// Wrong picks at steps 1 and 2 chosen again through the dialogs before step 3: the run goes on with
+// the files picked last, and the start screen names them.
+void TestWindowCommands::wrongPicksChosenAgain() {
+    Run r;
+    const QString wrongTranscription = r.copy(QStringLiteral("1870B1-0005.SCA"));
+    const QString transcription = r.copy(QStringLiteral("1866B3-0244.SCA"));
+    StartForm *f = r.app->startForm();
+    r.app->start();
+    r.chooser.answers = {sample(QStringLiteral("1840D1-0031.tif")), wrongTranscription};
+    f->stage(1)->click();
+    QTRY_VERIFY(f->stage(2)->isEnabled());
+    QCOMPARE(f->chosenLabel(1)->text(), QString("1840D1-0031.tif"));
+    f->stage(2)->click();
+    QTRY_VERIFY(f->stage(3)->isEnabled());
+    QCOMPARE(f->chosenLabel(2)->text(), QString("1870B1-0005.SCA"));
+
+    // The scan again, then its transcription.
+    r.chooser.answers = {sample(QStringLiteral("1866B3-0244.jpg")), wrongTranscription};
+    QVERIFY(f->stage(1)->isEnabled());
+    f->stage(1)->click();
+    QTRY_VERIFY(f->stage(2)->isEnabled());
+    QVERIFY(!f->stage(3)->isEnabled());
+    QCOMPARE(f->chosenLabel(1)->text(), QString("1866B3-0244.jpg"));
+    QVERIFY(f->chosenLabel(2)->text().isEmpty());
+    f->stage(2)->click();
+    QTRY_VERIFY(f->stage(3)->isEnabled());
+    // The wrong transcription was told to disagree with the scan's name; the right one is not.
+    QVERIFY(!r.prompt.asked.isEmpty());
+    r.prompt.asked.clear();
+    r.chooser.answers = {transcription};
+    f->stage(2)->click();
+    QTRY_VERIFY(f->stage(3)->isEnabled());
+    QCOMPARE(f->chosenLabel(2)->text(), QString("1866B3-0244.SCA"));
+
+    f->stage(3)->click();
+    QTRY_VERIFY(f->stage(4)->isEnabled());
+    QVERIFY(!f->stage(1)->isEnabled() && !f->stage(2)->isEnabled());
+    f->stage(4)->click();
+    r.calibrate();
+    QCOMPARE(r.s().model.ScanFile, sample(QStringLiteral("1866B3-0244.jpg")));
+    QCOMPARE(r.s().model.TransFile, transcription);
+    QVERIFY(r.window()->view()->FileName().endsWith(QStringLiteral("1866B3-0244.jpg")));
     QVERIFY2(r.prompt.asked.isEmpty(), qPrintable(r.prompt.asked.value(0).text));
     r.action("MenuExit")->trigger();
     QVERIFY(r.quit);

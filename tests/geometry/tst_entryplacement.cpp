@@ -43,36 +43,42 @@ void TestEntryPlacement::columns_data() {
     // Per column whether the finder saw a faint line above its first: 'f', or '.' none.
     QTest::addColumn<QString>("above");
     QTest::addColumn<bool>("fits");
-    QTest::addColumn<QList<int>>("firsts"); // entry lines that start each column, when it fits
+    QTest::addColumn<QList<int>>("firsts");       // entry lines that start each column, when it fits
+    QTest::addColumn<QList<int>>("blankInFirst"); // lines of column 1 found without ink
 
     const QString thirty = QString(30, QLatin1Char('A'));
-    QTest::newRow("three full columns")
-        << thirty << false << QList<int>{10, 10, 10} << QString() << true << QList<int>{1, 11, 21};
-    QTest::newRow("a short last column")
-        << thirty.left(25) << false << QList<int>{10, 10, 5} << QString() << true << QList<int>{1, 11, 21};
+    QTest::newRow("three full columns") << thirty << false << QList<int>{10, 10, 10} << QString() << true
+                                        << QList<int>{1, 11, 21} << QList<int>();
+    QTest::newRow("a short last column") << thirty.left(25) << false << QList<int>{10, 10, 5} << QString()
+                                         << true << QList<int>{1, 11, 21} << QList<int>();
     QTest::newRow("twice the pitch: half the lines")
-        << thirty << false << QList<int>{5, 5, 5} << QString() << false << QList<int>();
+        << thirty << false << QList<int>{5, 5, 5} << QString() << false << QList<int>() << QList<int>();
     QTest::newRow("half the pitch: twice the lines")
-        << thirty << false << QList<int>{20, 20, 20} << QString() << false << QList<int>();
-    QTest::newRow("entries of another page")
-        << thirty.left(27) << false << QList<int>{10, 10, 10} << QString() << false << QList<int>();
+        << thirty << false << QList<int>{20, 20, 20} << QString() << false << QList<int>() << QList<int>();
+    QTest::newRow("entries of another page") << thirty.left(27) << false << QList<int>{10, 10, 10}
+                                             << QString() << false << QList<int>() << QList<int>();
     // Headings: A's at line 0, B's at 4; B carries on at the top of column 2 without one, C's at 2.
     QTest::newRow("surnames on lines of their own")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << QString() << true
-        << QList<int>{1, 7};
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 7} << QString() << true << QList<int>{1, 7}
+        << QList<int>();
     QTest::newRow("a column one line short of them")
-        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QString() << false << QList<int>();
+        << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QString() << false << QList<int>()
+        << QList<int>();
     // The heading of column 1 too faint to be sure of: taken as the line above when its entry has
     // one; grain above column 2, whose entry has none, is left out.
     QTest::newRow("a faint heading above a column")
         << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{7, 7} << QStringLiteral("ff") << true
-        << QList<int>{1, 7};
+        << QList<int>{1, 7} << QList<int>();
     QTest::newRow("a line too many") << QStringLiteral("AAABBBBBCCCC") << true << QList<int>{8, 8}
-                                     << QString() << false << QList<int>();
+                                     << QString() << false << QList<int>() << QList<int>();
     // Entry 10 wraps onto line 10, too faint to be found: column 1 shows 10 lines.
     QTest::newRow("the faint end of a wrapped name")
         << QStringLiteral("AAAAAAAAAaBBBBB") << false << QList<int>{10, 5} << QString() << true
-        << QList<int>{1, 11};
+        << QList<int>{1, 11} << QList<int>();
+    // As many lines as entries, but one of them blank: the gap between two groups of another page,
+    // or a grid shifted by a line, never the place of an entry.
+    QTest::newRow("an entry on a blank line")
+        << thirty << false << QList<int>{10, 10, 10} << QString() << false << QList<int>() << QList<int>{4};
 }
 
 void TestEntryPlacement::columns() {
@@ -82,6 +88,7 @@ void TestEntryPlacement::columns() {
     QFETCH(QString, above);
     QFETCH(bool, fits);
     QFETCH(QList<int>, firsts);
+    QFETCH(QList<int>, blankInFirst);
     PeriodLayout layout;
     layout.SurnameOwnLine = surnameOwnLine;
     layout.ForenameWrapLen = 12;
@@ -90,7 +97,8 @@ void TestEntryPlacement::columns() {
     none.fill(-1);
     QList<EntryPlacement::Found> columns;
     for (int c = 0; c < lines.size(); ++c)
-        columns << EntryPlacement::Found{lines[c], above.mid(c, 1) == QLatin1String("f")};
+        columns << EntryPlacement::Found{lines[c], above.mid(c, 1) == QLatin1String("f"),
+                                         c == 0 ? blankInFirst : QList<int>()};
     const EntryPlacement::Start start{0, 1, 0, false};
     const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, start, none);
     QCOMPARE(p.fits, fits);

@@ -1,5 +1,6 @@
 // The commands help pages and window and the About box, against their designed texts.
 
+#include "commands/Diagnostics.h"
 #include "help/AboutText.h"
 #include "help/HelpPages.h"
 #include "windows/AboutBox.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 class TestHelp : public QObject {
@@ -18,7 +20,9 @@ private slots:
     void texts_data();
     void texts();
     void settingsFileFollowsXdg();
+    void diagnosticsPageExplainsEveryLine();
     void buttonsOnEveryPage();
+    void everyPageFitsItsBox();
     void hideKeepsThePage();
     void aboutBox();
 };
@@ -45,7 +49,16 @@ void TestHelp::titles_data() {
                             "Print button (on the Statistics Screen)",
                             "Flagged Records etc buttons (on the Statistics Screen)",
                             "Restore Defaults button (on the Start Screen)",
-                            "N key or Next changed entry (menu option)"};
+                            "N key or Next changed entry (menu option)",
+                            "F5 to F10 keys, Auto levels and Adjust image (menu options)",
+                            "F1 key or Commands help (menu option)",
+                            "ALT+D keys (the Diagnostics box)",
+                            "The Diagnostics box (ALT+D), continued",
+                            "L and R buttons (Rotate)",
+                            "Image Options (menu options)",
+                            "A and S keys (or Adjust columns buttons)",
+                            "Load new scan (menu option)",
+                            "Image properties (menu option)"};
     for (int k = 0; k < int(std::size(titles)); ++k)
         QTest::newRow(qPrintable(QString::number(k))) << k << QString::fromLatin1(titles[k]);
 }
@@ -53,7 +66,7 @@ void TestHelp::titles_data() {
 void TestHelp::titles() {
     QFETCH(int, page);
     QFETCH(QString, title);
-    QCOMPARE(HelpPages::count(), 20);
+    QCOMPARE(HelpPages::count(), 29);
     QCOMPARE(HelpPages::page(page, QStringLiteral("/x/Scanproof.conf")).title, title);
 }
 
@@ -109,6 +122,26 @@ void TestHelp::settingsFileFollowsXdg() {
                  "README file that comes with Scanproof for contact details."));
 }
 
+void TestHelp::diagnosticsPageExplainsEveryLine() {
+    // The page of ALT+D and the one after it name every word of every label the panel shows (its
+    // first and last lines are no figures).
+    int page = 0;
+    while (page < HelpPages::count() &&
+           HelpPages::page(page, QString()).keys != std::vector<QKeyCombination>{Qt::ALT | Qt::Key_D})
+        ++page;
+    QVERIFY(page < HelpPages::count());
+    QVERIFY(page + 1 < HelpPages::count());
+    const QString text = HelpPages::page(page, QString()).text + HelpPages::page(page + 1, QString()).text;
+    const QStringList lines = Diagnostics::DiagBoxText(Diagnostics::Figures{}).split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 18);
+    for (int n = 1; n < lines.size() - 1; ++n)
+        for (QString word : lines[n].left(25).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            word.remove(QRegularExpression(QStringLiteral("[():-]")));
+            if (word.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                QVERIFY2(text.contains(word), qPrintable(lines[n] + QStringLiteral(": ") + word));
+        }
+}
+
 void TestHelp::buttonsOnEveryPage() {
     HelpWindow w(QStringLiteral("/x/Scanproof.conf"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Scanproof Help"));
@@ -131,6 +164,17 @@ void TestHelp::buttonsOnEveryPage() {
         w.ShowHelpPage(-1);
     QCOMPARE(w.pageShown(), 0);
     QVERIFY(!w.previousButton()->isEnabled());
+}
+
+void TestHelp::everyPageFitsItsBox() {
+    // A page read whole, without scrolling its box.
+    HelpWindow w(QStringLiteral("/x/Scanproof.conf"));
+    w.show();
+    for (int page = 0; page < HelpPages::count(); ++page) {
+        QCoreApplication::processEvents();
+        QVERIFY2(w.textBox()->verticalScrollBar()->maximum() == 0, qPrintable(w.titleLabel()->text()));
+        w.ShowHelpPage(+1);
+    }
 }
 
 void TestHelp::hideKeepsThePage() {

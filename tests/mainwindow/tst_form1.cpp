@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -71,6 +73,8 @@ private slots:
     void buttonClickCallsBackAndKeepsFocus();
     void menuItemCallsBackAndKeepsFocus();
     void resizePlacesViewAndFooter();
+    void narrowWindowWrapsTheFooter();
+    void boxClippedToTheView();
     void boxMouseReportsTwips();
     void unconnectedControlsStayDisabled();
 };
@@ -99,7 +103,13 @@ void TestForm1::menusAsDesigned() {
 
     QMenu *image = topMenu(w, "Image Options");
     QCOMPARE(items(image), (QStringList{"Zoom >", "-", "Magnifier", "Negative", "Mirror image",
-                                        "Anti alias [x]", "Smoothing [x]"}));
+                                        "Anti alias [x]", "Smoothing [x]", "-", "Adjust image ...",
+                                        "Auto levels", "Brightness, contrast, gamma >"}));
+    QCOMPARE(items(image->findChild<QMenu *>("MenuAdjust")),
+             (QStringList{"Brightness down", "Brightness up", "Contrast down", "Contrast up", "Gamma down",
+                          "Gamma up", "-", "Reset"}));
+    QCOMPARE(w.findChild<QAction *>("MenuBrightnessDown")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(w.findChild<QAction *>("MenuGammaUp")->shortcut(), QKeySequence(Qt::Key_F10));
     QCOMPARE(items(image->findChild<QMenu *>("MenuZoom")), (QStringList{"Zoom in (F11)", "Zoom out (F12)"}));
     QCOMPARE(w.findChild<QAction *>("MenuZoomIn")->shortcut(), QKeySequence(Qt::Key_F11));
     QCOMPARE(w.findChild<QAction *>("MenuZoomOut")->shortcut(), QKeySequence(Qt::Key_F12));
@@ -403,7 +413,7 @@ void TestForm1::resizePlacesViewAndFooter() {
     w.onResize = [&] { ++resized; };
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resize(900, 600);
+    w.resize(1000, 600);
     QTRY_VERIFY(resized > 0);
     const QSize outer = w.frameGeometry().size();
     const int viewH = qRound(outer.height() * 15.0) - 615 - 10 - 900;
@@ -411,6 +421,86 @@ void TestForm1::resizePlacesViewAndFooter() {
     QCOMPARE(w.findChild<QWidget *>("FootFrame")->y(), qRound((viewH + 20) / 15.0));
     QCOMPARE(s.form.RdFrameLeft, 15);
     QCOMPARE(s.form.RdFrameTop, 10);
+}
+
+// Narrower than the footer, the window keeps it whole in two rows: the status text above, the
+// frames and buttons under it from the left edge, and the view gives up the room for them.
+void TestForm1::narrowWindowWrapsTheFooter() {
+    RunState s;
+    s.form.AdjColsVisible = true;
+    Form1 w(s);
+    connectAll(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setMinimumSize(0, 0);
+    w.resize(700, 500);
+    QTRY_COMPARE(w.width(), 700);
+    const QSize outer = w.frameGeometry().size();
+    const int viewH = qRound(outer.height() * 15.0) - 2 * 615 - 10 - 900;
+    QCOMPARE(w.view()->geometry(), pixels(15, 10, qRound(outer.width() * 15.0) - 165, viewH));
+    QWidget *foot = w.findChild<QWidget *>("FootFrame");
+    QCOMPARE(foot->height(), 82);
+    const QRect label = w.findChild<QWidget *>("FootLabel")->geometry();
+    const QRect adjust = w.findChild<QWidget *>("AdjCols")->geometry();
+    QCOMPARE(adjust.topLeft(), QPoint(0, 41));
+    QVERIFY(!adjust.intersects(label));
+    for (const char *name : {"Frame4", "ShowStats", "ExitButton"}) {
+        const QRect r = w.findChild<QWidget *>(name)->geometry();
+        QVERIFY2(r.right() < w.clientArea()->width() && r.bottom() < foot->height(), name);
+    }
+    // Wide again: one row.
+    w.resize(1000, 500);
+    QTRY_COMPARE(foot->height(), 41);
+    QCOMPARE(w.findChild<QWidget *>("AdjCols")->geometry().topLeft(), pixels(4040, 0, 0, 0).topLeft());
+}
+
+// The box is shown only where it lies over the scan view's viewport: not over the view's scroll
+// bars, nor over the footer and its "Line .. of .." text.
+void TestForm1::boxClippedToTheView() {
+    RunState s;
+    Form1 w(s);
+    connectAll(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(1000, 400);
+    QTRY_COMPARE(w.width(), 1000);
+    QSignalSpy loaded(w.view(), &ScanView::loadFinished);
+    w.view()->setFileName(QStringLiteral(SCANPROOF_SAMPLES "/1866B3-0244.jpg"));
+    QVERIFY(loaded.wait(20000));
+    w.view()->SetZoom(1.0);
+    QTRY_VERIFY(w.view()->verticalScrollBar()->isVisible());
+    s.box.FootLabel = QStringLiteral(" Line 4 of 40,  VRX entry 4 of 38\r  GARDNER, Sarah");
+    s.box.BackColor = QColor(255, 0, 255);
+    s.box.Visible = true;
+    const QRect viewport = w.view()->viewport()->geometry().translated(w.view()->pos());
+    // Across the view's right edge and down over the footer.
+    s.box.Left = qRound(s.twips.fromPixelsX(viewport.right() - 100));
+    s.box.Top = qRound(s.twips.fromPixelsY(viewport.bottom() - 10));
+    s.box.Width = 4000;
+    s.box.Height = 1500;
+    s.box.NameBox = BoxLabel{0, 0, 2000, 300, QStringLiteral("GARDNER, Sarah"), 9.75, true};
+    w.syncFromState();
+    QRect shown = w.recordBox()->geometry();
+    QVERIFY(shown.right() > viewport.right() && shown.bottom() > viewport.bottom());
+    const QImage shot = w.clientArea()->grab().toImage();
+    const auto boxColoured = [&](int x, int y) {
+        return shot.pixelColor(qRound(x * shot.devicePixelRatio()), qRound(y * shot.devicePixelRatio())) ==
+               s.box.BackColor;
+    };
+    int inside = 0, outside = 0;
+    for (int y = shown.top(); y <= shown.bottom() && y < w.clientArea()->height(); ++y)
+        for (int x = shown.left(); x <= shown.right() && x < w.clientArea()->width(); ++x)
+            if (boxColoured(x, y))
+                ++(viewport.contains(x, y) ? inside : outside);
+    QVERIFY(inside > 0);
+    QCOMPARE(outside, 0);
+    // Wholly inside: nothing is cut. A cut entry shows whole in the box's tooltip.
+    s.box.Left = 300;
+    s.box.Top = 300;
+    s.box.WholeEntry = QStringLiteral("GARDNER, Sa?ah  Dewsbury  9b  673");
+    w.syncFromState();
+    QVERIFY(w.recordBox()->mask().isEmpty());
+    QCOMPARE(w.recordBox()->toolTip(), s.box.WholeEntry);
 }
 
 void TestForm1::boxMouseReportsTwips() {

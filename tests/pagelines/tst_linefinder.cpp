@@ -91,6 +91,18 @@ void TestLineFinder::findsEveryEntryLine_data() {
     }
     for (const Sample &s : variedSamples(12))
         QTest::newRow(qPrintable(s.base)) << s << 150;
+    // Grain as strong as faint print: no pixel alone tells ink from paper.
+    Sample grainy = standardSamples().first();
+    grainy.inkShare = 0.62;
+    grainy.grain = 6;
+    QTest::newRow("grey print in heavy grain 300 dpi") << grainy << 300;
+    QTest::newRow("grey print in heavy grain 150 dpi") << grainy << 150;
+    // A scanner's black border reaching into the page's tiles is darker than any print; blurred
+    // print is nowhere near black.
+    Sample bordered = standardSamples().first();
+    bordered.border = 0.04;
+    bordered.blurRadius = 3;
+    QTest::newRow("blurred print inside a scanner's border") << bordered << 300;
 }
 
 // Every entry's line is found within a tenth of a line, the columns where they start, the skew as
@@ -126,6 +138,19 @@ void TestLineFinder::noPageNoLines_data() {
     QTest::addColumn<QImage>("image");
     QTest::addColumn<int>("columns");
     QTest::newRow("blank page") << blank(QSize(1240, 1750), 228) << 3;
+    {
+        QImage grainy = blank(QSize(1240, 1750), 200);
+        QRandomGenerator rng(11);
+        for (int y = 0; y < grainy.height(); ++y)
+            for (int x = 0; x < grainy.width(); ++x) {
+                const int v =
+                    200 +
+                    int(std::lround(
+                        18 * (rng.generateDouble() + rng.generateDouble() + rng.generateDouble() - 1.5) * 2));
+                grainy.setPixel(x, y, qRgb(v, v, v));
+            }
+        QTest::newRow("blank page in heavy grain") << grainy << 3;
+    }
     QTest::newRow("solid black") << blank(QSize(1240, 1750), 0) << 3;
     QTest::newRow("null") << QImage() << 3;
     {

@@ -64,6 +64,18 @@ QImage plainRender(const QImage &level, int shift, const ScanRender::Look &look,
                 reinterpret_cast<quint32 *>(out.scanLine(y))[i] = px ^ (look.negate ? 0x00FFFFFF : 0);
         }
     }
+    // The adjustments, each channel through the table of greys.
+    const ImageAdjusting::ToneTable tone = ImageAdjusting::toneTable(look.adjust, look.range, look.negate);
+    for (int y = 0; y < out.height(); ++y)
+        for (int i = 0; i < out.width(); ++i)
+            if (grey) {
+                uchar &g = out.scanLine(y)[i];
+                g = tone[g];
+            } else {
+                quint32 &p = reinterpret_cast<quint32 *>(out.scanLine(y))[i];
+                p = 0xFF000000u | quint32(tone[(p >> 16) & 255]) << 16 | quint32(tone[(p >> 8) & 255]) << 8 |
+                    tone[p & 255];
+            }
     return out;
 }
 
@@ -116,6 +128,8 @@ QByteArray pixels(const QImage &image, QSize size) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(ImageAdjust)
+
 class TestScanRender : public QObject {
     Q_OBJECT
 private slots:
@@ -126,6 +140,11 @@ private slots:
     void copiesOfOnePassAreTheBoxAverages();
     void bigJobsFinishOnAPoolOfOneThread();
     void heldJobsWaitThenFinish();
+    void adjustedRampShowsTheseGreys_data();
+    void adjustedRampShowsTheseGreys();
+    void noAdjustmentIsTheGreysAsDrawn();
+    void greyRangeLeavesOutHalfAPercent_data();
+    void greyRangeLeavesOutHalfAPercent();
 };
 
 void TestScanRender::renderIsThePlainSampling_data() {
@@ -150,6 +169,11 @@ void TestScanRender::renderIsThePlainSampling() {
         look.mirror = rng.bounded(2);
         look.negate = rng.bounded(2);
         look.smooth = rng.bounded(3) != 0;
+        if (rng.bounded(3) == 0) { // every way of drawing takes the adjustments alike
+            look.adjust = ImageAdjust{int(rng.bounded(101)) - 50, int(rng.bounded(251)) - 50,
+                                      30 + int(rng.bounded(271)), rng.bounded(2) != 0};
+            look.range = GreyRange{uchar(rng.bounded(100)), uchar(150 + rng.bounded(106))};
+        }
         const int shift = rng.bounded(4) ? ScanRender::levelShift(look.zoom, true) : 0;
         const QImage level = ScanRender::boxDownscale(picture, shift);
         const QSize shown = ScanRender::displaySize(picture.size(), look.zoom);
@@ -174,8 +198,18 @@ void TestScanRender::renderIsThePlainSampling() {
 void TestScanRender::screenFramesAreTheSamePixels() {
     QRandomGenerator rng(11);
     const QImage picture = noise(700, 900, QImage::Format_Grayscale8, rng);
-    const ScanRender::Look look{picture.size(), 1.3, 0.4, false, false, true};
+    ScanRender::Look look{picture.size(), 1.3, 0.4, false, false, true, {}, {}};
     const QRect rect(100, 120, 640, 480);
+    // Adjusted, the frame's greys come through the table as it is widened.
+    ScanRender::Look adjusted = look;
+    adjusted.adjust = ImageAdjust{15, 60, 140, true};
+    adjusted.range = GreyRange{40, 210};
+    adjusted.negate = true;
+    const QImage adjustedGrey = ScanRender::render(picture, 0, adjusted, rect);
+    QCOMPARE(ScanRender::renderForScreen(picture, 0, adjusted, rect),
+             adjustedGrey.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(adjustedGrey != ScanRender::render(picture, 0, look, rect));
+
     const QImage grey = ScanRender::render(picture, 0, look, rect);
     const QImage frame = ScanRender::renderForScreen(picture, 0, look, rect);
     QCOMPARE(frame.format(), QImage::Format_RGB32);
@@ -236,7 +270,7 @@ void TestScanRender::copiesOfOnePassAreTheBoxAverages() {
 void TestScanRender::bigJobsFinishOnAPoolOfOneThread() {
     QRandomGenerator rng(5);
     const QImage picture = noise(1500, 1200, QImage::Format_Grayscale8, rng);
-    const ScanRender::Look look{picture.size(), 0.3, 0.4, false, false, true};
+    const ScanRender::Look look{picture.size(), 0.3, 0.4, false, false, true, {}, {}};
     const QRect rect(0, 0, 450, 360);
     auto *pool = new QThreadPool; // left alone should the jobs hang, so that the test can still end
     pool->setMaxThreadCount(1);
@@ -264,6 +298,111 @@ void TestScanRender::heldJobsWaitThenFinish() {
     hold = 0;
     QTRY_VERIFY_WITH_TIMEOUT(level.isFinished(), 5000);
     QCOMPARE(level.result(), ScanRender::boxDownscale(picture, 1));
+}
+
+void TestScanRender::adjustedRampShowsTheseGreys_data() {
+    QTest::addColumn<ImageAdjust>("adjust");
+    QTest::addColumn<bool>("negate");
+    QTest::addColumn<QList<int>>("greys"); // of the picture
+    QTest::addColumn<QList<int>>("shown");
+    // The ramp's own range is taken as 64..191.
+    using L = QList<int>;
+    QTest::newRow("none") << ImageAdjust() << false << L{0, 77, 200, 255} << L{0, 77, 200, 255};
+    QTest::newRow("brighter by a fifth")
+        << ImageAdjust{20, 0, 100, false} << false << L{0, 100, 204, 240} << L{51, 151, 255, 255};
+    QTest::newRow("darker by a fifth")
+        << ImageAdjust{-20, 0, 100, false} << false << L{30, 100, 255} << L{0, 49, 204};
+    QTest::newRow("half as much contrast again")
+        << ImageAdjust{0, 50, 100, false} << false << L{30, 100, 128, 200, 250} << L{0, 86, 128, 236, 255};
+    QTest::newRow("half the contrast")
+        << ImageAdjust{0, -50, 100, false} << false << L{0, 100, 255} << L{64, 114, 191};
+    QTest::newRow("gamma 2 lightens")
+        << ImageAdjust{0, 0, 200, false} << false << L{0, 16, 64, 255} << L{0, 64, 128, 255};
+    QTest::newRow("gamma 0.5 darkens")
+        << ImageAdjust{0, 0, 50, false} << false << L{0, 128, 200, 255} << L{0, 64, 157, 255};
+    // Brighter is brighter as shown: the negative first, then the fifth added.
+    QTest::newRow("negative and brighter")
+        << ImageAdjust{20, 0, 100, false} << true << L{255, 100, 0} << L{51, 206, 255};
+    QTest::newRow("negative alone") << ImageAdjust() << true << L{0, 100, 255} << L{255, 155, 0};
+    // The ramp's own greys 64..191 stretched to black and white.
+    QTest::newRow("auto levels") << ImageAdjust{0, 0, 100, true} << false << L{30, 64, 100, 127, 191, 220}
+                                 << L{0, 0, 72, 126, 255, 255};
+    QTest::newRow("auto levels on a negative")
+        << ImageAdjust{0, 0, 100, true} << true << L{64, 100, 191} << L{255, 183, 0};
+    QTest::newRow("auto levels, then brighter")
+        << ImageAdjust{10, 0, 100, true} << false << L{64, 100, 191} << L{26, 98, 255};
+    QTest::newRow("out of range: held at the limits")
+        << ImageAdjust{500, 0, 100, false} << false << L{0, 100} << L{128, 228};
+}
+
+// A grey ramp (column x has grey x) drawn at zoom 1 through each way to the screen: the grey copy, the
+// frame for the screen, and a colour picture of the same greys.
+void TestScanRender::adjustedRampShowsTheseGreys() {
+    QFETCH(ImageAdjust, adjust);
+    QFETCH(bool, negate);
+    QFETCH(QList<int>, greys);
+    QFETCH(QList<int>, shown);
+    QImage ramp(256, 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.scanLine(y)[x] = uchar(x);
+    for (const bool smooth : {true, false}) {
+        ScanRender::Look look{ramp.size(), 1.0, 0, false, negate, smooth, adjust, GreyRange{64, 191}};
+        const QRect rect(0, 0, 256, 3);
+        const QImage grey = ScanRender::render(ramp, 0, look, rect);
+        const QImage screen = ScanRender::renderForScreen(ramp, 0, look, rect);
+        const QImage colour = ScanRender::render(ramp.convertToFormat(QImage::Format_RGB32), 0, look, rect);
+        for (int i = 0; i < greys.size(); ++i) {
+            const int x = greys[i];
+            const QString where = QStringLiteral("grey %1, smooth %2").arg(x).arg(smooth);
+            QVERIFY2(qAbs(grey.constScanLine(1)[x] - shown[i]) <= 1,
+                     qPrintable(where + QStringLiteral(": %1").arg(grey.constScanLine(1)[x])));
+            QCOMPARE(QColor(screen.pixel(x, 1)),
+                     QColor(grey.constScanLine(1)[x], grey.constScanLine(1)[x], grey.constScanLine(1)[x]));
+            QCOMPARE(QColor(colour.pixel(x, 1)), QColor(screen.pixel(x, 1)));
+        }
+    }
+}
+
+void TestScanRender::noAdjustmentIsTheGreysAsDrawn() {
+    const ImageAdjusting::ToneTable same = ImageAdjusting::toneTable(ImageAdjust(), GreyRange{40, 90}, true);
+    for (int g = 0; g < 256; ++g)
+        QCOMPARE(int(same[size_t(g)]), g);
+    // Auto levels on a picture of one grey (or one whose range is unknown) changes nothing either.
+    const ImageAdjust autoOnly{0, 0, 100, true};
+    QCOMPARE(ImageAdjusting::toneTable(autoOnly, GreyRange{}, false), same);
+    QCOMPARE(ImageAdjusting::toneTable(autoOnly, GreyRange{120, 120}, false), same);
+}
+
+void TestScanRender::greyRangeLeavesOutHalfAPercent_data() {
+    QTest::addColumn<bool>("colour");
+    QTest::addColumn<int>("height");
+    QTest::newRow("grey") << false << 200;
+    QTest::newRow("colour") << true << 200;
+    QTest::newRow("a page: rows sampled") << false << 9000;
+}
+
+// A faint page: paper at 200 and ink at 110, a few specks of black and white beyond them.
+void TestScanRender::greyRangeLeavesOutHalfAPercent() {
+    QFETCH(bool, colour);
+    QFETCH(int, height);
+    QImage page(1000, height, QImage::Format_Grayscale8);
+    QRandomGenerator rng(4);
+    for (int y = 0; y < height; ++y) {
+        uchar *line = page.scanLine(y);
+        for (int x = 0; x < page.width(); ++x) {
+            const quint32 r = rng.bounded(1000);
+            line[x] = r < 2 ? 0 : r < 4 ? 255 : r < 300 ? uchar(110 + r % 7) : uchar(194 + r % 7);
+        }
+    }
+    const GreyRange range =
+        ImageAdjusting::greyRange(colour ? page.convertToFormat(QImage::Format_RGB32) : page);
+    QVERIFY2(range.low >= 110 && range.low <= 112, qPrintable(QString::number(range.low)));
+    QVERIFY2(range.high >= 198 && range.high <= 200, qPrintable(QString::number(range.high)));
+    QCOMPARE(ImageAdjusting::greyRange(QImage()), GreyRange());
+    QImage blank(50, 50, QImage::Format_Grayscale8);
+    blank.fill(128);
+    QCOMPARE(ImageAdjusting::greyRange(blank), GreyRange());
 }
 
 QTEST_MAIN(TestScanRender)

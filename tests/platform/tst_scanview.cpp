@@ -220,6 +220,66 @@ private slots:
         QCOMPARE(atOnce, shown(plain));
     }
 
+    void adjustmentRedrawsTheReadyCopies() {
+        // The ready copies hold the greys as shown: a change of brightness or auto levels must not
+        // leave the view, or a spare kept for a jump, drawing the greys of before.
+        QImage picture(600, 800, QImage::Format_Grayscale8);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.scanLine(y)[x] = uchar(120 + (x * 7 + y * 13) % 80); // a faint page: 120..199
+        const QString path = write("faint.tif", picture, "tiff");
+        ScanView ready, plain;
+        for (ScanView *v : {&ready, &plain}) {
+            showWith(*v, path, QSize(200, 150));
+            QVERIFY(qAbs(v->greyRange().low - 120) <= 1 && qAbs(v->greyRange().high - 199) <= 1);
+            v->SetZoom(4);
+            v->SetRotation(0.4);
+            QVERIFY(settle(*v));
+        }
+        const QPoint place(1800, 2600);
+        ready.PrepareAround({place * 15});
+        QVERIFY(settle(ready));
+        const QImage before = shown(ready);
+        QVERIFY(ready.drewFromReadyCopy());
+
+        const ImageAdjust adjust{10, 30, 120, true};
+        ready.SetAdjust(adjust);
+        QCOMPARE(ready.adjust(), adjust);
+        const QImage changed = shown(ready);
+        QVERIFY(changed != before);
+        QImage settled;
+        QTRY_VERIFY_WITH_TIMEOUT((settled = shown(ready), ready.drewFromReadyCopy() && !ready.isBusy()),
+                                 10000);
+        QCOMPARE(settled, changed); // the copy made afresh shows what the first frame showed
+
+        // The spare was made again for the new look: the jump there shows the adjusted greys at once.
+        plain.SetAdjust(adjust);
+        QVERIFY(settle(ready));
+        for (ScanView *v : {&ready, &plain})
+            v->SetScroll(place.x() - 50, place.y() - 40);
+        const QImage atOnce = shown(ready);
+        QVERIFY(ready.drewFromReadyCopy());
+        QVERIFY(settle(plain));
+        QCOMPARE(atOnce, shown(plain));
+
+        // Auto levels stretch the faint page's greys from black to white.
+        QImage stretched = shown(plain).convertToFormat(QImage::Format_Grayscale8);
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < stretched.height(); ++y)
+            for (int x = 0; x < stretched.width(); ++x) {
+                darkest = qMin(darkest, int(stretched.constScanLine(y)[x]));
+                lightest = qMax(lightest, int(stretched.constScanLine(y)[x]));
+            }
+        QVERIFY2(darkest < 30 && lightest > 240,
+                 qPrintable(QStringLiteral("%1 %2").arg(darkest).arg(lightest)));
+
+        // Back to none: the greys of before.
+        ready.SetAdjust(ImageAdjust());
+        ready.SetScroll(0, 0);
+        QVERIFY(settle(ready));
+        QCOMPARE(shown(ready), before);
+    }
+
     void zoomBackIsDrawnFromItsKeptCopy_data() {
         QTest::addColumn<QList<double>>("zooms");
         // The last zoom's downscaled copy was made before: on an earlier visit, or with a coarser one.

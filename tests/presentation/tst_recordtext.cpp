@@ -84,6 +84,9 @@ private slots:
     void lastLineOfFullFile();
     void flagNote();
     void footer();
+    void cutEntryShownWhole_data();
+    void cutEntryShownWhole();
+    void wholeEntryAsTyped();
 };
 
 void TestRecordText::nameText_data() {
@@ -529,6 +532,67 @@ void TestRecordText::footer() {
     f.show(1);
     f.show(1);
     QCOMPARE(f.s.box.FootLabel, QString(" Line 3 of 4,  VRX entry 2 of 2\r  BAKER, Bob Carl"));
+}
+
+void TestRecordText::cutEntryShownWhole_data() {
+    QTest::addColumn<QString>("forenames");
+    QTest::addColumn<int>("boxWidth");
+    QTest::addColumn<QString>("whole");     // WholeEntry, the box's tooltip
+    QTest::addColumn<QString>("footNames"); // the footer's second line
+
+    // 100 twips a character; the footer's label is 3975 wide, 39 characters.
+    QTest::newRow("fits") << "Sa?ah" << 100000 << ""
+                          << "  GARDNER, Sa?ah";
+    // "  GARDNER, Sa?ah" (16) and "Dewsbury   9b    673" (20) fit 0.9 x 3900 once the district's
+    // double spaces go: squeezed, nothing cut.
+    QTest::newRow("squeezed only") << "Sa?ah" << 3900 << ""
+                                   << "  GARDNER, Sa?ah";
+    QTest::newRow("cut, room in the footer") << "Sa?ah" << 2000 << "GARDNER, Sa?ah  Dewsbury  9b  673"
+                                             << "  GARDNER, Sa?ah  Dewsbury  9b  673";
+    QTest::newRow("cut, no room in the footer")
+        << "Sarah Elizabeth Ann" << 2000 << "GARDNER, Sarah Elizabeth Ann  Dewsbury  9b  673"
+        << "  GARDNER, Sarah Elizabeth Ann";
+}
+
+// A field cut short to fit the box: the whole entry goes to the box's tooltip, and to the footer's
+// status line where that has room for it.
+void TestRecordText::cutEntryShownWhole() {
+    QFETCH(QString, forenames);
+    QFETCH(int, boxWidth);
+    QFETCH(QString, whole);
+    QFETCH(QString, footNames);
+
+    Fixture f;
+    f.s.layout.FontCode = QStringLiteral("T");
+    f.s.layout.tabFname = 0;
+    f.s.layout.tabDist = 99;
+    f.s.box.Width = boxWidth;
+    f.s.box.FontFace = QStringLiteral("Times New Roman");
+    f.s.calib.FrameFontSize = 12;
+    f.add.entry("GARDNER", forenames, "Dewsbury", "9b", "673");
+    f.show(1);
+    QCOMPARE(f.s.box.WholeEntry, whole);
+    QCOMPARE(f.s.box.FootLabel, QString(" Line 1 of 1,  VRX entry 1 of 1\r") + footNames);
+    if (whole.isEmpty())
+        return;
+    QVERIFY(f.s.box.NameBox.Caption.endsWith(QLatin1String("..")) ||
+            f.s.box.DistBox.Caption.contains(QLatin1String("..")));
+    // The footer's line was measured in its own face; the next texts are measured in the box's again.
+    QCOMPARE(f.fm.face, QString("Times New Roman"));
+    QCOMPARE(f.fm.points, 12.0);
+}
+
+void TestRecordText::wholeEntryAsTyped() {
+    TransLine l;
+    l.Surname = QStringLiteral("GARDNER");
+    l.Forenames = QStringLiteral("Sa?ah");
+    l.District = QStringLiteral("Dewsbury");
+    l.Volume = QStringLiteral("9b");
+    l.PageRef = QStringLiteral(" 673");
+    QCOMPARE(RecordText::wholeEntry(l), QString("GARDNER, Sa?ah  Dewsbury  9b  673"));
+    l.ThirdCol = QStringLiteral("SMITH");
+    l.Forenames.clear();
+    QCOMPARE(RecordText::wholeEntry(l), QString("GARDNER  SMITH  Dewsbury  9b  673"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordText)

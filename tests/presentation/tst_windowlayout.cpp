@@ -18,6 +18,12 @@ private slots:
     void arrangingTwiceMovesNothing();
     void viewAndFooterPlacement_data();
     void viewAndFooterPlacement();
+    void footerInOneRowOrTwo_data();
+    void footerInOneRowOrTwo();
+    void leastWindowInTheRoom_data();
+    void leastWindowInTheRoom();
+    void windowKeptInsideTheArea_data();
+    void windowKeptInsideTheArea();
 };
 
 void TestWindowLayout::closingAndOpeningTheGap() {
@@ -72,6 +78,75 @@ void TestWindowLayout::viewAndFooterPlacement() {
     QCOMPARE(p.footFrame, (Place{0, footTop, winW, 615}));
     QCOMPARE(p.RdFrameLeft, 15);
     QCOMPARE(p.RdFrameTop, 10);
+}
+
+void TestWindowLayout::footerInOneRowOrTwo_data() {
+    QTest::addColumn<bool>("adjCols");
+    QTest::addColumn<qint32>("windowWidth");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qint32>("shiftLeft");
+    QTest::addColumn<qint32>("height");
+    // The Exit button ends at 13775, with 120 beside it and 150 for the borders: 14045.
+    QTest::newRow("designed least") << true << 14045 << 1 << 0 << 615;
+    QTest::newRow("one twip short") << true << 14044 << 2 << 4040 << 1230;
+    QTest::newRow("wide") << false << 24000 << 1 << 0 << 615;
+    QTest::newRow("200 % screen, AdjCols hidden") << false << 12000 << 2 << 4040 << 1230;
+}
+
+void TestWindowLayout::footerInOneRowOrTwo() {
+    QFETCH(bool, adjCols);
+    QFETCH(qint32, windowWidth);
+    QFETCH(int, rows);
+    QFETCH(qint32, shiftLeft);
+    QFETCH(qint32, height);
+    FooterLayout f;
+    WindowLayout::ArrangeFooter(f, adjCols);
+    const WindowLayout::FooterRows r = WindowLayout::footerRows(f, adjCols, windowWidth);
+    QCOMPARE(r.rows, rows);
+    QCOMPARE(r.shiftLeft, shiftLeft);
+    QCOMPARE(r.height, height);
+    // Whatever the rows, the view stands above them.
+    const auto p = WindowLayout::resize(windowWidth, 9000, r.height);
+    QCOMPARE(p.footFrame.Top, p.view.Top + p.view.Height + 10);
+    QCOMPARE(p.footFrame.Height, height);
+    if (rows == 2) // the second row fits the window it is made for
+        QVERIFY(WindowLayout::twoRowWidth(f, adjCols) <= windowWidth);
+}
+
+void TestWindowLayout::leastWindowInTheRoom_data() {
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("least");
+    const qint32 twoRows = WindowLayout::twoRowWidth(FooterLayout(), true);
+    QTest::newRow("100 % of 1600 x 1000") << QSize(23940, 14400) << QSize(14040, 3600);
+    QTest::newRow("200 % of 1600 x 1000") << QSize(11940, 6900) << QSize(twoRows, 4215);
+    QTest::newRow("smaller than two rows") << QSize(9000, 3000) << QSize(9000, 3000);
+}
+
+void TestWindowLayout::leastWindowInTheRoom() {
+    QFETCH(QSize, room);
+    QFETCH(QSize, least);
+    QCOMPARE(WindowLayout::twoRowWidth(FooterLayout(), true), 13775 + 120 - 4040 + 150);
+    QCOMPARE(WindowLayout::minimumWindow(WindowLayout::twoRowWidth(FooterLayout(), true), room), least);
+}
+
+void TestWindowLayout::windowKeptInsideTheArea_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("fitted");
+    const QRect area(0, 0, 800, 500);
+    QTest::newRow("inside") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+    QTest::newRow("wider than the screen") << QRect(9, 9, 938, 462) << QRect(0, 9, 800, 462);
+    QTest::newRow("off the right and bottom") << QRect(700, 400, 300, 200) << QRect(500, 300, 300, 200);
+    QTest::newRow("off the left and top") << QRect(-50, -10, 300, 200) << QRect(0, 0, 300, 200);
+    QTest::newRow("larger both ways") << QRect(100, 100, 1600, 1000) << QRect(0, 0, 800, 500);
+}
+
+void TestWindowLayout::windowKeptInsideTheArea() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, fitted);
+    QCOMPARE(WindowLayout::fitInto(frame, QRect(0, 0, 800, 500)), fitted);
+    // A second screen to the right.
+    QCOMPARE(WindowLayout::fitInto(frame.translated(1600, 0), QRect(1600, 0, 800, 500)),
+             fitted.translated(1600, 0));
 }
 
 QTEST_APPLESS_MAIN(TestWindowLayout)

@@ -50,6 +50,10 @@ ScanRecord sampleRecord(int n) {
     r.BoxPerCent = 0.3f;
     r.Scale = 62.5f + float(n);
     r.Negative = n % 2 != 0;
+    r.Brightness = qint16(5 * n - 25);
+    r.Contrast = qint16(20 * n);
+    r.Gamma = qint16(60 + 10 * n);
+    r.AutoLevels = n % 2 == 0;
     r.AntiAlias = true;
     r.Smoothing = false;
     r.SurnameOwnLine = n % 3 == 0;
@@ -76,6 +80,10 @@ void compareRecords(const ScanRecord &a, const ScanRecord &b) {
     QCOMPARE(a.BoxPerCent, b.BoxPerCent);
     QCOMPARE(a.Scale, b.Scale);
     QCOMPARE(a.Negative, b.Negative);
+    QCOMPARE(a.Brightness, b.Brightness);
+    QCOMPARE(a.Contrast, b.Contrast);
+    QCOMPARE(a.Gamma, b.Gamma);
+    QCOMPARE(a.AutoLevels, b.AutoLevels);
     QCOMPARE(a.AntiAlias, b.AntiAlias);
     QCOMPARE(a.Smoothing, b.Smoothing);
     QVERIFY(a.SurnameOwnLine == b.SurnameOwnLine);
@@ -99,6 +107,12 @@ double fieldOf(const ScanRecord &r, const QString &key) {
         return r.BoxPerCent;
     if (key == QLatin1String("Scale"))
         return r.Scale;
+    if (key == QLatin1String("Brightness"))
+        return r.Brightness;
+    if (key == QLatin1String("Contrast"))
+        return r.Contrast;
+    if (key == QLatin1String("Gamma"))
+        return r.Gamma;
     if (key == QLatin1String("Col2Top"))
         return r.Top[2];
     if (key == QLatin1String("Col3First"))
@@ -121,6 +135,8 @@ int yesNoOf(const GlobalSettings &g, const ScanRecord &r, const QString &key) {
         return of(r.Negative);
     if (key == QLatin1String("Smoothing"))
         return of(r.Smoothing);
+    if (key == QLatin1String("AutoLevels"))
+        return of(r.AutoLevels);
     if (key == QLatin1String("SurnameOwnLine"))
         return r.SurnameOwnLine ? of(*r.SurnameOwnLine) : -1;
     return -2;
@@ -583,6 +599,24 @@ void TestSettings::scanKeyLimits_data() {
                                  << "10000" << 100.0;
     QTest::newRow("Scale 62.5") << "Scale"
                                 << "62.5" << 62.5;
+    // A file from before brightness, contrast and gamma were kept reads as no change.
+    QTest::newRow("Brightness missing") << "Brightness" << QString() << 0.0;
+    QTest::newRow("Brightness -50") << "Brightness"
+                                    << "-50" << -50.0;
+    QTest::newRow("Brightness 51") << "Brightness"
+                                   << "51" << 0.0;
+    QTest::newRow("Contrast missing") << "Contrast" << QString() << 0.0;
+    QTest::newRow("Contrast 200") << "Contrast"
+                                  << "200" << 200.0;
+    QTest::newRow("Contrast -60") << "Contrast"
+                                  << "-60" << 0.0;
+    QTest::newRow("Gamma missing") << "Gamma" << QString() << 100.0;
+    QTest::newRow("Gamma 30") << "Gamma"
+                              << "30" << 30.0;
+    QTest::newRow("Gamma 0") << "Gamma"
+                             << "0" << 100.0;
+    QTest::newRow("Gamma text") << "Gamma"
+                                << "bright" << 100.0;
     QTest::newRow("column top 100000") << "Col2Top"
                                        << "100000" << 100000.0;
     QTest::newRow("column top 100001") << "Col2Top"
@@ -684,6 +718,11 @@ void TestSettings::yesNoTexts_data() {
                                          << "y" << 0;
     QTest::newRow("negative missing") << "Scan0"
                                       << "Negative" << QString() << 0;
+    QTest::newRow("auto levels Y") << "Scan0"
+                                   << "AutoLevels"
+                                   << "Y" << 1;
+    QTest::newRow("auto levels missing") << "Scan0"
+                                         << "AutoLevels" << QString() << 0;
     QTest::newRow("smoothing N") << "Scan0"
                                  << "Smoothing"
                                  << "N" << 0;
@@ -860,7 +899,8 @@ void TestSettings::savedTextsAndOrder() {
         "[Scan0]\nImgFile=1880B0123.jpg\nSCAFile=1872B0002.SCA\nImgFileDir=/scans/batch 2/\n"
         "SCAFileDir=\"/home/u/typed, 2/\"\nNumColumns=3\nScanType=22\nLastChecked=02 Mar 2022 14:07\n"
         "LineIncrTop=37.33333\nLineIncrLeft=-.5\nFrameFontSize=10\nBoxPerCent=.3\nScale=150\nRecNo=102\n"
-        "AntiAlias=Y\nNegative=N\nSmoothing=N\nSurnameOwnLine=N\n"
+        "AntiAlias=Y\nNegative=N\nBrightness=-15\nContrast=40\nGamma=80\nAutoLevels=Y\nSmoothing=N\n"
+        "SurnameOwnLine=N\n"
         "Col1Top=1002\nCol1Left=1998\nCol1First=1\nCol2Top=2002\nCol2Left=3998\nCol2First=21\n"
         "Col3Top=3002\nCol3Left=5998\nCol3First=41\nCol4Top=-1\nCol4Left=-1\nCol4First=-1\n"
         "Col5Top=-1\nCol5Left=-1\nCol5First=-1\nCol6Top=-1\nCol6Left=-1\nCol6First=-1\n");
@@ -967,6 +1007,7 @@ void TestSettings::recordFromState() {
     s.zoom.Scale = 87.5f;
     s.form.MenuAntiAliasChecked = false;
     s.form.MenuNegativeChecked = true;
+    s.form.Adjust = ImageAdjust{-10, 70, 150, true};
     s.form.MenuSmoothingChecked = true;
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -993,6 +1034,8 @@ void TestSettings::recordFromState() {
     QCOMPARE(r.Scale, 87.5f);
     QVERIFY(!r.AntiAlias);
     QVERIFY(r.Negative);
+    QCOMPARE((QList<int>{r.Brightness, r.Contrast, r.Gamma}), (QList<int>{-10, 70, 150}));
+    QVERIFY(r.AutoLevels);
     QVERIFY(r.Smoothing);
     QVERIFY(r.SurnameOwnLine == true);
 }

@@ -36,6 +36,7 @@ public:
     void SetRotation(double degrees) override { rotation = degrees; }
     void Mirror() override { mirrored = !mirrored; }
     void Negate() override { negated = !negated; }
+    void SetAdjust(const ImageAdjust &a) override { adjust = a; }
     void SetAntiAlias(bool on) override { antiAlias = on; }
     void SetSmoothing(bool on) override { smoothing = on; }
     void SetMagnifier(bool on) override { magnifier = on; }
@@ -60,6 +61,7 @@ public:
     double rotation = 0;
     bool mirrored = false;
     bool negated = false;
+    ImageAdjust adjust;
     bool antiAlias = true;
     bool smoothing = true;
     bool magnifier = false;

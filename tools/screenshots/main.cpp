@@ -1,18 +1,24 @@
 // Takes the pictures of the user's manual from the running program:
 //   make_screenshots OUTDIR
-// makes the 1866 sample page, opens it as the command line would, lines the box up on the page's
-// true entry positions by real drops and key presses, and writes the windows it shows along the way
-// (start screen, calibration, checking, Statistics window) as PNG files into OUTDIR.
+// makes the 1866 sample page, opens it as the command line would, answers the scan-type form as a
+// newcomer told to press C would, lines the box up on the page's true entry positions by real drops
+// and key presses, and writes the windows it shows along the way (start screen, calibration, the
+// scan-type form, checking, the Statistics window and its views, a page of the report, the commands
+// help, a reload) as PNG files into OUTDIR.
 
 #include "SamplePages.h"
 
 #include "desktop/ScanView.h"
+#include "flow/Reload.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RecordBoxWidget.h"
+#include "mainwindow/ScanTypesDialog.h"
+#include "platform/RecordingReportPrinter.h"
+#include "platform/ReportDrawing.h"
 #include "platform/ScriptedPrompt.h"
-#include "platform/ScriptedScanTypeChooser.h"
 #include "settings/SettingsStore.h"
 #include "windows/Form3.h"
+#include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
 #include "windows/StartForm.h"
 
@@ -21,6 +27,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextStream>
@@ -62,11 +72,9 @@ QImage paletted(const QImage &rgb) {
     return rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
 }
 
-// Writes a window's picture.
-bool savePicture(QWidget *w, const QString &dir, const QString &name) {
-    QApplication::processEvents();
-    QTest::qWait(100);
-    const QImage image = paletted(w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+// Writes a picture.
+bool saveImage(const QImage &picture, const QString &dir, const QString &name) {
+    const QImage image = paletted(picture.convertToFormat(QImage::Format_RGB32));
     const QString path = QDir(dir).filePath(name);
     if (!image.save(path, "PNG", 9)) {
         errStream() << "make_screenshots: cannot write " << path << "\n";
@@ -75,6 +83,59 @@ bool savePicture(QWidget *w, const QString &dir, const QString &name) {
     QTextStream(stdout) << path << "\n";
     return true;
 }
+
+// Writes a window's picture.
+bool savePicture(QWidget *w, const QString &dir, const QString &name) {
+    QApplication::processEvents();
+    QTest::qWait(100);
+    return saveImage(w->grab().toImage(), dir, name);
+}
+
+// The first page of the report as the PDF sets it: A4 with its margins, drawn by the same code, at 96
+// dots an inch.
+QImage reportPage(const QVector<ReportLine> &lines) {
+    constexpr double dpi = 96, mm = dpi / 25.4;
+    const QSizeF paper = QPageSize(QPageSize::A4).size(QPageSize::Millimeter) * mm;
+    const QMarginsF margins = ReportDrawing::pageMargins() * mm;
+    QImage page(paper.toSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.translate(margins.left(), margins.top());
+    ReportDrawing::draw(painter, paper.width() - margins.left() - margins.right(),
+                        paper.height() - margins.top() - margins.bottom(), lines, [] { return false; });
+    return page;
+}
+
+// The scan-type form as the user sees it, answered with the sample's layout: the form is shown and
+// its picture taken the first time it is asked, the options clicked as the user would.
+class PicturedScanTypes : public ScanTypeChooser {
+public:
+    // columnOption 1..6 and pageOption 1..9: the form's options to click.
+    PicturedScanTypes(QString dir, std::function<QWidget *()> parent, int columnOption, int pageOption)
+        : dir_(std::move(dir)), parent_(std::move(parent)), columnOption_(columnOption),
+          pageOption_(pageOption) {}
+    Choice choose(int scanType, int numColumns, bool surnameOwnLine) override {
+        ScanTypesDialog dialog(parent_());
+        dialog.fill(scanType, numColumns, surnameOwnLine);
+        dialog.OptCol(columnOption_)->click();
+        dialog.OptPage(pageOption_)->click();
+        if (!pictured_) {
+            dialog.show();
+            pictured_ = savePicture(&dialog, dir_, QStringLiteral("scantypes.png"));
+            dialog.hide();
+        }
+        return dialog.choice();
+    }
+    bool pictured() const { return pictured_; }
+
+private:
+    QString dir_;
+    std::function<QWidget *()> parent_;
+    int columnOption_, pageOption_;
+    bool pictured_ = false;
+};
 
 void pressKey(Form1 *w, int k) {
     if (!w->isActiveWindow()) {
@@ -154,16 +215,21 @@ int main(int argc, char *argv[]) {
                    ? Prompt::Answer::Ok
                    : Prompt::Answer::Yes;
     };
-    // The page is a single page of three columns: the answer to the scan-type question that the C
-    // key opens when the program proposes otherwise.
-    ScriptedScanTypeChooser scanTypes;
-    for (int k = 0; k < 4; ++k)
-        scanTypes.answers << ScanTypeChooser::Choice{3, 1, false};
+    // The page is a single page of three columns: the answer to the scan-type form that the C key
+    // opens when the program proposes otherwise.
+    ScanproofApp *running = nullptr;
+    PicturedScanTypes scanTypes(
+        out, [&running]() -> QWidget * { return running ? running->mainWindow() : nullptr; }, 3, 1);
+    RecordingReportPrinter printer;
     ScanproofApp::Services sv;
     sv.prompt = &prompt;
     sv.store = &store;
     sv.scanTypes = &scanTypes;
+    sv.printer = &printer;
     sv.quit = [] {};
+    // The same dates on every run, written the same way.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };
 
     // The start screen of a first run.
     {
@@ -175,6 +241,7 @@ int main(int argc, char *argv[]) {
     }
 
     ScanproofApp app(sv);
+    running = &app;
     app.openFiles(made.scanPath, made.transcriptionPath);
     RunState &s = app.state();
     if (!waitFor(
@@ -183,9 +250,23 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     Form1 *w = app.mainWindow();
-    if (s.layout.NumColumns != 3 || s.layout.ScanType != 1)
+    // Calibration, first stage, as a newcomer sees it: the box where the period's layout puts it, and
+    // the note of the lines found on the page when they are another layout.
+    const bool otherLayout = s.layout.NumColumns != 3 || s.layout.ScanType != 1;
+    if (otherLayout) {
+        if (!waitFor([&] { return s.found.ready; }))
+            errStream() << "make_screenshots: the page's lines were not found in time\n";
+    }
+    if (!savePicture(w, out, QStringLiteral("calibration.png")))
+        return 1;
+    if (otherLayout) {
         pressKey(w, Qt::Key_C);
-    // Calibration, first stage: the box on the first entry of column 1, before ENTER.
+        if (!scanTypes.pictured() || s.layout.NumColumns != 3) {
+            errStream() << "make_screenshots: the scan-type form was not answered\n";
+            return 1;
+        }
+    }
+    // The box on the first entry of column 1, before ENTER.
     QList<TruthRow> firsts;
     QList<TruthRow> col1;
     for (const TruthRow &r : rows) {
@@ -196,8 +277,6 @@ int main(int argc, char *argv[]) {
     }
     dropAt(app, col1.first());
     selectLine(app, col1.first().line);
-    if (!savePicture(w, out, QStringLiteral("calibration.png")))
-        return 1;
     pressKey(w, Qt::Key_Return);
     dropAt(app, col1.at(9));
     selectLine(app, col1.at(9).line);
@@ -211,13 +290,13 @@ int main(int argc, char *argv[]) {
         errStream() << "make_screenshots: calibration did not end\n";
         return 1;
     }
-    // Checking: a few entries down, one of them flagged.
+    // Checking: a few entries down, the one shown flagged.
     for (int i = 0; i < 6; ++i)
         pressKey(w, Qt::Key_Return);
     pressKey(w, Qt::Key_M);
-    pressKey(w, Qt::Key_Return);
     if (!savePicture(w, out, QStringLiteral("checking.png")))
         return 1;
+    pressKey(w, Qt::Key_Return);
 
     auto *stats = w->findChild<QAbstractButton *>(QStringLiteral("ShowStats"));
     if (!stats || !stats->isEnabled()) {
@@ -227,6 +306,55 @@ int main(int argc, char *argv[]) {
     QTest::mouseClick(stats, Qt::LeftButton);
     if (!waitFor([&] { return app.statisticsWindow() && app.statisticsWindow()->isVisible(); }) ||
         !savePicture(app.statisticsWindow(), out, QStringLiteral("statistics.png")))
+        return 1;
+    Form3 *form3 = app.statisticsWindow();
+    const std::pair<int, const char *> views[] = {{1, "stats-queries.png"}, {2, "stats-warnings.png"}};
+    for (const auto &[view, name] : views) {
+        QTest::mouseClick(form3->option(view), Qt::LeftButton);
+        if (!savePicture(form3, out, QLatin1String(name)))
+            return 1;
+    }
+    // Print, every entry asked for: the report's first page.
+    QTest::mouseClick(form3->printButton(), Qt::LeftButton);
+    if (printer.printed.isEmpty() ||
+        !saveImage(reportPage(printer.printed.last().lines), out, QStringLiteral("report.png")))
+        return 1;
+    QTest::mouseClick(form3->command1(), Qt::LeftButton); // Hide
+
+    // The commands help, on the page of the M key.
+    pressKey(w, Qt::Key_F1);
+    if (!waitFor([&] { return app.helpWindow() && app.helpWindow()->isVisible(); })) {
+        errStream() << "make_screenshots: the commands help did not open\n";
+        return 1;
+    }
+    while (app.helpWindow()->pageShown() < 7)
+        app.helpWindow()->ShowHelpPage(+1);
+    if (!savePicture(app.helpWindow(), out, QStringLiteral("help.png")))
+        return 1;
+    app.helpWindow()->Hide_Click();
+
+    // The transcription corrected in the editor and saved: the notice, then R and the reload's notes.
+    QFile file(made.transcriptionPath);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    file.close();
+    const QByteArray wrong = "HRARIS,", right = "HARRIS,";
+    if (!text.contains(wrong) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(text.replace(wrong, right)) != text.size()) {
+        errStream() << "make_screenshots: cannot correct " << made.transcriptionPath << "\n";
+        return 1;
+    }
+    file.close();
+    const auto noted = [&s](const QString &note) {
+        return std::find(s.notes.NoteLines.begin(), s.notes.NoteLines.end(), note) != s.notes.NoteLines.end();
+    };
+    if (!waitFor([&] { return noted(Reload::changedNotice()); })) {
+        errStream() << "make_screenshots: the changed file was not noticed\n";
+        return 1;
+    }
+    pressKey(w, Qt::Key_R);
+    if (!noted(Reload::reloadedNote()) || !savePicture(w, out, QStringLiteral("reload.png")))
         return 1;
     return 0;
 }
