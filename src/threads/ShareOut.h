@@ -19,6 +19,8 @@
 namespace ShareOut {
 
 namespace Detail {
+// The standard library's atomics and mutex rather than a QSemaphore: ThreadSanitizer follows them
+// (tools/tsan), not Qt's own, which is not built for it.
 struct Tally {
     std::atomic<int> next{0}; // the next item to take
     std::atomic<int> done{0}; // items finished
