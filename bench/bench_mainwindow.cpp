@@ -440,7 +440,7 @@ int main(int argc, char **argv) {
             t.add(r.toFrame(act));
             r.settle();
         };
-        for (int round = 0; round < 12; ++round)
+        for (int round = 0; round < Bench::rounds(12, 1); ++round)
             for (const int on : {0, 1}) {
                 if (on) {
                     timed(adjustKey, [&] { r.key(Qt::Key_F6); });
@@ -452,7 +452,7 @@ int main(int argc, char **argv) {
                 }
                 r.key(Qt::Key_Home);
                 r.settle();
-                for (int i = 0; i < 20; ++i)
+                for (int i = 0; i < Bench::rounds(20, 4); ++i)
                     timed(enter[on], [&] { r.key(Qt::Key_Return); });
                 for (int i = 0; i < 2; ++i) {
                     r.key(Qt::Key_Home);
