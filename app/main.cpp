@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char *argv[]) {
     QStringList arguments;
@@ -30,19 +33,29 @@ int main(int argc, char *argv[]) {
         out << CommandLine::versionText();
         return 0;
     case CommandLine::Mode::Error:
+        // Started from a file manager there is no terminal: the window below tells it.
+        if (CommandLine::errorInWindow(isatty(STDERR_FILENO)))
+            break;
         err << "scanproof: " << cl.error << "\n" << CommandLine::helpText();
         return 2;
     case CommandLine::Mode::Check: {
         if (cl.pdf.isEmpty()) {
             QCoreApplication app(argc, argv);
-            return CheckCommand::run(cl.files, out, err);
+            return CheckCommand::run(cl.files, out, err, CheckCommand::PdfOutput{}, {cl.scan, QString()});
         }
-        // The PDF needs fonts, not a screen: this runs where there is no display too.
+        // The PDF needs fonts, not a screen: this runs where there is no display too, and so often
+        // without a session's runtime folder (XDG_RUNTIME_DIR), which Qt looks up as it starts and
+        // warns about. A folder of this run's own stands in for it (private, as Qt requires, and
+        // removed at the end); nothing of the run is kept there.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        QTemporaryDir runtime;
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QGuiApplication app(argc, argv);
         QtReportPrinter printer;
         return CheckCommand::run(cl.files, out, err,
-                                 CheckCommand::PdfOutput{cl.pdf, &printer, QDateTime::currentDateTime()});
+                                 CheckCommand::PdfOutput{cl.pdf, &printer, QDateTime::currentDateTime()},
+                                 {cl.scan, QString()});
     }
     case CommandLine::Mode::Window:
         break;
@@ -60,13 +73,8 @@ int main(int argc, char *argv[]) {
     // The program ends when its main window closes, not when the start screen does.
     QApplication::setQuitOnLastWindowClosed(false);
     ScanproofApp scanproof;
-    if (cl.files.size() == 2)
-        scanproof.openFiles(cl.files[0], cl.files[1]);
-    else if (cl.files.size() == 1) // the transcription alone: its statistics
-        scanproof.openFiles(QString(), cl.files[0]);
-    else
-        scanproof.start();
+    scanproof.openCommandLine(cl);
     if (scanproof.ended())
-        return 0;
+        return cl.mode == CommandLine::Mode::Error ? 2 : 0;
     return app.exec();
 }

@@ -5,14 +5,16 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev qt6-image-formats-plugins libgl-dev
-          fonts-liberation fonts-dejavu-core
-          desktop-file-utils appstream shared-mime-info)
+          fonts-liberation fonts-dejavu-core pkg-config libtesseract-dev tesseract-ocr-eng
+          desktop-file-utils appstream shared-mime-info help2man poppler-utils)
 # "checked": the sanitizer and fuzzing build (clang with its runtimes); "package": the Debian
-# package build (dpkg-shlibdeps finds the libraries the program needs).
+# package build (dpkg-shlibdeps finds the libraries the program needs; lintian checks the package).
+# help2man makes the manual page from --help; pdftotext (poppler-utils) reads the report's PDF in
+# the tests.
 for group in "$@"; do
     case "$group" in
         checked) packages+=(clang-14 libclang-rt-14-dev) ;;
-        package) packages+=(dpkg-dev fakeroot file) ;;
+        package) packages+=(dpkg-dev fakeroot file lintian) ;;
         *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
     esac
 done

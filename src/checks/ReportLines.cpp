@@ -122,6 +122,15 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const Findings &findin
     return c.out;
 }
 
+void AppendSection(QVector<ReportLine> &report, const QString &heading, const QStringList &lines) {
+    if (report.isEmpty())
+        report << ReportLine{};
+    report << ReportLine{heading, true} << ReportLine{};
+    for (const QString &l : lines)
+        report << ReportLine{l, false};
+    report << ReportLine{};
+}
+
 ReportLine PrintedLine(const QString &dateTimeText) {
     return ReportLine{QStringLiteral("Printed ") + dateTimeText, false};
 }

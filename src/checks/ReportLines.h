@@ -17,6 +17,10 @@ QVector<ReportLine> ComposeReport(const Transcription &m, const Findings &findin
 // The same, running every check first.
 QVector<ReportLine> ComposeReport(const Transcription &m, const PeriodLayout &layout, ReportScope scope);
 
+// A further section at the report's end (before its closing blank line): its heading, a blank,
+// its lines, a blank. The reading of the page's print comes this way.
+void AppendSection(QVector<ReportLine> &report, const QString &heading, const QStringList &lines);
+
 // The closing line, given the current date and time already written out.
 ReportLine PrintedLine(const QString &dateTimeText);
 

@@ -11,6 +11,7 @@
 #include "presentation/WindowLayout.h"
 #include "state/RunState.h"
 
+#include <QKeySequence>
 #include <QtGlobal>
 #include <bitset>
 
@@ -41,6 +42,11 @@ struct Row {
     }
     Row &button(const char *frame, const char *name, const char *caption, Place place) {
         return button(frame, QLatin1String(name), QLatin1String(caption), place);
+    }
+    Row &says(const QString &name, const QString &description) {
+        c.button.accessibleName = name;
+        c.button.accessibleDescription = description;
+        return *this;
     }
     Row &keys(std::vector<QKeyCombination> keys) {
         c.keys = std::move(keys);
@@ -303,24 +309,36 @@ std::vector<Command> build() {
 
     // "Adjust columns": A moves the third column right, SHIFT+A left; S and SHIFT+S the district.
     const QKeyCombination adjKeys[] = {Qt::SHIFT | Qt::Key_A, Qt::Key_A, Qt::SHIFT | Qt::Key_S, Qt::Key_S};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        const QString part = i < 2 ? QStringLiteral("third column") : QStringLiteral("district");
+        const QString way = i % 2 ? QStringLiteral("right") : QStringLiteral("left");
         add(Row(nth(Id::AdjCol0, i))
                 .button("AdjCols", QStringLiteral("AdjCol%1").arg(i), QLatin1String(i % 2 ? ">" : "<"),
                         WindowLayout::AdjCol(i))
+                .says(QStringLiteral("Move the %1 %2").arg(part, way),
+                      QStringLiteral("Moves the %1 of the box's text to the %2 (%3)")
+                          .arg(part, way, QKeySequence(adjKeys[i]).toString(QKeySequence::NativeText)))
                 .keys({adjKeys[i]})
                 .enabled([i](const RunState &s) { return s.form.AdjColEnabled[i]; })
                 .buttonVisible([i](const RunState &s) { return s.form.AdjColVisible[i]; })
                 .runs([i](RunState &s) { RecordButtons::AdjCol_Click(s, i); }));
+    }
     add(Row(Id::RotateLeft)
             .button("RotateFrame", "RotateLeft", "L", WindowLayout::RotateLeft())
+            .says(QStringLiteral("Rotate left"),
+                  QStringLiteral("Turns the scan %1 degrees anticlockwise").arg(Rotation::Step))
             .runs(Rotation::RotateLeft_Click));
     add(Row(Id::RotateRight)
             .button("RotateFrame", "RotateRight", "R", WindowLayout::RotateRight())
+            .says(QStringLiteral("Rotate right"),
+                  QStringLiteral("Turns the scan %1 degrees clockwise").arg(Rotation::Step))
             .runs(Rotation::RotateRight_Click));
     for (int i = 1; i <= 6; ++i)
         add(Row(nth(Id::TopCol1, i - 1))
                 .button("Frame3", QStringLiteral("TopCol%1").arg(i), QString::number(i),
                         WindowLayout::TopCol(i))
+                .says(QStringLiteral("Column %1").arg(i),
+                      QStringLiteral("Goes to the first entry of column %1").arg(i))
                 .enabled([i](const RunState &s) { return s.form.TopColEnabled[i]; })
                 .runs([i](RunState &s) { RecordButtons::TopCol_Click(s, i); }));
     add(Row(Id::PrevRec)

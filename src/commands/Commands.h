@@ -27,6 +27,8 @@ struct Command {
         QString frame; // the footer frame it stands in; empty: no button
         QString name;  // object name
         QString caption;
+        // What a screen reader says for a caption that does not say it ("<", "L"); empty: the caption.
+        QString accessibleName, accessibleDescription;
         Place place;  // in its frame, twips; FootFrame's own buttons follow FooterLayout
         Test enabled; // empty: the command's
         Test visible; // empty: visible

@@ -2,12 +2,17 @@
 
 #include "flow/ConsoleText.h"
 #include "flow/MessageText.h"
+#include "flow/ScanReading.h"
 
 #include "checks/CheckTable.h"
 #include "checks/ReportLines.h"
+#include "pagereading/ReadingReport.h"
+#include "pagereading/TesseractReader.h"
 #include "platform/Prompt.h"
 #include "platform/ReportPrinter.h"
 #include "presentation/PageTitle.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 #include "statistics/PrintStats.h"
 #include "transcription/PeriodLayouts.h"
 #include "transcription/TranscriptionReader.h"
@@ -84,6 +89,39 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err) {
 }
 
 int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfOutput &pdf) {
+    return run(files, out, err, pdf, ScanInput{});
+}
+
+namespace {
+// The print of the scan read against m: the report's section, and whether it lists doubtful entries.
+bool appendReading(const ScanInput &scan, Transcription &m, QVector<ReportLine> &report, QTextStream &err) {
+    QString why;
+    if (!TesseractReader::available(&why)) {
+        err << scan.scan << ": " << why << '\n';
+        AppendSection(report, ReadingReport::heading(), {QStringLiteral("    ") + why});
+        return false;
+    }
+    std::unique_ptr<SettingsStore> store = scan.settingsPath.isEmpty()
+                                               ? std::make_unique<SettingsStore>()
+                                               : std::make_unique<SettingsStore>(scan.settingsPath);
+    // The remembered calibration only: a check from the command line leaves the settings as they
+    // are, even when they are of another layout (the window empties those).
+    History history;
+    ReadHistory(*store, history);
+    const ScanReading::Outcome o = ScanReading::read(scan.scan, m, history, TesseractReader::factory());
+    if (!o.error.isEmpty()) {
+        err << scan.scan << ": " << asClause(o.error) << '\n';
+        AppendSection(report, ReadingReport::heading(),
+                      {QStringLiteral("    The print could not be read: ") + asClause(o.error)});
+        return false;
+    }
+    AppendSection(report, ReadingReport::heading(), ReadingReport::lines(o.result, m, o.calibratedBy));
+    return !o.result.doubts.isEmpty();
+}
+} // namespace
+
+int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfOutput &pdf,
+        const ScanInput &scan) {
     int status = Clean;
     bool pdfFailed = false;
     for (const QString &file : files) {
@@ -100,10 +138,13 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfO
             status = std::max(status, int(Unreadable));
             continue;
         }
+        if (!scan.scan.isEmpty())
+            m->ScanFile = scan.scan;
         PeriodLayout layout;
         PeriodLayouts::LookupPeriodLayout(*m, layout);
         const std::vector<Finding> findings = FindAll(*m, layout);
         QVector<ReportLine> report = ComposeReport(*m, findings, ReportScope::FileHeader);
+        const bool doubtful = !scan.scan.isEmpty() && appendReading(scan, *m, report, err);
         if (!pdf.path.isEmpty() && pdf.printer && !writePdf(*m, report, pdf, err))
             pdfFailed = true;
         // The report opens with a blank line, which also parts it from the file before; its closing
@@ -111,7 +152,7 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfO
         while (!report.isEmpty() && report.last().text.isEmpty())
             report.removeLast();
         out << visibleControls(ReportPlainText(report)) << '\n';
-        if (result.warned || hasFindings(findings))
+        if (result.warned || hasFindings(findings) || doubtful)
             status = std::max(status, int(Findings));
     }
     out.flush();

@@ -24,4 +24,15 @@ struct PdfOutput {
 };
 int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfOutput &pdf);
 
+// `--check --scan SCAN FILE`: the same, and the scan's print read and compared with the typing, the
+// entries that disagree a section of the report (they count as findings). Lined up by the
+// calibration history remembers for the scan (settingsPath: that store; empty: the user's own), else
+// by the lines found on the page; the section says which.
+struct ScanInput {
+    QString scan;
+    QString settingsPath;
+};
+int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfOutput &pdf,
+        const ScanInput &scan);
+
 } // namespace CheckCommand

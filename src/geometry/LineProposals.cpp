@@ -190,6 +190,10 @@ bool usableFrom(const RunState &s, int first) {
 }
 } // namespace
 
+QList<EntryPlacement::Found> foundColumns(const PageLines::Found &f) {
+    return columnsOf(f);
+}
+
 bool usable(const RunState &s) {
     return usableFrom(s, firstLine(s.calib, s.model));
 }

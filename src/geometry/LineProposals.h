@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/EntryPlacement.h"
 #include "pagelines/LineFinder.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ namespace LineProposals {
 PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layout);
 
 bool usable(const RunState &s);
+
+// The columns found as the entries are laid down them (EntryPlacement::Place).
+QList<EntryPlacement::Found> foundColumns(const PageLines::Found &f);
 
 // The box under the first entry of column 1 (CurrentLine already chosen).
 bool proposeFirstOfColumn1(RunState &s);

@@ -1,5 +1,9 @@
 #include "help/AboutText.h"
 
+#include "help/ManualFile.h"
+
+#include <QUrl>
+
 namespace AboutText {
 
 QString programName() {
@@ -7,8 +11,10 @@ QString programName() {
 }
 
 QString moreInformation() {
-    return QStringLiteral("More information about Scanproof is in the README file that comes with it: ") +
-           QStringLiteral("README.md");
+    // The path on a line of its own, so that it fits the box; a click opens the manual.
+    const QString manual = ManualFile::path();
+    return QStringLiteral("More information is in its manual:<br><a href=\"%1\">%2</a>")
+        .arg(QUrl::fromLocalFile(manual).toString(QUrl::FullyEncoded), manual.toHtmlEscaped());
 }
 
 QString version(const QString &versionText) {

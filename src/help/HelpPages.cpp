@@ -1,17 +1,22 @@
 #include "help/HelpPages.h"
 
+#include "help/ManualFile.h"
+
 #include <QDir>
 
 namespace HelpPages {
 
 namespace {
 
-// Where a page's text names the settings file.
+// Where a page's text names the settings file, and the manual.
 constexpr const char *SettingsFile = nullptr;
+constexpr const char ManualMark[] = "";
+constexpr const char *Manual = ManualMark;
 
 struct PageRow {
     const char *title;
-    std::vector<const char *> text; // joined into one paragraph; SettingsFile stands for its path
+    std::vector<const char *>
+        text; // joined into one paragraph; SettingsFile and Manual stand for their paths
     std::vector<QKeyCombination> keys;
 };
 
@@ -22,7 +27,7 @@ const std::vector<PageRow> &rows() {
          {"Press the PREVIOUS and NEXT buttons to view the Help ",
           "screens. If you have any problems or queries, or if you have any ",
           "comments or suggestions for the program, please see the ",
-          "README file that comes with Scanproof for contact details."},
+          "manual that comes with Scanproof for contact details: ", Manual},
          {}},
         {"The Arrow Keys",
          {"These move the box which displays a transcribed record ",
@@ -219,7 +224,9 @@ Page page(int number, const QString &settingsFile) {
     const PageRow &row = rows()[number];
     Page p{QString::fromUtf8(row.title), QString(), row.keys};
     for (const char *piece : row.text)
-        p.text += piece == SettingsFile ? settingsFile : QString::fromUtf8(piece);
+        p.text += piece == SettingsFile ? settingsFile
+                  : piece == Manual     ? ManualFile::path()
+                                        : QString::fromUtf8(piece);
     return p;
 }
 

@@ -224,6 +224,10 @@ void Form1::buildCommands() {
         if (!button.frame.isEmpty()) {
             auto *b = new FooterButton(button.caption, frames_.value(button.frame, footFrame_));
             b->setObjectName(button.name);
+            if (!button.accessibleName.isEmpty()) {
+                b->setAccessibleName(button.accessibleName);
+                b->setAccessibleDescription(button.accessibleDescription);
+            }
             b->setGeometry(s.twips.toPixels(button.place.Left, button.place.Top, button.place.Width,
                                             button.place.Height));
             connect(b, &QAbstractButton::clicked, this, [this, id = c.id] { run(id); });
@@ -345,6 +349,15 @@ void Form1::syncFromState() {
 
     box_->show(s.box);
     box_->clipTo(im_->viewport()->geometry().translated(im_->pos()));
+    const Transcription &model = s.model;
+    if (model.CurrentLine >= 1 && model.CurrentLine <= model.LineCount &&
+        model.at(model.CurrentLine).EntryNo > 0) {
+        const TransLine &e = model.at(model.CurrentLine);
+        box_->setEntry(QStringList{e.Surname, e.Forenames, e.ThirdCol, e.District, e.Volume, e.PageRef}.join(
+            QLatin1Char(' ')));
+    } else {
+        box_->setEntry(s.box.NameBox.Caption + QLatin1Char(' ') + s.box.DistBox.Caption);
+    }
 
     rdFrame_->setGeometry(s.twips.toPixels(m.RdFrameLeft, m.RdFrameTop, WindowLayout::RdFrameWidth,
                                            WindowLayout::RdFrameHeight));

@@ -103,6 +103,8 @@ RecordBoxWidget::RecordBoxWidget(QWidget *parent) : QFrame(parent) {
     for (int i = 0; i < 3; ++i)
         labels_[i] = new BoxLabelWidget(this, i);
     handle_ = new ResizeHandle(this);
+    handle_->setAccessibleName(QStringLiteral("Box width"));
+    handle_->setAccessibleDescription(QStringLiteral("Drag to make the box wider or narrower"));
     labels_[NameBox]->setObjectName(QStringLiteral("NameBox"));
     labels_[DistBox]->setObjectName(QStringLiteral("DistBox"));
     labels_[NotesBox]->setObjectName(QStringLiteral("NotesBox"));
@@ -136,6 +138,12 @@ int RecordBoxWidget::notesHeight(const QFont &font, const QString &text, int wid
         .height();
 }
 
+void RecordBoxWidget::setEntry(const QString &entry) {
+    const QString name = QStringLiteral("Current entry: %1").arg(entry.simplified());
+    if (name != accessibleName())
+        setAccessibleName(name);
+}
+
 void RecordBoxWidget::show(const RecordBox &box) {
     // Most events leave the box as it was; setting fonts and palettes again would cost more than
     // the whole step.
@@ -146,6 +154,11 @@ void RecordBoxWidget::show(const RecordBox &box) {
     QRect frame = twips_.toPixels(box.Left, box.Top, box.Width, box.Height);
     paintBackground(this, box.BackColor);
     const BoxLabel *models[3] = {&box.NameBox, &box.DistBox, &box.NotesBox};
+    // A screen reader hears the entry shown and its notes, not the drawn labels one by one.
+    const auto spoken = [](const BoxLabel &l) { return l.Visible ? l.Caption.simplified() : QString(); };
+    setAccessibleName(
+        QStringLiteral("Current entry: %1 %2").arg(spoken(box.NameBox), spoken(box.DistBox)).trimmed());
+    setAccessibleDescription(spoken(box.NotesBox));
     for (int i = 0; i < 3; ++i) {
         const BoxLabel &m = *models[i];
         QLabel *l = labels_[i];

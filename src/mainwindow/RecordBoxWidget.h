@@ -27,6 +27,9 @@ public:
     // Shows only the part of the box inside area (the scan view's viewport, on the parent), so that
     // it never covers the view's scroll bars or the footer.
     void clipTo(const QRect &area);
+    // The entry the box shows, written out in full (the labels show a repeated surname as dashes),
+    // for its accessible name; the notes are its description.
+    void setEntry(const QString &entry);
 
     QLabel *label(int index) const;
     QWidget *resizeHandle() const;

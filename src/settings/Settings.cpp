@@ -327,6 +327,19 @@ bool HoldsSavedSettings(const SettingsStore &store) {
     return store.exists(Global, VersionKey);
 }
 
+// The ten remembered scans, records 1..10 of history.
+static void readRecords(const SettingsStore &store, History &history) {
+    for (int k = 1; k <= 10; ++k) {
+        const QString sec = scanSection(k);
+        ScanRecord &r = history.records[k];
+        for (const ScanKey &key : scanKeys()) {
+            key.field.read(r, store.GetSetting(sec, key.name, key.field.missing), key.limits);
+            if (!r.used()) // no image name: the rest of the section is not read, the record stays as it is
+                break;
+        }
+    }
+}
+
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &g,
                  History &history) {
     if (!store.damageNotice().isEmpty())
@@ -341,16 +354,16 @@ void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, Global
         readGlobal(store, screen, global);
     }
     g = global;
+    readRecords(store, history);
+}
 
-    for (int k = 1; k <= 10; ++k) {
-        const QString sec = scanSection(k);
-        ScanRecord &r = history.records[k];
-        for (const ScanKey &key : scanKeys()) {
-            key.field.read(r, store.GetSetting(sec, key.name, key.field.missing), key.limits);
-            if (!r.used()) // no image name: the rest of the section is not read, the record stays as it is
-                break;
-        }
-    }
+bool ReadHistory(const SettingsStore &store, History &history) {
+    GlobalSection global;
+    readGlobal(store, ScreenTwips{1080 * 15, 1920 * 15}, global);
+    if (global.RegVersion != ThisLayout)
+        return false;
+    readRecords(store, history);
+    return true;
 }
 
 SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const GlobalSettings &g,

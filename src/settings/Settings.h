@@ -38,6 +38,10 @@ QString layoutChangedMessage();
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &globals,
                  History &history);
 
+// The ten remembered scans alone, for a reader that must leave the store as it is: false, and
+// history untouched, when the store was written with another layout (or never).
+bool ReadHistory(const SettingsStore &store, History &history);
+
 // The start screen's "skip these steps" tick. It is read when the start screen opens and saved on its
 // own the moment it changes, not with the other Global values. Saving returns the store's error
 // (empty when it was written).

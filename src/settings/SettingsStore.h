@@ -7,8 +7,9 @@
 // file that QSettings keeps for organisation and application "Scanproof" in user scope (on Linux
 // $XDG_CONFIG_HOME/Scanproof/Scanproof.conf); a section is an INI group. QSettings reads the file;
 // the store keeps the values in memory and writes the whole file itself at sync(), because
-// QSettings (Qt 6.4) replaces the file even when a write fails half way (full disk), losing what
-// was there. Keep one store per program and pass it to the parts that need it.
+// QSettings (Qt 6.4) does not see a write that stops part way: under a file size limit its sync()
+// reports NoError and puts the cut-off file in place of the old one (tst_qsettingswrite; a full
+// file system it does report). Keep one store per program and pass it to the parts that need it.
 class SettingsStore {
 public:
     SettingsStore();

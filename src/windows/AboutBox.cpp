@@ -39,6 +39,8 @@ AboutBox::AboutBox(const QString &versionText, QWidget *parent) : QDialog(parent
     label2_ = new QLabel(AboutText::moreInformation(), this);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setWordWrap(true);
+    label2_->setTextFormat(Qt::RichText);
+    label2_->setOpenExternalLinks(true);
     label2_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     place(label2_, 0, 2040, 3735, 495);
 

@@ -11,6 +11,7 @@
 #include "desktop/QtPrompt.h"
 #include "desktop/QtReportPrinter.h"
 #include "desktop/ScanView.h"
+#include "flow/CommandLine.h"
 #include "flow/Loading.h"
 #include "flow/SaveRun.h"
 #include "flow/Startup.h"
@@ -37,7 +38,8 @@
 
 namespace {
 
-// Answers the first requests with the files given on the command line, then opens the dialogs.
+// Answers the first requests with the files given on the command line, then opens the dialogs (after
+// a scan given alone, the transcription's opens beside the scan: Loading::ChooseFile).
 class PresetChooser : public FileChooser {
 public:
     PresetChooser(QStringList files, FileChooser &next) : files_(std::move(files)), next_(next) {}
@@ -119,13 +121,30 @@ void ScanproofApp::openFiles(const QString &scan, const QString &transcription) 
     const auto full = [](const QString &path) {
         return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     };
-    presetChooser_ = std::make_unique<PresetChooser>(QStringList{full(scan), full(transcription)}, *chooser_);
+    const QStringList given =
+        transcription.isEmpty() ? QStringList{full(scan)} : QStringList{full(scan), full(transcription)};
+    presetChooser_ = std::make_unique<PresetChooser>(given, *chooser_);
     startForm_->Load();
     startForm_->show();
     startForm_->SettingSkip = true; // ticked for this run only, not remembered
     startForm_->skipSteps()->setChecked(true);
     startForm_->SettingSkip = false;
     startForm_->Stage1_Click();
+}
+
+void ScanproofApp::openCommandLine(const CommandLine &commandLine) {
+    if (commandLine.mode == CommandLine::Mode::Error) {
+        QString text = commandLine.error;
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        prompt_->tell(QStringLiteral("Scanproof cannot start with what it was given.\r\r%1.").arg(text));
+        ended_ = true;
+        return;
+    }
+    if (commandLine.files.isEmpty())
+        start();
+    else
+        openFiles(commandLine.scan, commandLine.transcription);
 }
 
 void ScanproofApp::wireStartForm() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+struct CommandLine;
 class DialogRunner;
 class FileChooser;
 class EventRun;
@@ -52,8 +53,12 @@ public:
     void start();
     // Opens this scan and transcription as steps 1 and 2 would, and goes on as if the skip box were
     // ticked: the files are checked and reported exactly as the dialogs' choice would be. With no
-    // scan the transcription's statistics open on their own.
+    // scan the transcription's statistics open on their own; with no transcription the start screen
+    // asks for it, beside the scan.
     void openFiles(const QString &scan, const QString &transcription);
+    // What the command line asked for in a window: its files opened, or its error in a message box
+    // (started from a file manager there is no terminal to show it on), after which the run ends.
+    void openCommandLine(const CommandLine &commandLine);
 
     RunState &state() { return s; }
     Form1 *mainWindow() const { return form1_; }

@@ -3,6 +3,7 @@
 #include "commands/Diagnostics.h"
 #include "help/AboutText.h"
 #include "help/HelpPages.h"
+#include "help/ManualFile.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
 
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestHelp : public QObject {
@@ -25,6 +27,7 @@ private slots:
     void everyPageFitsItsBox();
     void hideKeepsThePage();
     void aboutBox();
+    void manualInstalledBesideTheProgram();
 };
 
 void TestHelp::titles_data() {
@@ -114,12 +117,14 @@ void TestHelp::settingsFileFollowsXdg() {
              QDir::homePath() + QStringLiteral("/.config/Scanproof/Scanproof.conf"));
     if (!saved.isEmpty())
         qputenv("XDG_CONFIG_HOME", saved);
-    // Page 0 points to the README, not to an address.
+    // Page 0 points to the manual this copy has (run from the build tree: the source's), not to an
+    // address.
     QCOMPARE(HelpPages::page(0, QString()).text,
              QStringLiteral(
                  "Press the PREVIOUS and NEXT buttons to view the Help screens. If you have any problems "
                  "or queries, or if you have any comments or suggestions for the program, please see the "
-                 "README file that comes with Scanproof for contact details."));
+                 "manual that comes with Scanproof for contact details: ") +
+                 QStringLiteral(SCANPROOF_SOURCE_DIR "/docs/MANUAL.md"));
 }
 
 void TestHelp::diagnosticsPageExplainsEveryLine() {
@@ -196,7 +201,10 @@ void TestHelp::aboutBox() {
     QCOMPARE(about.windowTitle(), QStringLiteral("Scanproof"));
     QCOMPARE(about.versionLabel()->text(), QStringLiteral("Version 3.3.0 / 21-Jun-2022"));
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Scanproof"));
-    QVERIFY(about.moreLabel()->text().contains(QStringLiteral("README")));
+    QVERIFY(about.moreLabel()->text().contains(ManualFile::path()));
+    QVERIFY(about.moreLabel()->text().contains(QUrl::fromLocalFile(ManualFile::path()).toString()));
+    QVERIFY(about.moreLabel()->openExternalLinks());
+    QVERIFY(QFile::exists(ManualFile::path()));
     QVERIFY(!about.moreLabel()->text().contains(QStringLiteral("http")));
     int ok = 0;
     about.onOk = [&] { ++ok; };
@@ -205,6 +213,22 @@ void TestHelp::aboutBox() {
     QCOMPARE(ok, 1);
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+// Installed, the manual is found from the program's own folder (PREFIX/bin -> PREFIX/share/doc);
+// elsewhere the source tree's.
+void TestHelp::manualInstalledBesideTheProgram() {
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/scanproof")));
+    const QString manual = prefix.filePath(QStringLiteral("share/doc/scanproof/MANUAL.md"));
+    const QString source = QStringLiteral(SCANPROOF_SOURCE_DIR "/docs/MANUAL.md");
+    QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), source);
+    QFile file(manual);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), manual);
 }
 
 QTEST_MAIN(TestHelp)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +41,10 @@ private slots:
     void desktopEntryOpensScansAndTranscriptions();
     void validators_data();
     void validators();
+    void checkIntoPdfSaysNothingOnStderr();
+    void manualPictures();
+    void manualPage_data();
+    void manualPage();
     void transcriptionTypesByName_data();
     void transcriptionTypesByName();
 
@@ -63,6 +68,12 @@ void TestInstall::filesInTheirPlaces_data() {
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml";
     QTest::newRow("file types") << "share/mime/packages/" + AppId + ".xml";
     QTest::newRow("icon") << "share/icons/hicolor/48x48/apps/" + AppId + ".png";
+    QTest::newRow("manual page") << "share/man/man1/scanproof.1.gz";
+    QTest::newRow("copyright") << "share/doc/scanproof/copyright";
+    QTest::newRow("changelog") << "share/doc/scanproof/changelog.Debian.gz";
+    QTest::newRow("README") << "share/doc/scanproof/README.md";
+    QTest::newRow("manual") << "share/doc/scanproof/MANUAL.md";
+    QTest::newRow("lintian overrides") << "share/lintian/overrides/scanproof";
 }
 
 void TestInstall::filesInTheirPlaces() {
@@ -119,6 +130,61 @@ void TestInstall::validators() {
         QSKIP(qPrintable(validator + QStringLiteral(" is not installed (tools/deps.sh installs it)")));
     const Ran r = run(program, arguments);
     QVERIFY2(r.status == 0, qPrintable(r.output));
+}
+
+// Run where there is no session (no display, no XDG_RUNTIME_DIR), as a script or a cron job would:
+// the report's PDF is written and Qt has nothing to warn about.
+void TestInstall::checkIntoPdfSaysNothingOnStderr() {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    const QString pdf = path(QStringLiteral("report.pdf"));
+    p.start(path(QStringLiteral("bin/scanproof")), {QStringLiteral("--check"), QStringLiteral("--pdf"), pdf,
+                                                    QStringLiteral(SCANPROOF_SAMPLES "/1866B3-0244.SCA")});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 0 || p.exitCode() == 1, qPrintable(QString::number(p.exitCode())));
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()), QString());
+    QVERIFY(QFile(pdf).size() > 0);
+}
+
+// The installed manual's pictures are where its links point.
+void TestInstall::manualPictures() {
+    QFile manual(path(QStringLiteral("share/doc/scanproof/MANUAL.md")));
+    QVERIFY(manual.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(manual.readAll());
+    QRegularExpressionMatchIterator links =
+        QRegularExpression(QStringLiteral("!\\[[^]]*\\]\\(([^)]+)\\)")).globalMatch(text);
+    int pictures = 0;
+    while (links.hasNext()) {
+        const QString target = links.next().captured(1);
+        QVERIFY2(QFile::exists(path(QStringLiteral("share/doc/scanproof/") + target)), qPrintable(target));
+        ++pictures;
+    }
+    QVERIFY(pictures > 0);
+}
+
+void TestInstall::manualPage_data() {
+    QTest::addColumn<QString>("section");
+    for (const char *section : {".SH SYNOPSIS", ".SH DESCRIPTION", ".SH MODES", ".SH \"EXIT STATUS\"",
+                                ".SH FILES", ".SH ENVIRONMENT", "Scanproof.conf", "\\-\\-check", "\\-style"})
+        QTest::newRow(section) << QString::fromLatin1(section);
+}
+
+// Made from --help with the sections it lacks, and compressed.
+void TestInstall::manualPage() {
+    QFETCH(QString, section);
+    const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+    if (gzip.isEmpty())
+        QSKIP("gzip is not installed");
+    QProcess p;
+    p.start(gzip, {QStringLiteral("-dc"), path(QStringLiteral("share/man/man1/scanproof.1.gz"))});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString page = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(page.contains(section), qPrintable(section));
 }
 
 void TestInstall::transcriptionTypesByName_data() {

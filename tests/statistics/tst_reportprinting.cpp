@@ -8,7 +8,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,7 @@ struct Drawing {
     int pages = 0;
     double spacing = 0, ascent = 0;
     int perPage = 0;
+    QVector<RecordingPaintDevice::Drawn> body, footers; // the report's lines; the page numbers below them
 
     Drawing(const QVector<ReportLine> &lines, int width = 550, int height = 780) : device(width, height, 72) {
         QPainter p(&device);
@@ -57,6 +60,8 @@ struct Drawing {
             device.nextPage();
             return true;
         });
+        for (const RecordingPaintDevice::Drawn &d : device.drawn)
+            (d.at.y() > perPage * spacing ? footers : body) << d;
     }
 };
 } // namespace
@@ -93,16 +98,19 @@ void TestReportPrinting::drawnLinesAreTheReport() {
     for (const ReportLine &l : report)
         if (!l.text.isEmpty())
             written << l;
-    QCOMPARE(d.device.drawn.size(), written.size());
+    QCOMPARE(d.body.size(), written.size());
     for (int i = 0; i < written.size(); ++i) {
-        const RecordingPaintDevice::Drawn &got = d.device.drawn[i];
+        const RecordingPaintDevice::Drawn &got = d.body[i];
         QCOMPARE(got.text, written[i].text);
         QCOMPARE(got.underlined, written[i].underlined);
         QCOMPARE(got.family, QString("Courier New"));
         QCOMPARE(got.pointSize, 10.0);
     }
-    QVERIFY(d.device.drawn.first().underlined); // the report's heading
-    QCOMPARE(d.device.drawn.last().text, QString("Printed 06/05/2024 10:30:00"));
+    QVERIFY(d.body.first().underlined); // the report's heading
+    QCOMPARE(d.body.last().text, QString("Printed 06/05/2024 10:30:00"));
+    QCOMPARE(d.footers.size(), 1);
+    QCOMPARE(d.footers[0].text, QString("Page 1 of 1"));
+    QVERIFY(!d.footers[0].underlined);
     // Courier New itself, or the fonts package's twin of it: the same widths either way.
     const QString family = QFontInfo(ReportDrawing::reportFont()).family();
     QVERIFY2(family == "Courier New" || family == "Liberation Mono", qPrintable(family));
@@ -123,26 +131,36 @@ void TestReportPrinting::pagesBreakWhenFull() {
     for (int k = 0; k < report.size(); ++k) {
         if (report[k].text.isEmpty())
             continue;
-        const RecordingPaintDevice::Drawn &got = d.device.drawn[drawnIndex++];
+        const RecordingPaintDevice::Drawn &got = d.body[drawnIndex++];
         QCOMPARE(got.text, report[k].text);
         QCOMPARE(got.page, k / d.perPage + 1);
         QCOMPARE(got.at.y(), (k % d.perPage) * d.spacing + d.ascent);
     }
-    QCOMPARE(drawnIndex, d.device.drawn.size());
+    QCOMPARE(drawnIndex, d.body.size());
+    // Every page numbered at its foot, below the last line with a blank line between.
+    QCOMPARE(d.footers.size(), d.pages);
+    for (int page = 1; page <= d.pages; ++page) {
+        const RecordingPaintDevice::Drawn &number = d.footers[page - 1];
+        QCOMPARE(number.text, QString("Page %1 of %2").arg(page).arg(d.pages));
+        QCOMPARE(number.page, page);
+        QVERIFY(number.at.y() >= (d.perPage + 1) * d.spacing + d.ascent);
+        QVERIFY(number.at.y() + d.spacing - d.ascent <= 780);
+        QVERIFY(number.at.x() > 0); // in the middle
+    }
 }
 
 void TestReportPrinting::longLinesGoOnBelow() {
     const QString line = QString("0123456789").repeated(20);
     const Drawing d({ReportLine{line, false}, ReportLine{"after", true}}, 300, 780);
-    QVERIFY(d.device.drawn.size() > 2);
+    QVERIFY(d.body.size() > 2);
     QString joined;
-    for (int i = 0; i + 1 < d.device.drawn.size(); ++i) {
-        joined += d.device.drawn[i].text;
-        QVERIFY(d.device.drawn[i].at.y() < d.device.drawn[i + 1].at.y());
+    for (int i = 0; i + 1 < d.body.size(); ++i) {
+        joined += d.body[i].text;
+        QVERIFY(d.body[i].at.y() < d.body[i + 1].at.y());
     }
     QCOMPARE(joined, line);
-    QCOMPARE(d.device.drawn.last().text, QString("after"));
-    QVERIFY(d.device.drawn.last().underlined);
+    QCOMPARE(d.body.last().text, QString("after"));
+    QVERIFY(d.body.last().underlined);
 }
 
 void TestReportPrinting::refusedPageStopsTheDrawing() {
@@ -150,7 +168,10 @@ void TestReportPrinting::refusedPageStopsTheDrawing() {
     RecordingPaintDevice device(550, 780, 72);
     QPainter p(&device);
     QCOMPARE(ReportDrawing::draw(p, 550, 780, lines, [] { return false; }), 0);
-    QCOMPARE(device.drawn.size(), ReportDrawing::linesPerPage(p, 780));
+    // The first page whole, with its number.
+    QCOMPARE(device.drawn.size(), ReportDrawing::linesPerPage(p, 780) + 1);
+    QCOMPARE(device.drawn.last().text,
+             QString("Page 1 of %1").arg(std::ceil(500.0 / ReportDrawing::linesPerPage(p, 780))));
 }
 
 void TestReportPrinting::pdfHasThePages() {
@@ -168,6 +189,24 @@ void TestReportPrinting::pdfHasThePages() {
     const qsizetype pages = QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]"));
     QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"}); // nothing left beside it
+
+    // Each page's text (as pdftotext reads it, pages parted by form feeds) ends in its number.
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed (tools/deps.sh installs poppler-utils)");
+    QProcess p;
+    p.start(pdftotext, {"-layout", path, "-"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QStringList texts = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
+    if (texts.last().trimmed().isEmpty())
+        texts.removeLast();
+    QCOMPARE(texts.size(), pages);
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList lines = texts[page - 1].trimmed().split('\n');
+        QCOMPARE(lines.last().trimmed(), QString("Page %1 of %2").arg(page).arg(pages));
+        QCOMPARE(texts[page - 1].count(QRegularExpression("Page \\d+ of")), 1);
+    }
 }
 
 void TestReportPrinting::pdfInAFolderThatIsNotThere() {

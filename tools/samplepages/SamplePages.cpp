@@ -101,7 +101,8 @@ struct Entry {
     QString surname, forenames, third, district, volume, page;
     QStringList extra; // 1990s: district number, register, entry number, date of registration
     // As typed, where the transcriber went wrong.
-    QString typedSurname, typedForenames, typedThird, typedDistrict;
+    QString typedSurname, typedForenames, typedThird, typedDistrict, typedVolume, typedPage;
+    QStringList typedExtra;
     QString shortThird; // a mother's surname that fits on one line, for where a wrap may not fall
     // Where the entry was printed.
     int column = -1;      // 0-based scan column
@@ -163,6 +164,12 @@ private:
     void unwrap(Entry &e);
     void layOut();
     void applyFaults();
+    void putTypingErrors();
+    struct PutError {
+        int entry; // index into entries
+        QString field, printed, typed;
+    };
+    QList<PutError> typingErrors;
     QImage render();
     void frameScan(const QSize &page);
     void drawEntry(QPainter &p, const Entry &e);
@@ -377,6 +384,9 @@ void Generator::applyFaults() {
         e.typedForenames = e.forenames;
         e.typedThird = e.third;
         e.typedDistrict = e.district;
+        e.typedVolume = e.volume;
+        e.typedPage = e.page;
+        e.typedExtra = e.extra;
     }
     const int n = entries.size();
     if (s.faultOutOfOrder) {
@@ -406,6 +416,209 @@ void Generator::applyFaults() {
     }
 }
 
+// Typing errors of the kinds a transcriber makes, a few in a hundred entries, where the page
+// shows the field on the entry's own line: a letter changed, two swapped, one left out or one added,
+// a digit of the page or volume changed, a forename dropped. None changes how many printed lines
+// the entry takes or where a new surname begins, so the box still stands under the right line.
+void Generator::putTypingErrors() {
+    if (s.typingErrorsPer100 <= 0 || entries.isEmpty())
+        return;
+    // Letters nobody reads for another or for a digit.
+    static const QString letters = QStringLiteral("ACEFHKMNPRTUVWXY");
+    auto sameWraps = [&](const QString &a, const QString &b) {
+        for (int len : {9, 14, 21, s.style.forenameWrapLen, s.style.thirdColWrapLen})
+            if (len > 0 && (a.size() >= len) != (b.size() >= len))
+                return false;
+        return true;
+    };
+    auto changeLetter = [&](const QString &t) {
+        QString out = t;
+        QList<int> at;
+        for (int i = 0; i < t.size(); ++i)
+            if (t[i].isLetter())
+                at << i;
+        if (at.isEmpty())
+            return out;
+        const int i = at[pick(int(at.size()))];
+        QChar c;
+        do
+            c = letters[pick(int(letters.size()))];
+        while (c == t[i].toUpper());
+        out[i] = t[i].isLower() ? c.toLower() : c;
+        return out;
+    };
+    auto swapTwo = [&](const QString &t) {
+        QString out = t;
+        QList<int> at;
+        for (int i = 0; i + 1 < t.size(); ++i)
+            if (t[i].isLetter() && t[i + 1].isLetter() && t[i].toUpper() != t[i + 1].toUpper())
+                at << i;
+        if (at.isEmpty())
+            return out;
+        const int i = at[pick(int(at.size()))];
+        std::swap(out[i], out[i + 1]);
+        // The letters change places, the capitals stay where they were ("Ebtsy", not "eBtsy").
+        out[i] = t[i].isUpper() ? out[i].toUpper() : out[i].toLower();
+        out[i + 1] = t[i + 1].isUpper() ? out[i + 1].toUpper() : out[i + 1].toLower();
+        return out;
+    };
+    auto leaveOut = [&](const QString &t) {
+        QList<int> at;
+        for (int i = 1; i < t.size(); ++i)
+            if (t[i].isLetter() && t[i - 1].toUpper() != t[i].toUpper() &&
+                (i + 1 >= t.size() || t[i + 1].toUpper() != t[i].toUpper()))
+                at << i;
+        if (at.isEmpty() || t.size() < 4)
+            return t;
+        QString out = t;
+        out.remove(at[pick(int(at.size()))], 1);
+        return out;
+    };
+    auto addOne = [&](const QString &t) {
+        if (t.isEmpty())
+            return t;
+        const int i = 1 + pick(int(t.size()));
+        QChar c;
+        do
+            c = letters[pick(int(letters.size()))];
+        while (c == t[i - 1].toUpper() || (i < t.size() && c == t[i].toUpper()));
+        QString out = t;
+        const QChar neighbour = i < t.size() ? t[i] : t[i - 1];
+        out.insert(i, neighbour.isLower() ? c.toLower() : c);
+        return out;
+    };
+    auto changeDigit = [&](const QString &t) {
+        QList<int> at;
+        for (int i = 0; i < t.size(); ++i)
+            if (t[i].isDigit())
+                at << i;
+        QString out = t;
+        if (at.isEmpty())
+            return out;
+        const int i = at[pick(int(at.size()))];
+        // Digits not taken for one another, and no leading zero.
+        static const QString digits = QStringLiteral("234679");
+        QChar c;
+        do
+            c = digits[pick(int(digits.size()))];
+        while (c == t[i]);
+        out[i] = c;
+        return out;
+    };
+    auto changeNumeral = [&](const QString &t) {
+        QString out = t;
+        if (t.isEmpty())
+            return out;
+        const int i = pick(int(t.size()));
+        out[i] = t[i] == QLatin1Char('X') ? QLatin1Char('V') : QLatin1Char('X');
+        return out;
+    };
+    const int n = int(entries.size());
+    const int wanted = std::max(1, int(std::lround(n * s.typingErrorsPer100 / 100.0)));
+    QList<bool> used(n, false);
+    for (int tries = 0; typingErrors.size() < wanted && tries < 50 * wanted; ++tries) {
+        const int k = pick(n);
+        if (used[k])
+            continue;
+        Entry &e = entries[k];
+        const bool groupOfOne = (k == 0 || entries[k - 1].surname != e.surname) &&
+                                (k + 1 == n || entries[k + 1].surname != e.surname);
+        PutError te{k, QString(), QString(), QString()};
+        QString *target = nullptr;
+        switch (pick(9)) {
+        case 0: // the surname, where the page prints it with the entry
+            if (!e.surnameShown || (s.style.surnameOwnLine && !(groupOfOne && e.headingLine >= 0)) ||
+                s.style.line == PrintStyle::Victorian)
+                continue;
+            te.field = QStringLiteral("surname");
+            target = &e.typedSurname;
+            *target = changeLetter(e.surname);
+            break;
+        case 1:
+            if (!e.surnameShown || s.style.line != PrintStyle::Victorian)
+                continue;
+            te.field = QStringLiteral("surname");
+            target = &e.typedSurname;
+            *target = pick(2) ? swapTwo(e.surname) : leaveOut(e.surname);
+            break;
+        case 2:
+        case 3: {
+            te.field = QStringLiteral("forenames");
+            target = &e.typedForenames;
+            const int how = pick(4);
+            *target = how == 0   ? changeLetter(e.forenames)
+                      : how == 1 ? swapTwo(e.forenames)
+                      : how == 2 ? leaveOut(e.forenames)
+                                 : addOne(e.forenames);
+            break;
+        }
+        case 4: // a forename dropped
+            if (!e.forenames.contains(QLatin1Char(' ')))
+                continue;
+            te.field = QStringLiteral("forenames");
+            target = &e.typedForenames;
+            *target = e.forenames.section(QLatin1Char(' '), 0, -2);
+            break;
+        case 5:
+            te.field = QStringLiteral("district");
+            target = &e.typedDistrict;
+            *target =
+                pick(2) ? changeLetter(e.district) : (pick(2) ? swapTwo(e.district) : addOne(e.district));
+            break;
+        case 6:
+            if (s.style.line == PrintStyle::Modern) {
+                te.field = QStringLiteral("entry number");
+                target = &e.typedExtra[2];
+                *target = changeDigit(e.extra.value(2));
+            } else {
+                te.field = QStringLiteral("page");
+                target = &e.typedPage;
+                *target = changeDigit(e.page);
+            }
+            break;
+        case 7:
+            if (s.style.line == PrintStyle::Modern) {
+                te.field = QStringLiteral("district number");
+                target = &e.typedExtra[0];
+                *target = changeDigit(e.extra.value(0));
+            } else {
+                te.field = QStringLiteral("volume");
+                target = &e.typedVolume;
+                *target =
+                    s.style.line == PrintStyle::Victorian ? changeDigit(e.volume) : changeNumeral(e.volume);
+            }
+            break;
+        case 8:
+            if (e.third.isEmpty())
+                continue;
+            te.field = s.style.line == PrintStyle::EarlyCourier ? QStringLiteral("age")
+                                                                : QStringLiteral("mother's maiden name");
+            target = &e.typedThird;
+            *target = s.style.line == PrintStyle::EarlyCourier ? changeDigit(e.third) : changeLetter(e.third);
+            break;
+        }
+        if (!target)
+            continue;
+        const QString printed = te.field == QLatin1String("surname")           ? e.surname
+                                : te.field == QLatin1String("forenames")       ? e.forenames
+                                : te.field == QLatin1String("district")        ? e.district
+                                : te.field == QLatin1String("page")            ? e.page
+                                : te.field == QLatin1String("volume")          ? e.volume
+                                : te.field == QLatin1String("entry number")    ? e.extra.value(2)
+                                : te.field == QLatin1String("district number") ? e.extra.value(0)
+                                                                               : e.third;
+        // Nothing changed, or a change that would move the entry's lines: not this one.
+        if (*target == printed || !sameWraps(printed, *target) || target->isEmpty()) {
+            *target = printed;
+            continue;
+        }
+        te.printed = printed;
+        te.typed = *target;
+        used[k] = true;
+        typingErrors << te;
+    }
+}
+
 QStringList Generator::transcriptionLines() {
     const char *event = s.event == 'B' ? "BIRTHS" : s.event == 'M' ? "MARRIAGES" : "DEATHS";
     QStringList lines;
@@ -426,13 +639,13 @@ QStringList Generator::transcriptionLines() {
         QStringList f{field(e.typedSurname), field(e.typedForenames)};
         switch (s.style.line) {
         case PrintStyle::Victorian:
-            f << field(e.typedDistrict) << e.volume << e.page;
+            f << field(e.typedDistrict) << e.typedVolume << e.typedPage;
             break;
         case PrintStyle::EarlyCourier:
-            f << e.typedThird << field(e.typedDistrict) << e.volume << e.page;
+            f << e.typedThird << field(e.typedDistrict) << e.typedVolume << e.typedPage;
             break;
         case PrintStyle::Modern:
-            f << field(e.typedThird) << field(e.typedDistrict) << e.extra;
+            f << field(e.typedThird) << field(e.typedDistrict) << e.typedExtra;
             break;
         }
         lines << f.join(QLatin1Char(','));
@@ -874,6 +1087,7 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
     generateEntries(columns * linesPerColumn + 20);
     layOut();
     applyFaults();
+    putTypingErrors();
     const QStringList lines = transcriptionLines();
 
     const QImage grey = finish(render());
@@ -927,6 +1141,27 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
     }
     truth.write(t);
     truth.close();
+
+    if (s.typingErrorsPer100 > 0) {
+        QFile errors(base + QStringLiteral(".errors"));
+        if (!errors.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            *error = QStringLiteral("cannot write %1").arg(errors.fileName());
+            return false;
+        }
+        QByteArray e =
+            "# line\tfield\tprinted\ttyped -- the typing errors put into the transcription: the "
+            "entry's line in the transcription, the field, what the page prints and what was typed.\n";
+        for (const PutError &te : typingErrors) {
+            const Entry &en = entries[te.entry];
+            if (!transcribed(en))
+                continue;
+            e += QByteArray::number(en.transcriptionLine) + '\t' + te.field.toUtf8() + '\t' +
+                 te.printed.toUtf8() + '\t' + te.typed.toUtf8() + '\n';
+        }
+        errors.write(e);
+        if (result)
+            result->errorsPath = errors.fileName();
+    }
 
     if (result) {
         result->scanPath = scan;
@@ -1369,6 +1604,24 @@ Truth readTruth(const QString &path) {
                            p[3].toDouble(), p[4].toDouble(), p[5].toDouble()};
     }
     return t;
+}
+
+QList<TypingError> readErrors(const QString &path) {
+    QList<TypingError> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!f.atEnd()) {
+        QString line = QString::fromUtf8(f.readLine());
+        if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList p = line.split(QLatin1Char('\t'));
+        if (p.size() == 4)
+            out << TypingError{p[0].toInt(), p[1], p[2], p[3]};
+    }
+    return out;
 }
 
 Sample sampleNamed(const QString &base) {

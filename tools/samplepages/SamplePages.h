@@ -83,6 +83,8 @@ struct Sample {
     // A scan of one page named for the left-hand page of two, whose layout is left as the period
     // takes it (a left-hand page transcription) instead of a whole page.
     bool lonePage = false;
+    // Typing errors put into the transcription, per hundred entries (see the .errors file); 0 none.
+    int typingErrorsPer100 = 0;
 };
 
 struct Options {
@@ -94,8 +96,9 @@ struct Result {
     QString scanPath;
     QString transcriptionPath;
     QString truthPath;
-    int entries = 0; // entries in the transcription
-    int shown = 0;   // entries the scan shows whole: the rows of the truth file
+    QString errorsPath; // the typing errors put in; empty when none were asked for
+    int entries = 0;    // entries in the transcription
+    int shown = 0;      // entries the scan shows whole: the rows of the truth file
     QSize imageSize;
 };
 
@@ -136,6 +139,15 @@ struct Truth {
 
 // Reads a .truth file; an empty Truth when it cannot be read or a row is malformed.
 Truth readTruth(const QString &path);
+
+// One typing error of an .errors side file: the entry's line in the transcription, the field
+// ("surname", "forenames", "district", "volume", "page", "age", "mother's maiden name", "entry
+// number", "district number"), what the page prints and what was typed.
+struct TypingError {
+    int line = 0;
+    QString field, printed, typed;
+};
+QList<TypingError> readErrors(const QString &path);
 
 // An 8-bit grey image as a GIF (Qt reads GIF but cannot write it).
 bool writeGreyGif(const QImage &image, QIODevice *device);

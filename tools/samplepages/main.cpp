@@ -1,7 +1,8 @@
-// make_samples OUTDIR [--dpi N] [--small] [--kinds]: writes the sample scans, their transcriptions and
-// the .truth files that say where each entry really stands on the scan; with --kinds, the measuring
-// set of every kind of scan instead (each page at its own resolution), each page in a folder of its
-// own named after its kind.
+// make_samples OUTDIR [--dpi N] [--small] [--kinds] [--errors N]: writes the sample scans, their
+// transcriptions and the .truth files that say where each entry really stands on the scan; with --kinds, the
+// measuring set of every kind of scan instead (each page at its own resolution), each page in a folder of its
+// own named after its kind. With --errors, N typing errors in a hundred entries are put into each
+// transcription, and a .errors file beside it says where.
 #include "SamplePages.h"
 
 #include <QDir>
@@ -18,12 +19,20 @@ int main(int argc, char **argv) {
     QString outDir;
     SamplePages::Options options;
     bool dpiGiven = false, kinds = false;
+    int errorsPer100 = 0;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--small")) {
             options.small = true;
         } else if (a == QLatin1String("--kinds")) {
             kinds = true;
+        } else if (a == QLatin1String("--errors") && i + 1 < args.size()) {
+            bool ok = false;
+            errorsPer100 = args[++i].toInt(&ok);
+            if (!ok || errorsPer100 < 0 || errorsPer100 > 50) {
+                std::fprintf(stderr, "make_samples: --errors wants a number from 0 to 50\n");
+                return 2;
+            }
         } else if (a == QLatin1String("--dpi") && i + 1 < args.size()) {
             bool ok = false;
             options.dpi = args[++i].toInt(&ok);
@@ -40,7 +49,7 @@ int main(int argc, char **argv) {
         }
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds]\n");
+        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds] [--errors N]\n");
         return 2;
     }
     if (options.small && !dpiGiven)
@@ -48,7 +57,8 @@ int main(int argc, char **argv) {
     const QList<SamplePages::Sample> samples =
         kinds ? SamplePages::pageKinds() : SamplePages::standardSamples();
     for (int i = 0; i < samples.size(); ++i) {
-        const SamplePages::Sample &s = samples[i];
+        SamplePages::Sample s = samples[i];
+        s.typingErrorsPer100 = errorsPer100;
         // The kinds' pages may share a name: each goes into a folder of its own.
         const QString dir =
             kinds

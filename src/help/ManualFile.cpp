@@ -1,0 +1,34 @@
+#include "help/ManualFile.h"
+
+#include "InstallDirs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ManualFile {
+
+namespace {
+const QString Name = QStringLiteral("MANUAL.md");
+}
+
+QString pathFor(const QString &programDir) {
+    // PREFIX/bin/scanproof: the prefix is as many folders up as the program's folder is deep.
+    QString prefix = programDir;
+    for (int depth = QString::fromUtf8(InstallDirs::Bin).count(QLatin1Char('/')) + 1; depth > 0; --depth)
+        prefix = QFileInfo(prefix).path();
+    const QString installed = QDir::cleanPath(prefix + QLatin1Char('/') +
+                                              QString::fromUtf8(InstallDirs::Doc) + QLatin1Char('/') + Name);
+    if (!programDir.isEmpty() && QFileInfo::exists(installed))
+        return installed;
+    const QString source = QString::fromUtf8(InstallDirs::SourceDocs) + QLatin1Char('/') + Name;
+    if (QFileInfo::exists(source))
+        return source;
+    return QString::fromUtf8(InstallDirs::FullDoc) + QLatin1Char('/') + Name;
+}
+
+QString path() {
+    return pathFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+} // namespace ManualFile

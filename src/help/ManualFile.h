@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The user's manual (MANUAL.md) as this copy of the program has it: installed beside the program
+// (PREFIX/share/doc/scanproof when it runs from PREFIX/bin), else the source tree's docs/ when it
+// runs from its build tree, else where the package puts it.
+namespace ManualFile {
+
+QString path();
+// The same, found from the folder the program runs from (for tests).
+QString pathFor(const QString &programDir);
+
+} // namespace ManualFile

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QImage;
+
+// What kind of text a printed field holds; the reader reads each kind with the characters it can
+// have, so that a page number is never read as letters.
+enum class FieldKind {
+    Name,   // letters, spaces, apostrophes, hyphens (and the comma after a surname)
+    Digits, // page, age, entry number, district number, date
+    Volume, // a volume: digits and a letter ("8d") or a roman numeral ("XXI")
+    Code,   // capitals and digits ("A12")
+};
+
+struct FieldText {
+    QString text;
+    int confidence = 0;      // 0..100, the reader's own for the whole field; 0 when nothing was read
+    QVector<int> characters; // the same for each character of text (empty: each as the whole)
+};
+
+// Reads the text of one printed field from a small 8-bit grey picture of it (dark print on light
+// paper, one line). An object is used by one thread at a time.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    virtual FieldText read(const QImage &field, FieldKind kind) = 0;
+};
+
+// Makes one reader for each thread that reads; null when no reader can be made.
+using FieldReaderFactory = std::function<std::unique_ptr<FieldReader>()>;

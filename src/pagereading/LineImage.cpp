@@ -1,0 +1,163 @@
+#include "pagereading/LineImage.h"
+
+#include "pagereading/PrintedLines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace LineImage {
+
+namespace {
+
+// Bilinear sample of an 8-bit grey picture; paper white outside it.
+inline int sample(const QImage &img, double x, double y) {
+    const int w = img.width(), h = img.height();
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    auto px = [&](int xx, int yy) -> double {
+        if (xx < 0 || yy < 0 || xx >= w || yy >= h)
+            return 255.0;
+        return img.constScanLine(yy)[xx];
+    };
+    const double v = (px(x0, y0) * (1 - fx) + px(x0 + 1, y0) * fx) * (1 - fy) +
+                     (px(x0, y0 + 1) * (1 - fx) + px(x0 + 1, y0 + 1) * fx) * fy;
+    return int(v + 0.5);
+}
+
+} // namespace
+
+Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double scale) {
+    Strip s;
+    s.scale = scale;
+    // From a little above the line's ascenders to a little below its descenders; the line above ends
+    // where this one's top begins.
+    const double top = -(linesUp + 1.04) * p.pitch, bottom = -(linesUp - 0.1) * p.pitch;
+    const int W = std::max(1, int(p.width * 0.985 * scale)), H = std::max(1, int((bottom - top) * scale));
+    s.image = QImage(W, H, QImage::Format_Grayscale8);
+    const QPointF origin = p.foot + p.down * top;
+    int histogram[256] = {};
+    for (int y = 0; y < H; ++y) {
+        uchar *row = s.image.scanLine(y);
+        const QPointF start = origin + p.down * (y / scale);
+        for (int x = 0; x < W; ++x) {
+            const QPointF at = start + p.along * (x / scale);
+            const int v = sample(scan, at.x(), at.y());
+            row[x] = uchar(v);
+            ++histogram[v];
+        }
+    }
+    // The paper's level and the ink's, from the strip's own brightness.
+    const int total = W * H;
+    auto percentile = [&](double share) {
+        int seen = 0;
+        for (int v = 0; v < 256; ++v) {
+            seen += histogram[v];
+            if (seen >= share * total)
+                return v;
+        }
+        return 255;
+    };
+    const int paper = percentile(0.7), dark = percentile(0.004);
+    s.ink.fill(0, W);
+    if (paper - dark < 40)
+        return s;
+    s.threshold = (paper + dark) / 2;
+    s.paper = paper;
+    s.dark = dark;
+    for (int y = 0; y < H; ++y) {
+        const uchar *row = s.image.constScanLine(y);
+        for (int x = 0; x < W; ++x)
+            if (row[x] < s.threshold)
+                ++s.ink[x];
+    }
+    // A rule between columns runs through the whole line: not print of the line.
+    for (int x = 0; x < W; ++x)
+        if (s.ink[x] > 0.8 * H)
+            for (int k = std::max(0, x - 2); k <= std::min(W - 1, x + 2); ++k)
+                s.ink[k] = 0;
+    const int least = std::max(2, int(0.06 * H));
+    for (int x = 0; x < W; ++x)
+        if (s.ink[x] >= least) {
+            if (s.left < 0)
+                s.left = x;
+            s.right = x;
+        }
+    return s;
+}
+
+QImage field(const Strip &s, int x0, int x1) {
+    x0 = std::max(0, x0);
+    x1 = std::min(int(s.ink.size()), x1);
+    int a = -1, b = -1;
+    for (int x = x0; x < x1; ++x)
+        if (s.ink[x] > 0) {
+            if (a < 0)
+                a = x;
+            b = x;
+        }
+    if (a < 0 || s.threshold == 0)
+        return QImage();
+    // Rows with ink of this field.
+    const int H = s.image.height();
+    int t = -1, u = -1;
+    for (int y = 0; y < H; ++y) {
+        const uchar *row = s.image.constScanLine(y);
+        for (int x = a; x <= b; ++x)
+            if (row[x] < s.threshold) {
+                if (t < 0)
+                    t = y;
+                u = y;
+                break;
+            }
+    }
+    if (t < 0 || (b - a) < 2 || (u - t) < 2)
+        return QImage();
+    const int margin = std::max(6, H / 5);
+    QImage out(b - a + 1 + 2 * margin, u - t + 1 + 2 * margin, QImage::Format_Grayscale8);
+    out.fill(255);
+    // The paper stretched to white and the ink kept as it is, so the reader sees the print and not
+    // the paper's shade (stretching the ink to black as well thickens worn type).
+    const int paperLevel = std::max(1, std::min(255, s.threshold + (255 - s.threshold) / 2));
+    // Pale ink on grey paper is darkened too, to the black of ordinary print.
+    const int inkLevel = s.paper - s.dark < 110 ? s.dark : 0;
+    const int range = std::max(1, paperLevel - inkLevel);
+    for (int y = t; y <= u; ++y) {
+        const uchar *src = s.image.constScanLine(y);
+        uchar *dst = out.scanLine(y - t + margin) + margin;
+        for (int x = a; x <= b; ++x)
+            dst[x - a] = uchar(std::clamp((src[x] - inkLevel) * 255 / range, 0, 255));
+    }
+    return out;
+}
+
+int snapToGap(const Strip &s, int x, int reach, int minGap) {
+    const int W = int(s.ink.size());
+    if (W == 0)
+        return x;
+    // Every white run that reaches into [x - reach, x + reach], taken whole.
+    int best = x, bestDistance = reach + 1, bestWidth = 0;
+    int i = std::clamp(x - reach, 0, W - 1);
+    while (i > 0 && s.ink[i] == 0)
+        --i;
+    while (i < W && i <= x + reach) {
+        if (s.ink[i] != 0) {
+            ++i;
+            continue;
+        }
+        const int from = i;
+        while (i < W && s.ink[i] == 0)
+            ++i;
+        const int to = i - 1, width = to - from + 1;
+        if (width < minGap)
+            continue;
+        const int distance = x < from ? from - x : x > to ? x - to : 0;
+        if (distance < bestDistance || (distance == bestDistance && width > bestWidth)) {
+            bestDistance = distance;
+            bestWidth = width;
+            best = (from + to) / 2;
+        }
+    }
+    return best;
+}
+
+} // namespace LineImage

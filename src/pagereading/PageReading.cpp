@@ -1,0 +1,261 @@
+#include "pagereading/PageReading.h"
+
+#include "pagereading/LineImage.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using PrintedFields::Field;
+
+namespace {
+
+// Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
+double scaleFor(double pitch) {
+    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 4.0);
+}
+
+// The right end of the line's print: the last run of ink that is a character's worth, not a speck.
+int printEnd(const LineImage::Strip &s, double pitchPx) {
+    const int least = std::max(2, int(0.06 * s.image.height()));
+    const int reach = std::max(3, int(0.5 * pitchPx));
+    for (int x = s.right; x >= 0; --x) {
+        if (s.ink[x] < least)
+            continue;
+        int inked = 0;
+        for (int k = std::max(0, x - reach); k <= x; ++k)
+            inked += s.ink[k] >= least ? 1 : 0;
+        if (inked >= reach / 4)
+            return x;
+    }
+    return -1;
+}
+
+bool hasQuery(const QString &typed) {
+    return typed.contains(QLatin1Char('?')) || typed.contains(QLatin1Char('['));
+}
+
+} // namespace
+
+PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
+    : in_(std::move(input)), readers_(std::move(readers)) {
+    if (in_.scan.format() != QImage::Format_Grayscale8)
+        in_.scan = in_.scan.convertToFormat(QImage::Format_Grayscale8);
+    if (in_.view.imageSize.isEmpty())
+        in_.view.imageSize = in_.scan.size();
+    if (in_.model) {
+        table_ = PrintedFields::tableFor(*in_.model, in_.layout);
+        places_ = PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view);
+    }
+}
+
+EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p) const {
+    const TransLine &t = in_.model->at(p.line);
+    EntryRead out;
+    out.line = p.line;
+    const double scale = scaleFor(p.pitch);
+    const int firstUp = p.printedLines - 1;
+    const LineImage::Strip s = LineImage::cut(in_.scan, p, firstUp, scale);
+    const double pitchPx = p.pitch * scale;
+    const int end = printEnd(s, pitchPx);
+    if (end < pitchPx)
+        return out;
+    out.read = true;
+    const int n = int(table_.places.size());
+    QVector<int> edges(n + 1);
+    const int reach = int(0.03 * end), minGap = std::max(2, int(pitchPx * 0.16));
+    for (int i = 0; i < n; ++i)
+        edges[i] = i == 0 ? 0 : LineImage::snapToGap(s, int(table_.places[i].from * end), reach, minGap);
+    edges[n] = end + 1 + int(0.05 * pitchPx);
+    // The entry's second line, its fields' edges moved into its own gaps.
+    LineImage::Strip next;
+    QVector<int> nextEdges = edges;
+    if (p.printedLines > 1) {
+        next = LineImage::cut(in_.scan, p, 0, scale);
+        for (int i = 1; i < n; ++i)
+            nextEdges[i] = LineImage::snapToGap(next, int(table_.places[i].from * end), reach, minGap);
+    }
+
+    auto add = [&](Field f, FieldKind kind, const FieldText &read) {
+        FieldRead r;
+        r.field = f;
+        r.typed = PrintedFields::typed(t, *in_.model, f);
+        r.read = read.text;
+        r.confidence = read.confidence;
+        r.characters = read.characters;
+        r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
+                     !r.typed.trimmed().isEmpty();
+        if (r.compared) {
+            r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind);
+            r.agrees = r.doubt < minConfidence_;
+        }
+        out.fields << r;
+    };
+    // Part of a reading, from character from to before to, trimmed.
+    auto part = [](const FieldText &text, int from, int to) {
+        FieldText p;
+        while (from < to && text.text[from].isSpace())
+            ++from;
+        while (to > from && text.text[to - 1].isSpace())
+            --to;
+        p.text = text.text.mid(from, to - from);
+        p.characters = text.characters.mid(from, to - from);
+        p.confidence = text.confidence;
+        return p;
+    };
+
+    for (int i = 0; i < n; ++i) {
+        const PrintedFields::Place &place = table_.places[i];
+        const QImage crop = LineImage::field(s, edges[i], edges[i + 1]);
+        FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
+        // A name or third column folded onto the entry's second line.
+        if (p.printedLines > 1 && (place.field == Field::Forenames || place.field == Field::ThirdCol)) {
+            const QImage rest = LineImage::field(next, nextEdges[i], nextEdges[i + 1]);
+            if (!rest.isNull()) {
+                const FieldText more = reader.read(rest, place.kind);
+                if (!more.text.isEmpty()) {
+                    if (text.characters.size() != text.text.size())
+                        text.characters = QVector<int>(text.text.size(), text.confidence);
+                    text.text += QLatin1Char(' ') + more.text;
+                    text.characters << 100
+                                    << (more.characters.size() == more.text.size()
+                                            ? more.characters
+                                            : QVector<int>(more.text.size(), more.confidence));
+                    text.confidence = std::min(text.confidence, more.confidence);
+                }
+            }
+        }
+        if (place.field == Field::Name) {
+            // The surname ends at its comma (which worn print may show as a point).
+            int comma = int(text.text.indexOf(QLatin1Char(',')));
+            if (comma < 0)
+                comma = int(text.text.indexOf(QLatin1Char('.')));
+            const bool indented = s.left > 0.8 * pitchPx;
+            const int size = int(text.text.size());
+            if (comma > 0) {
+                add(Field::Surname, FieldKind::Name, part(text, 0, comma));
+                add(Field::Forenames, FieldKind::Name, part(text, comma + 1, size));
+            } else if (indented) {
+                // The surname is left to the line above: only the forenames are printed here.
+                add(Field::Forenames, FieldKind::Name, part(text, 0, size));
+            } else {
+                add(Field::Name, FieldKind::Name, text);
+            }
+            continue;
+        }
+        add(place.field, place.kind, text);
+    }
+    if (table_.surnameHeading && p.heading) {
+        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale);
+        const QImage crop = LineImage::field(h, 0, int(table_.headingTo * end));
+        const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
+        add(Field::Surname, FieldKind::Name, text);
+    }
+    return out;
+}
+
+EntryDoubt doubtOf(const EntryRead &entry) {
+    EntryDoubt d;
+    d.line = entry.line;
+    for (const FieldRead &r : entry.fields) {
+        if (!r.compared || r.agrees)
+            continue;
+        d.fields << FieldDoubt{r.field, r.typed, r.read, r.doubt};
+        d.score += r.doubt / 100.0;
+    }
+    return d;
+}
+
+PageReadingResult PageReading::run(int fromLine) {
+    PageReadingResult result;
+    result.period = table_.period;
+    if (!in_.model || in_.scan.isNull()) {
+        result.status = PageReadingResult::Status::Unreadable;
+        result.message = QStringLiteral("The print could not be read: there is no scan or no transcription.");
+        return result;
+    }
+    if (table_.places.isEmpty()) {
+        result.status = PageReadingResult::Status::NotDescribed;
+        result.message = QStringLiteral("The print of this period is not known to the page reader.");
+        return result;
+    }
+    if (places_.isEmpty()) {
+        result.status = PageReadingResult::Status::NotCalibrated;
+        result.message = QStringLiteral("The print could not be read: the columns are not lined up.");
+        return result;
+    }
+    QVector<PrintedLines::Place> todo;
+    for (const PrintedLines::Place &p : places_)
+        if (p.line >= fromLine)
+            todo << p;
+    const int total = int(todo.size());
+    std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
+    std::atomic<int> next{0}, done{0};
+    std::atomic<bool> noReader{false};
+    std::mutex progressLock;
+    auto work = [&] {
+        std::unique_ptr<FieldReader> reader = readers_ ? readers_() : nullptr;
+        if (!reader) {
+            noReader = true;
+            return;
+        }
+        for (int i = next++; i < total && !cancelled_; i = next++) {
+            entries[size_t(i)] = readEntry(*reader, todo[i]);
+            const int d = ++done;
+            if (progress_) {
+                std::lock_guard<std::mutex> lock(progressLock);
+                progress_(entries[size_t(i)], d, total);
+            }
+        }
+    };
+    int threads = threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1;
+    threads = std::clamp(threads, 1, std::max(1, total));
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    if (cancelled_) {
+        result.status = PageReadingResult::Status::Cancelled;
+        result.message = QStringLiteral("The reading of the print was stopped.");
+        return result;
+    }
+    if (noReader && done == 0) {
+        result.status = PageReadingResult::Status::NoReader;
+        result.message = QStringLiteral("The print could not be read: the reading engine did not start.");
+        return result;
+    }
+    // A page read at all agrees with its typing on most fields; one that does not (a blank or black
+    // page, a photograph, a page on its side, columns lined up wrong) says nothing of its entries.
+    int compared = 0, agreeing = 0;
+    for (const EntryRead &e : entries) {
+        bool any = false;
+        for (const FieldRead &r : e.fields)
+            if (r.compared) {
+                any = true;
+                ++compared;
+                agreeing += r.agrees ? 1 : 0;
+            }
+        result.readable += any ? 1 : 0;
+    }
+    result.entries = QVector<EntryRead>(entries.begin(), entries.end());
+    if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
+        result.status = PageReadingResult::Status::Unreadable;
+        result.message =
+            QStringLiteral("The print could not be read on this page: no entry is marked doubtful.");
+        return result;
+    }
+    for (const EntryRead &e : entries) {
+        EntryDoubt d = doubtOf(e);
+        if (!d.fields.isEmpty())
+            result.doubts << d;
+    }
+    std::stable_sort(result.doubts.begin(), result.doubts.end(),
+                     [](const EntryDoubt &a, const EntryDoubt &b) { return a.score > b.score; });
+    return result;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "pagereading/FieldCompare.h"
+#include "pagereading/FieldReader.h"
+#include "pagereading/PrintedLines.h"
+#include "state/Calibration.h"
+#include "transcription/PeriodLayout.h"
+#include "transcription/Transcription.h"
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// Reading the printed page entry by entry and comparing each field with the typing. A job is made
+// with copies of what it reads (the scan, the transcription, the layout and the calibration), so it
+// can run on threads of its own while the window goes on; it can start from any entry, reports each
+// entry as it is done, and stops early when cancelled (the transcription was reloaded, the scan
+// changed).
+struct FieldRead {
+    PrintedFields::Field field;
+    QString typed;
+    QString read;
+    int confidence = 0;      // the reader's for the whole field
+    QVector<int> characters; // the reader's for each character read
+    bool compared = false;   // read well enough to say something
+    bool agrees = true;      // compared, and the same as typed, or too unsure of the difference to say
+    int doubt = -1;          // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+};
+
+struct EntryRead {
+    int line = 0;
+    bool read = false; // any of its print was found
+    QVector<FieldRead> fields;
+};
+
+struct PageReadingInput {
+    QImage scan; // as loaded; made 8-bit grey by the job
+    std::shared_ptr<const Transcription> model;
+    PeriodLayout layout;
+    Calibration calibration;
+    PrintedLines::View view;
+};
+
+struct PageReadingResult {
+    enum class Status {
+        Read,
+        Unreadable,
+        NoReader,
+        NotDescribed,
+        NotCalibrated,
+        Cancelled
+    } status = Status::Read;
+    QString message;            // for every status but Read: one sentence saying why nothing is listed
+    QString period;             // the period's print as the table names it
+    QVector<EntryRead> entries; // every entry read, in the order of the transcription
+    QVector<EntryDoubt> doubts; // the doubtful ones, most doubtful first
+    int readable = 0;           // entries with at least one field read well
+};
+
+class PageReading {
+public:
+    PageReading(PageReadingInput input, FieldReaderFactory readers);
+
+    // Threads to read on; 0 (the default): as many as the machine has less one, at least one.
+    void setThreads(int n) { threads_ = n; }
+    // Called after each entry, from the thread that read it (the caller hands it on to its own).
+    void setProgress(std::function<void(const EntryRead &entry, int done, int total)> progress) {
+        progress_ = std::move(progress);
+    }
+    // The least confidence of a field read that counts, and of a difference that makes it doubtful.
+    void setMinConfidence(int read, int difference) {
+        minReadConfidence_ = read;
+        minConfidence_ = difference;
+    }
+
+    // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled.
+    PageReadingResult run(int fromLine = 0);
+    void cancel() { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
+
+    // The entries whose print would be read, in order.
+    const QVector<PrintedLines::Place> &places() const { return places_; }
+
+private:
+    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p) const;
+
+    PageReadingInput in_;
+    FieldReaderFactory readers_;
+    QVector<PrintedLines::Place> places_;
+    PrintedFields::Table table_;
+    int threads_ = 0;
+    int minReadConfidence_ = 80;
+    int minConfidence_ = 85;
+    std::atomic<bool> cancelled_{false};
+    std::function<void(const EntryRead &, int, int)> progress_;
+};
+
+// The score of an entry's doubt, and the entry's doubtful fields, from its reading.
+EntryDoubt doubtOf(const EntryRead &entry);

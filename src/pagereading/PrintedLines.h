@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <QVector>
+
+struct Calibration;
+struct PeriodLayout;
+struct Transcription;
+
+// Where each entry is printed on the scan, from the calibration: the place of its box (the foot of
+// its last printed line at the column's left edge), the way along and down its lines, and the room
+// its column has to the right. Image pixels of the scan as loaded, origin at its top-left corner.
+namespace PrintedLines {
+
+struct Place {
+    int line = 0;         // the entry's line in the transcription
+    int column = 0;       // 1..6
+    QPointF foot;         // the box's place: the column's left edge at the foot of the entry's last line
+    QPointF along;        // one pixel along the printed line (unit vector)
+    QPointF down;         // one pixel down the column (unit vector)
+    double pitch = 0;     // pixels from one printed line to the next
+    double width = 0;     // pixels from the column's left edge to the next column's
+    int printedLines = 1; // the entry's printed lines (2 when its name or third column wraps)
+    bool heading = false; // a new surname printed on its own line above the entry
+};
+
+// The calibration as it stands on the view: twips on the picture zoomed by zoomFactor and turned by
+// rotation degrees (anticlockwise) about its centre; the picture's size in pixels.
+struct View {
+    double zoomFactor = 1;
+    double twipsPerPixelX = 15, twipsPerPixelY = 15;
+    double rotation = 0;
+    QSizeF imageSize;
+};
+
+// Every entry of the calibrated columns whose printed lines lie on the scan, in the order of the
+// transcription. Nothing when the calibration is not complete.
+QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
+                        const View &view);
+
+} // namespace PrintedLines

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "pagereading/PageReading.h"
+
+#include <QStringList>
+
+// The report's section of entries whose print and typing disagree, as plain lines under its heading
+// (the same for `--check`, the paper and the PDF).
+namespace ReadingReport {
+
+QString heading();
+
+// How the page was lined up, then what was read: the doubtful entries, most doubtful first, each
+// with its line and, under it, each field as typed and as the print reads it; or why nothing is
+// listed.
+QStringList lines(const PageReadingResult &result, const Transcription &m, const QString &calibratedBy);
+
+// The box's note for an entry the print disagrees with: "Print reads: surname JONES, district
+// Preston"; empty when the entry is not doubtful.
+QString boxNote(const EntryDoubt &doubt, const Transcription &m);
+
+// The doubtful entry after (direction 1) or before (-1) line in the order of the transcription; 0
+// when there is none that way.
+int nextDoubtful(const QVector<EntryDoubt> &doubts, int line, int direction);
+
+} // namespace ReadingReport

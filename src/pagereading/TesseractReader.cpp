@@ -1,0 +1,149 @@
+#include "pagereading/TesseractReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+
+#include <dlfcn.h>
+#include <memory>
+
+namespace TesseractReader {
+
+namespace {
+
+const char *whitelistOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Name:
+        return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz',-. ";
+    case FieldKind::Digits:
+        return "0123456789";
+    case FieldKind::Volume:
+        return "0123456789abcdefghIVXL";
+    case FieldKind::Code:
+        return "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    }
+    return "";
+}
+
+// Where the English model lies: TESSDATA_PREFIX (itself or its tessdata folder), else the engine's
+// own place, which only the engine knows: empty then.
+QString namedModelFolder() {
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (prefix.isEmpty())
+        return QString();
+    for (const QString &dir : {prefix, QDir(prefix).filePath(QStringLiteral("tessdata"))})
+        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("eng.traineddata"))))
+            return dir;
+    return prefix;
+}
+
+// Each engine reads on a thread of its own, and the engine's own worker threads would only contend
+// with them (three times slower on a full page). The engine's thread library takes its thread limit
+// from the environment when it is loaded, too late to set here; no parallel regions on the calling
+// thread does the same, through the library the engine already loaded.
+void singleThreadedEngine() {
+    using SetLevels = void (*)(int);
+    static const auto set = reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (set)
+        set(0);
+}
+
+class Reader : public FieldReader {
+public:
+    bool start() {
+        singleThreadedEngine();
+        // Names are not words of a dictionary: the engine is not to bend them towards one.
+        std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
+        std::vector<std::string> values{"0", "0"};
+        const QString folder = namedModelFolder();
+        const QByteArray path = folder.toLocal8Bit();
+        if (api_.Init(folder.isEmpty() ? nullptr : path.constData(), "eng", tesseract::OEM_LSTM_ONLY, nullptr,
+                      0, &names, &values, false) != 0)
+            return false;
+        api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+        api_.SetVariable("debug_file", "/dev/null");
+        return true;
+    }
+
+    FieldText read(const QImage &field, FieldKind kind) override {
+        FieldText out;
+        const QImage grey = field.convertToFormat(QImage::Format_Grayscale8);
+        if (grey.isNull() || grey.width() < 4 || grey.height() < 4)
+            return out;
+        api_.SetVariable("tessedit_char_whitelist", whitelistOf(kind));
+        api_.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+        api_.SetSourceResolution(300);
+        if (api_.Recognize(nullptr) != 0) {
+            api_.Clear();
+            return out;
+        }
+        // The text character by character, each with its own confidence, words parted by a space.
+        std::unique_ptr<tesseract::ResultIterator> it(api_.GetIterator());
+        if (it && !it->Empty(tesseract::RIL_SYMBOL)) {
+            bool first = true;
+            do {
+                if (!first && it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+                    out.text += QLatin1Char(' ');
+                    out.characters << 100;
+                }
+                std::unique_ptr<char[]> symbol(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+                if (!symbol)
+                    continue;
+                const int c = std::clamp(int(it->Confidence(tesseract::RIL_SYMBOL)), 0, 100);
+                for (const QChar ch : QString::fromUtf8(symbol.get())) {
+                    out.text += ch;
+                    out.characters << c;
+                }
+                first = false;
+            } while (it->Next(tesseract::RIL_SYMBOL));
+        }
+        out.confidence = out.text.isEmpty() ? 0 : std::max(0, api_.MeanTextConf());
+        api_.Clear();
+        return out;
+    }
+
+    ~Reader() override { api_.End(); }
+
+private:
+    tesseract::TessBaseAPI api_;
+};
+
+} // namespace
+
+bool available(QString *why) {
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty() &&
+        !QFileInfo::exists(QDir(namedModelFolder()).filePath(QStringLiteral("eng.traineddata")))) {
+        if (why)
+            *why = QStringLiteral(
+                       "the print cannot be read: the English language file eng.traineddata is not in %1 "
+                       "(TESSDATA_PREFIX); install tesseract-ocr-eng or set TESSDATA_PREFIX to its folder")
+                       .arg(QDir::toNativeSeparators(prefix));
+        return false;
+    }
+    Reader probe;
+    if (!probe.start()) {
+        if (why)
+            *why =
+                QStringLiteral("the print cannot be read: the reading engine found no English language file "
+                               "(install tesseract-ocr-eng, or set TESSDATA_PREFIX to its folder)");
+        return false;
+    }
+    return true;
+}
+
+FieldReaderFactory factory() {
+    return []() -> std::unique_ptr<FieldReader> {
+        auto r = std::make_unique<Reader>();
+        if (!r->start())
+            return nullptr;
+        return r;
+    };
+}
+
+} // namespace TesseractReader

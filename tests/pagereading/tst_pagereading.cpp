@@ -1,0 +1,377 @@
+// The page reader's parts: the comparison of typed with read text by field kind, the job (from an
+// entry on, progress, cancelling) over a scripted reader, and pages that cannot be read (blank,
+// black, a photograph, a page on its side) or a reader without its language file.
+
+#include "SamplePages.h"
+#include "TruthCalibration.h"
+
+#include "flow/CheckCommand.h"
+#include "pagereading/FieldCompare.h"
+#include "pagereading/PageReading.h"
+#include "pagereading/ReadingReport.h"
+#include "pagereading/TesseractReader.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace SamplePages;
+
+namespace {
+
+// Reads every field as the same text with full confidence, and counts the fields asked for.
+class ScriptedReader : public FieldReader {
+public:
+    explicit ScriptedReader(std::atomic<int> *asked) : asked_(asked) {}
+    FieldText read(const QImage &, FieldKind) override {
+        ++*asked_;
+        return {QStringLiteral("ZZZZ"), 99, {}};
+    }
+
+private:
+    std::atomic<int> *asked_;
+};
+
+// A small drawn page and its calibration from the truth.
+struct DrawnPage {
+    QTemporaryDir dir;
+    Result made;
+    Calibrated calibrated;
+    QImage scan;
+};
+
+void draw(DrawnPage &page, const QString &base) {
+    Sample s = sampleNamed(base);
+    s.faultOutOfOrder = s.faultAge110 = false;
+    s.faultQuery.clear();
+    Options options;
+    options.small = true;
+    options.dpi = 200;
+    QString error;
+    QVERIFY2(makeSample(s, options, page.dir.path(), &page.made, &error), qPrintable(error));
+    page.calibrated = calibrate(page.made, readTruth(page.made.truthPath), 0.5);
+    QVERIFY(page.calibrated.ok);
+    page.scan = QImageReader(page.made.scanPath).read();
+    QVERIFY(!page.scan.isNull());
+}
+
+PageReadingInput inputOf(const DrawnPage &page, const QImage &scan) {
+    return PageReadingInput{scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib,
+                            page.calibrated.view};
+}
+
+} // namespace
+
+class TestPageReading : public QObject {
+    Q_OBJECT
+private slots:
+    void compare_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("case and spaces") << "O'Brien"
+                                         << "OBRIEN" << int(FieldKind::Name) << true;
+        QTest::newRow("accents folded") << "Zoë"
+                                        << "Zoe" << int(FieldKind::Name) << true;
+        QTest::newRow("name folded on two lines") << "Christopher James"
+                                                  << "ChristopherJa mes" << int(FieldKind::Name) << true;
+        QTest::newRow("zero read in a name") << "OLDHAM"
+                                             << "0LDHAM" << int(FieldKind::Name) << true;
+        QTest::newRow("letter changed") << "Walter"
+                                        << "Waiter" << int(FieldKind::Name) << false;
+        QTest::newRow("two swapped") << "William"
+                                     << "Wliliam" << int(FieldKind::Name) << false;
+        QTest::newRow("letter left out") << "ELLIS"
+                                         << "ELLI" << int(FieldKind::Name) << false;
+        QTest::newRow("O read in a page") << "405"
+                                          << "4O5" << int(FieldKind::Digits) << true;
+        QTest::newRow("l read in a page") << "11"
+                                          << "l1" << int(FieldKind::Digits) << true;
+        QTest::newRow("leading zero") << "0795"
+                                      << "795" << int(FieldKind::Digits) << true;
+        QTest::newRow("digit changed") << "447"
+                                       << "247" << int(FieldKind::Digits) << false;
+        QTest::newRow("volume") << "8d"
+                                << "8 d" << int(FieldKind::Volume) << true;
+        QTest::newRow("volume digit") << "8d"
+                                      << "9d" << int(FieldKind::Volume) << false;
+        QTest::newRow("register number as digits") << "A9"
+                                                   << "AQ" << int(FieldKind::Code) << true;
+        QTest::newRow("register letter") << "A9"
+                                         << "B9" << int(FieldKind::Code) << false;
+    }
+    void compare() {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        QFETCH(int, kind);
+        QFETCH(bool, agree);
+        QCOMPARE(FieldCompare::agree(typed, read, FieldKind(kind)), agree);
+    }
+
+    // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
+    void boxNoteAndNextDoubtful() {
+        Transcription m;
+        m.IndexEvent = QStringLiteral("D");
+        const QVector<EntryDoubt> doubts{
+            {12,
+             {{PrintedFields::Field::Surname, QStringLiteral("JNOES"), QStringLiteral("JONES"), 96}},
+             0.96},
+            {5,
+             {{PrintedFields::Field::ThirdCol, QStringLiteral("110"), QStringLiteral("10"), 95},
+              {PrintedFields::Field::District, QStringLiteral("Presfton"), QStringLiteral("Preston"), 90}},
+             1.85}};
+        QCOMPARE(ReadingReport::boxNote(doubts[1], m),
+                 QStringLiteral("Print reads: age 10, district Preston"));
+        QCOMPARE(ReadingReport::boxNote(EntryDoubt{}, m), QString());
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 0, 1), 5);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 5, 1), 12);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, 1), 0);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, -1), 5);
+        QCOMPARE(ReadingReport::nextDoubtful(doubts, 5, -1), 0);
+    }
+
+    void distanceCountsASwapOnce() {
+        QCOMPARE(
+            FieldCompare::distance(QStringLiteral("MARSDEN"), QStringLiteral("AMRSDEN"), FieldKind::Name), 1);
+        QCOMPARE(FieldCompare::distance(QStringLiteral("Fanny"), QStringLiteral("Fanny"), FieldKind::Name),
+                 0);
+    }
+
+    // The job over a reader that disagrees with everything: from a given entry on, one report an
+    // entry, and cancelled as soon as asked.
+    void jobFromEntryProgressAndCancel() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        std::atomic<int> asked{0};
+        FieldReaderFactory scripted = [&asked] { return std::make_unique<ScriptedReader>(&asked); };
+        {
+            PageReading job(inputOf(page, page.scan), scripted);
+            const QVector<PrintedLines::Place> places = job.places();
+            QVERIFY(places.size() > 40);
+            const int from = places[places.size() / 2].line;
+            int reports = 0, lastDone = 0;
+            job.setThreads(3);
+            job.setProgress([&](const EntryRead &e, int done, int total) {
+                ++reports;
+                lastDone = done;
+                QVERIFY(e.line >= from);
+                QVERIFY(done <= total);
+            });
+            const PageReadingResult r = job.run(from);
+            QCOMPARE(reports, int(places.size() - places.size() / 2));
+            QCOMPARE(lastDone, reports);
+            // Every field disagrees: not a page read at all.
+            QCOMPARE(r.status, PageReadingResult::Status::Unreadable);
+            QVERIFY(r.doubts.isEmpty());
+        }
+        {
+            PageReading job(inputOf(page, page.scan), scripted);
+            job.setThreads(2);
+            std::atomic<int> seen{0};
+            job.setProgress([&](const EntryRead &, int, int) {
+                if (++seen == 5)
+                    job.cancel();
+            });
+            const PageReadingResult r = job.run();
+            QCOMPARE(r.status, PageReadingResult::Status::Cancelled);
+            QVERIFY(seen < int(job.places().size()));
+        }
+    }
+
+    void notCalibrated() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        PageReadingInput in = inputOf(page, page.scan);
+        in.calibration = Calibration();
+        PageReading job(in, TesseractReader::factory());
+        QCOMPARE(job.run().status, PageReadingResult::Status::NotCalibrated);
+    }
+
+    // Pictures that hold no readable print where the columns were lined up: nothing is marked, and
+    // one sentence says the page could not be read.
+    void unreadablePages_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *k : {"blank", "black", "photograph", "on its side"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void unreadablePages() {
+        QFETCH(QString, kind);
+        QString why;
+        if (!TesseractReader::available(&why))
+            QSKIP(qPrintable(why));
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        QImage bad(page.scan.size(), QImage::Format_Grayscale8);
+        if (kind == QLatin1String("blank")) {
+            bad.fill(230);
+        } else if (kind == QLatin1String("black")) {
+            bad.fill(8);
+        } else if (kind == QLatin1String("photograph")) {
+            // Soft blobs of light and shade with grain, as a photograph has, and no print.
+            QImage rgb(page.scan.size(), QImage::Format_RGB32);
+            rgb.fill(QColor(120, 120, 120));
+            QPainter p(&rgb);
+            QRandomGenerator rng(7);
+            for (int i = 0; i < 300; ++i) {
+                const int v = int(rng.bounded(256u));
+                p.setBrush(QColor(v, v, v));
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(QPointF(rng.bounded(rgb.width()), rng.bounded(rgb.height())),
+                              20 + rng.bounded(200.0), 20 + rng.bounded(200.0));
+            }
+            p.end();
+            bad = rgb.convertToFormat(QImage::Format_Grayscale8);
+        } else {
+            bad = page.scan.transformed(QTransform().rotate(90)).scaled(page.scan.size());
+        }
+        PageReading job(inputOf(page, bad), TesseractReader::factory());
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Unreadable);
+        QVERIFY(r.doubts.isEmpty());
+        QVERIFY(r.message.contains(QStringLiteral("could not be read")));
+    }
+
+    // No English language file where TESSDATA_PREFIX points: one clear line, and the rest of the
+    // check as without the scan.
+    void missingLanguageFile() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        QTemporaryDir empty;
+        const QByteArray before = qgetenv("TESSDATA_PREFIX");
+        qputenv("TESSDATA_PREFIX", empty.path().toLocal8Bit());
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const int status = CheckCommand::run(
+            {page.made.transcriptionPath}, out, err, CheckCommand::PdfOutput{},
+            CheckCommand::ScanInput{page.made.scanPath, page.dir.filePath(QStringLiteral("s.ini"))});
+        if (before.isEmpty())
+            qunsetenv("TESSDATA_PREFIX");
+        else
+            qputenv("TESSDATA_PREFIX", before);
+        QCOMPARE(errText.count(QStringLiteral("eng.traineddata")), 1);
+        QVERIFY(outText.contains(QStringLiteral("Print Readings")));
+        QVERIFY(outText.contains(QStringLiteral("Queries")));
+        QCOMPARE(status, int(CheckCommand::Clean));
+    }
+
+    // A settings file of another layout, which the window would empty after saying so: the check
+    // from the command line only reads it, and leaves every byte as it was.
+    void checkCommandLeavesOtherSettingsAlone() {
+        QString why;
+        if (!TesseractReader::available(&why))
+            QSKIP(qPrintable(why));
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const QString settings = page.dir.filePath(QStringLiteral("old.ini"));
+        const QByteArray old = "[Global]\r\nVersion=3\r\nRegVersion=A\r\n[Scan1]\r\nImageName=x.jpg\r\n";
+        {
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        CheckCommand::run({page.made.transcriptionPath}, out, err, CheckCommand::PdfOutput{},
+                          CheckCommand::ScanInput{page.made.scanPath, settings});
+        QVERIFY2(outText.contains(QStringLiteral("lines found on the page")), qPrintable(outText + errText));
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+    }
+
+    // The whole command on a page with typing errors: they are listed, and count as findings.
+    void checkCommandListsDoubtfulEntries() {
+        QString why;
+        if (!TesseractReader::available(&why))
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        Sample s = sampleNamed(QStringLiteral("1840D1-0031"));
+        s.faultAge110 = false;
+        s.typingErrorsPer100 = 6;
+        Result made;
+        QString error;
+        QVERIFY2(makeSample(s, Options{}, dir.path(), &made, &error), qPrintable(error));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const int status =
+            CheckCommand::run({made.transcriptionPath}, out, err, CheckCommand::PdfOutput{},
+                              CheckCommand::ScanInput{made.scanPath, dir.filePath(QStringLiteral("s.ini"))});
+        QVERIFY2(outText.contains(QStringLiteral("lines found on the page")), qPrintable(outText));
+        for (const TypingError &e : readErrors(made.errorsPath))
+            QVERIFY2(outText.contains(QStringLiteral("typed \"%1\"").arg(e.typed)), qPrintable(e.typed));
+        QCOMPARE(status, int(CheckCommand::Findings));
+    }
+
+    // A scan checked before is lined up by its record in the settings, as the window would line it
+    // up, not by the lines found.
+    void checkCommandUsesTheRememberedCalibration() {
+        QString why;
+        if (!TesseractReader::available(&why))
+            QSKIP(qPrintable(why));
+        QTemporaryDir dir;
+        Sample s = sampleNamed(QStringLiteral("1866B3-0244"));
+        s.faultOutOfOrder = false;
+        s.faultQuery.clear();
+        s.typingErrorsPer100 = 3;
+        Options options;
+        options.small = true;
+        options.dpi = 200;
+        Result made;
+        QString error;
+        QVERIFY2(makeSample(s, options, dir.path(), &made, &error), qPrintable(error));
+        const Calibrated c = calibrate(made, readTruth(made.truthPath), 0.5);
+        QVERIFY(c.ok);
+        ScanRecord r;
+        const QFileInfo scan(made.scanPath), sca(made.transcriptionPath);
+        r.ImgFile = scan.fileName();
+        r.ImgFileDir = scan.absolutePath() + QLatin1Char('/');
+        r.SCAFile = sca.fileName();
+        r.SCAFileDir = sca.absolutePath() + QLatin1Char('/');
+        r.NumColumns = c.layout.NumColumns;
+        r.ScanType = c.layout.ScanType;
+        r.RecNo = c.model->LineCount;
+        r.LastChecked = QStringLiteral("18 Dec 2026 10:00");
+        for (int k = 1; k <= 6; ++k) {
+            const bool used = k <= c.layout.NumColumns;
+            r.Top[k] = used ? c.calib.ColTop[k] : -1;
+            r.Left[k] = used ? c.calib.ColLeft[k] : -1;
+            r.First[k] = used ? c.calib.ColFirst[k] : -1;
+        }
+        r.LineIncrTop = c.calib.LineIncrTop;
+        r.LineIncrLeft = c.calib.LineIncrLeft;
+        r.FrameFontSize = 10;
+        r.BoxPerCent = 0.3f;
+        r.Scale = 50;
+        const QString settings = dir.filePath(QStringLiteral("s.ini"));
+        {
+            SettingsStore store(settings);
+            History history;
+            const SaveResult saved = SaveDefaults(store, false, GlobalSettings{}, QStringLiteral("0.1.0"),
+                                                  made.scanPath, r, history);
+            QVERIFY2(saved.wrote && saved.error.isEmpty(), qPrintable(saved.error));
+            QVERIFY(store.sync(error));
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const int status = CheckCommand::run({made.transcriptionPath}, out, err, CheckCommand::PdfOutput{},
+                                             CheckCommand::ScanInput{made.scanPath, settings});
+        QVERIFY2(outText.contains(QStringLiteral("the calibration remembered for this scan")),
+                 qPrintable(outText));
+        const QList<TypingError> errors = readErrors(made.errorsPath);
+        QVERIFY(!errors.isEmpty());
+        for (const TypingError &e : errors)
+            QVERIFY2(outText.contains(QStringLiteral("typed \"%1\"").arg(e.typed)), qPrintable(e.typed));
+        QCOMPARE(status, int(CheckCommand::Findings));
+    }
+};
+
+QTEST_MAIN(TestPageReading)
+#include "tst_pagereading.moc"
