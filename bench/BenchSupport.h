@@ -18,6 +18,16 @@
 
 namespace Bench {
 
+// BENCH_QUICK=1: a small page and few rounds, for running the benchmarks under a sanitizer rather
+// than for their figures.
+inline bool quick() {
+    static const bool on = qEnvironmentVariableIsSet("BENCH_QUICK");
+    return on;
+}
+inline int rounds(int full, int few) {
+    return quick() ? few : full;
+}
+
 // One figure as `name: value (goal ≤ g)`, written at once.
 inline void figure(const QByteArray &name, double value, double goal) {
     std::printf("%s: %.3f (goal \u2264 %g)\n", name.constData(), value, goal);

@@ -1,6 +1,7 @@
 // Speed of the line finder on a page-sized grey scan (10000 x 14000 pixels, 140 megapixels), as a
 // ratio to a bare read of the same file measured in the same run, on one core.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_linefinder
+// BENCH_QUICK=1: a quarter of the page's width and height, once.
 #include "BenchSupport.h"
 #include "pagelines/LineFinder.h"
 
@@ -21,7 +22,7 @@ namespace {
 using Bench::figure;
 using Bench::median;
 
-constexpr int ScanW = 10000, ScanH = 14000;
+const int ScanW = Bench::quick() ? 2500 : 10000, ScanH = Bench::quick() ? 3500 : 14000;
 
 // Three columns of printed lines, 150 pixels apart, turned by half a degree, on mottled paper.
 QImage makeScan() {
@@ -60,7 +61,7 @@ int main(int argc, char **argv) {
 
     std::vector<double> reads, finds;
     PageLines::Found found;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Bench::rounds(3, 1); ++i) {
         QElapsedTimer t;
         t.start();
         const QImage image = QImageReader(jpeg).read();
@@ -70,9 +71,9 @@ int main(int argc, char **argv) {
         finds.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf(
-        "bare read of the 140 MP JPEG: %.0f ms; finder: %.0f ms (%d columns, skew %.2f, pitch %.1f, %s)\n",
-        median(reads), median(finds), int(found.columns.size()), found.skewDegrees, found.pitch,
-        found.confident() ? "confident" : "not confident");
+        "bare read of the %.0f MP JPEG: %.0f ms; finder: %.0f ms (%d columns, skew %.2f, pitch %.1f, %s)\n",
+        ScanW * double(ScanH) / 1e6, median(reads), median(finds), int(found.columns.size()),
+        found.skewDegrees, found.pitch, found.confident() ? "confident" : "not confident");
     // The goal is one second on one core, said as a multiple of this machine's bare read.
     figure("finder_over_bare_read", median(finds) / median(reads),
            std::round(1000.0 / median(reads) * 100) / 100);

@@ -7,7 +7,8 @@
 // share of the time from opening the files to that first frame.
 // Runs on the offscreen platform (a 1920 x 1080 screen) with the settings in test mode:
 //   build/bench/bench_mainwindow
-// BENCH_STEPS=1 prints every timed action to stderr.
+// BENCH_STEPS=1 prints every timed action to stderr; BENCH_QUICK=1 makes the sample's own page
+// at 300 dots an inch and times a few actions of each kind.
 #include "BenchSupport.h"
 #include "SamplePages.h"
 
@@ -83,7 +84,8 @@ SamplePages::Sample benchSample() {
     SamplePages::Sample s = SamplePages::sampleNamed(QStringLiteral("1866B3-0244"));
     s.base = QStringLiteral("1866B3-0999");
     s.format = SamplePages::Format::Jpeg;
-    s.style.pitchPt = 2.235; // 332 lines a column: 999 lines of transcription, the most it may have
+    if (!Bench::quick()) // the quick page keeps the sample's own print, which the finder reads at 300 dpi
+        s.style.pitchPt = 2.235; // 332 lines a column: 999 lines of transcription, the most it may have
     s.faultOutOfOrder = false;
     s.faultQuery.clear();
     return s;
@@ -240,7 +242,7 @@ int main(int argc, char **argv) {
     QElapsedTimer total;
     total.start();
     SamplePages::Options options;
-    options.dpi = 1200;
+    options.dpi = Bench::rounds(1200, 300);
     SamplePages::Result made;
     QString error;
     if (!SamplePages::makeSample(benchSample(), options, dir.path(), &made, &error)) {
@@ -324,7 +326,7 @@ int main(int argc, char **argv) {
         plain.show();
         QCoreApplication::processEvents();
         std::vector<double> t;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < Bench::rounds(60, 5); ++i) {
             QElapsedTimer timer;
             timer.start();
             plain.repaint();
@@ -336,7 +338,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "the main window is not active again\n");
         r.settle();
         std::vector<double> same;
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < Bench::rounds(60, 5); ++i)
             same.push_back(r.toFrame([&] { r.view->viewport()->update(); }));
         std::fprintf(stderr, "bare blit %.2f ms; the view's unchanged repaint p50 %.2f ms, p99 %.2f ms\n",
                      blitMs, percentile(same, 50), percentile(same, 99));
@@ -386,23 +388,23 @@ int main(int argc, char **argv) {
             };
 
             Timings enter, down, pageDown, zoom, rotate;
-            for (int i = 0; i < 80; ++i)
+            for (int i = 0; i < Bench::rounds(80, 8); ++i)
                 timed("enter", enter, [&] { r.key(Qt::Key_Return); });
-            for (int i = 0; i < 40; ++i)
+            for (int i = 0; i < Bench::rounds(40, 4); ++i)
                 timed("down", down, [&] { r.key(Qt::Key_Down); });
-            for (int round = 0; round < 10; ++round) {
+            for (int round = 0; round < Bench::rounds(10, 2); ++round) {
                 r.key(Qt::Key_Home);
                 r.settle();
                 for (int i = 0; i < 2; ++i)
                     timed("pagedown", pageDown, [&] { r.key(Qt::Key_PageDown); });
             }
-            for (int round = 0; round < 5; ++round) {
+            for (int round = 0; round < Bench::rounds(5, 1); ++round) {
                 const int first = percent >= 800 ? Qt::Key_F12 : Qt::Key_F11;
                 const int back = first == Qt::Key_F11 ? Qt::Key_F12 : Qt::Key_F11;
                 timed("zoom", zoom, [&] { r.key(first); });
                 timed("zoom", zoom, [&] { r.key(back); });
             }
-            for (int round = 0; round < 5; ++round) {
+            for (int round = 0; round < Bench::rounds(5, 1); ++round) {
                 timed("rotate", rotate, [&] { click(rotateLeft); });
                 timed("rotate", rotate, [&] { click(rotateRight); });
             }
@@ -445,7 +447,7 @@ int main(int argc, char **argv) {
             t.add(r.toFrame(act));
             r.settle();
         };
-        for (int round = 0; round < 12; ++round)
+        for (int round = 0; round < Bench::rounds(12, 1); ++round)
             for (const int on : {0, 1}) {
                 if (on) {
                     timed(adjustKey, [&] { r.key(Qt::Key_F6); });
@@ -457,7 +459,7 @@ int main(int argc, char **argv) {
                 }
                 r.key(Qt::Key_Home);
                 r.settle();
-                for (int i = 0; i < 20; ++i)
+                for (int i = 0; i < Bench::rounds(20, 4); ++i)
                     timed(enter[on], [&] { r.key(Qt::Key_Return); });
                 for (int i = 0; i < 2; ++i) {
                     r.key(Qt::Key_Home);
@@ -593,7 +595,7 @@ int main(int argc, char **argv) {
             ++sent;
         });
         QEventLoop loop;
-        QTimer::singleShot(10000, &loop, [&] {
+        QTimer::singleShot(Bench::rounds(10000, 1500), &loop, [&] {
             repeat.stop();
             loop.quit();
         });

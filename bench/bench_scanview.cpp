@@ -1,6 +1,7 @@
 // Speed and memory of the scan view on a page-sized grey scan (10000 x 14000 pixels), each figure a
 // ratio against a baseline measured in the same run. Run with the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_scanview
+// BENCH_QUICK=1: a quarter of the page's width and height, and few rounds.
 #include "BenchSupport.h"
 #include "desktop/ScanView.h"
 
@@ -27,7 +28,7 @@ using Bench::median;
 using Bench::PlainWidget;
 using Bench::residentMB;
 
-constexpr int ScanW = 10000, ScanH = 14000;
+const int ScanW = Bench::quick() ? 2500 : 10000, ScanH = Bench::quick() ? 3500 : 14000;
 const QSize ViewSize(1600, 1000);
 
 // Something like a printed index page: white paper, rows of dark strokes, a little noise.
@@ -109,7 +110,7 @@ int main(int argc, char **argv) {
         const bool isJpeg = path == jpeg;
         bareReadMs(path); // warm the file cache
         std::vector<double> bare, viewed, bytes;
-        for (int round = 0; round < 7;
+        for (int round = 0; round < Bench::rounds(7, 2);
              ++round) { // the median of several: page faults make single reads vary by a third
             bare.push_back(bareReadMs(path));
             ScanView view;
@@ -138,7 +139,7 @@ int main(int argc, char **argv) {
         plain.show();
         QCoreApplication::processEvents();
         std::vector<double> t;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < Bench::rounds(40, 5); ++i) {
             QElapsedTimer timer;
             timer.start();
             plain.repaint();
@@ -167,7 +168,7 @@ int main(int argc, char **argv) {
             const int viewH = view.viewport()->height();
             int boxY = 60;
             std::vector<double> t;
-            for (int step = 0; step < 80; ++step) {
+            for (int step = 0; step < Bench::rounds(80, 8); ++step) {
                 QElapsedTimer timer;
                 timer.start();
                 boxY += lineStep;
@@ -207,7 +208,7 @@ int main(int argc, char **argv) {
         settle(view);
         std::vector<double> t;
         double angle = 0;
-        for (int step = 0; step < 10; ++step) {
+        for (int step = 0; step < Bench::rounds(10, 3); ++step) {
             bool painted = false;
             const auto c = QObject::connect(&view, &ScanView::Painted, [&] { painted = true; });
             QElapsedTimer timer;

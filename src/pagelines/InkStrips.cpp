@@ -1,12 +1,12 @@
 #include "pagelines/InkStrips.h"
 
+#include "threads/ShareOut.h"
+
 #include <QImage>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 namespace PageLines {
 
@@ -39,9 +39,7 @@ Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
     const int strideX = std::max(1, bg.tileW / 4);
     const int strideY = std::max(1, bg.tileW * bg.tileH / (strideX * Samples));
     std::vector<float> raw(size_t(bg.cols) * size_t(bg.rows), 0.f);
-    std::vector<int> tileRows(size_t(bg.rows));
-    std::iota(tileRows.begin(), tileRows.end(), 0);
-    QtConcurrent::blockingMap(tileRows, [&](int ty) {
+    ShareOut::each(bg.rows, [&](int ty) {
         std::vector<std::uint8_t> v;
         for (int tx = 0; tx < bg.cols; ++tx) {
             v.clear();
@@ -141,9 +139,7 @@ float inkRatio(std::vector<float> &ratios, float clear) {
 // the shadow of a fold or the edge of a scanner's border. Letters of a line end above the next.
 void clearUprights(Strips *s) {
     const int tall = std::max(8, s->rows / 40);
-    std::vector<int> strips(size_t(s->blocks));
-    std::iota(strips.begin(), strips.end(), 0);
-    QtConcurrent::blockingMap(strips, [s, tall](int b) {
+    ShareOut::each(s->blocks, [s, tall](int b) {
         int start = 0;
         for (int y = 0; y <= s->rows; ++y) {
             if (y < s->rows && s->at(y, b) > 0)
@@ -163,9 +159,7 @@ QImage boxMean(const QImage &grey, int r) {
     QImage across(w, h, QImage::Format_Grayscale8), out(w, h, QImage::Format_Grayscale8);
     uchar *acrossBits = across.bits(), *outBits = out.bits();
     const qsizetype stride = across.bytesPerLine(), outStride = out.bytesPerLine();
-    std::vector<int> rows(static_cast<size_t>(h));
-    std::iota(rows.begin(), rows.end(), 0);
-    QtConcurrent::blockingMap(rows, [&](int y) {
+    ShareOut::each(h, [&](int y) {
         const uchar *in = grey.constScanLine(y);
         uchar *o = acrossBits + y * stride;
         int sum = 0;
@@ -176,9 +170,7 @@ QImage boxMean(const QImage &grey, int r) {
             sum += in[std::min(w - 1, x + r + 1)] - in[std::max(0, x - r)];
         }
     });
-    std::vector<int> cols(size_t((w + 63) / 64));
-    std::iota(cols.begin(), cols.end(), 0);
-    QtConcurrent::blockingMap(cols, [&](int c) {
+    ShareOut::each((w + 63) / 64, [&](int c) {
         const int x0 = c * 64, x1 = std::min(w, x0 + 64);
         std::vector<int> sum(size_t(x1 - x0), 0);
         auto row = [&](int y) { return acrossBits + std::clamp(y, 0, h - 1) * stride; };
@@ -241,9 +233,7 @@ Strips countInk(const QImage &picture, int blocks) {
     const int step = w > 4000 ? 2 : 1;
     const int rowStep = h > 8000 ? 2 : 1;
     constexpr int Band = 64;
-    std::vector<int> bands(size_t((h + Band - 1) / Band));
-    std::iota(bands.begin(), bands.end(), 0);
-    QtConcurrent::blockingMap(bands, [&](int band) {
+    ShareOut::each((h + Band - 1) / Band, [&](int band) {
         std::vector<std::uint8_t> limit(static_cast<size_t>(blocks));
         for (int y = band * Band; y < std::min(h, (band + 1) * Band); ++y) {
             if (y % rowStep != 0) { // the row above stands for it

@@ -2,8 +2,9 @@
 
 #include "pagelines/InkStrips.h"
 
+#include "threads/ShareOut.h"
+
 #include <QImage>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -89,7 +90,7 @@ double findSkew(const Strips &s) {
     const Groups coarseGroups = groupStrips(s, 24, binRows), fineGroups = groupStrips(s, 48);
     // The angles are tried on every thread the machine has.
     auto scoresOf = [&](const Groups &g, const std::vector<double> &angles) {
-        return QtConcurrent::blockingMapped<std::vector<double>>(
+        return ShareOut::mapped(
             angles, [&](double a) { return levelScore(g, width, std::max(1, binRows / g.together), a); });
     };
     std::vector<double> angles;
@@ -122,9 +123,7 @@ Strips level(const Strips &s, double degrees, int width) {
     d.ink.assign(s.ink.size(), 0);
     const double a = degrees * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
     const double xc = width / 2.0, yc = s.rows / 2.0;
-    std::vector<int> rows(size_t(d.rows));
-    std::iota(rows.begin(), rows.end(), 0);
-    QtConcurrent::blockingMap(rows, [&](int v) {
+    ShareOut::each(d.rows, [&](int v) {
         for (int u = 0; u < d.blocks; ++u) {
             const double uc = (u + 0.5) * d.blockWidth - xc, vc = v - yc;
             const double x = xc + uc * c - vc * sn, y = yc + uc * sn + vc * c;
@@ -786,17 +785,18 @@ Reading read(const QImage &image) {
         const Strips d = level(pages == 1 ? one : two, r.skewDegrees, grey.width());
         std::vector<double> starts, gapStarts;
         wordStarts(d, &starts, &gapStarts);
-        QList<Found> layouts;
+        std::vector<Found> layouts;
         for (int perPage = 1; perPage <= 3; ++perPage) {
             Found f;
             f.size = r.size;
             f.skewDegrees = r.skewDegrees;
             f.pages = pages;
             f.perPage = perPage;
-            layouts << f;
+            layouts.push_back(f);
         }
-        r.layouts << QtConcurrent::blockingMapped<QList<Found>>(
-            layouts, [&](const Found &f) { return gridOf(d, starts, gapStarts, f); });
+        for (Found &f :
+             ShareOut::mapped(layouts, [&](const Found &f) { return gridOf(d, starts, gapStarts, f); }))
+            r.layouts << std::move(f);
     }
     return r;
 }

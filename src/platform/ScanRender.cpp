@@ -1,6 +1,7 @@
 #include "platform/ScanRender.h"
 
-#include <QSemaphore>
+#include "threads/ShareOut.h"
+
 #include <QThread>
 #include <QThreadPool>
 #include <QtMath>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -30,11 +30,10 @@ constexpr qint64 Half = One / 2;
 // to pay for them: a helper for each WorkPerThread of work (a sample drawn is one), and no more
 // threads than there are cores, since waking a thread costs about as much as a tenth of a
 // millisecond of work. The calling thread takes bands too, and waits for the bands to be done rather
-// than for its helpers: one that the system runs late finds nothing left and touches nothing of the
-// caller's, so a frame does not wait for a thread that has yet to be given a core (nor a job on a
-// pool thread, sharing its rows over the same pool, for a thread that it occupies itself). While
-// hold is above 0 (a frame is being painted) no further band is begun; a job that can be held has a
-// band a row, so that it gives way within a row.
+// than for its helpers (ShareOut), so a frame does not wait for a thread that has yet to be given a
+// core (nor a job on a pool thread, sharing its rows over the same pool, for a thread that it
+// occupies itself). While hold is above 0 (a frame is being painted) no further band is begun; a job
+// that can be held has a band a row, so that it gives way within a row.
 constexpr qint64 WorkPerThread = 131072;
 template <typename Body>
 void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 workPerRow, Body body) {
@@ -45,26 +44,14 @@ void forRows(QThreadPool *pool, const std::atomic<int> *hold, int rows, qint64 w
         body(0, rows);
         return;
     }
-    if (!pool)
-        pool = QThreadPool::globalInstance();
-    struct Shared {
-        std::atomic<int> next{0};
-        QSemaphore done;
-    };
-    const auto shared = std::make_shared<Shared>();
-    const auto work = [shared, bands, rows, hold, &body] {
-        for (int i = shared->next.fetch_add(1); i < bands; i = shared->next.fetch_add(1)) {
+    ShareOut::each(
+        bands,
+        [&](int i) {
             while (hold && hold->load(std::memory_order_relaxed) > 0)
                 QThread::usleep(200);
             body(int(qint64(rows) * i / bands), int(qint64(rows) * (i + 1) / bands));
-            shared->done.release();
-        }
-    };
-    for (int helpers = 0; helpers < threads - 1 && shared->next.load() < bands; ++helpers)
-        if (!pool->tryStart(work))
-            break;
-    work();
-    shared->done.acquire(bands);
+        },
+        threads, pool);
 }
 
 struct Row {

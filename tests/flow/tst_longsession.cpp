@@ -74,30 +74,39 @@ void TestLongSession::memoryStaysLevel() {
             QCoreApplication::processEvents();
         }
     };
-    // Once round everything first, so that caches the view keeps for a scan are all there.
+    const auto turnAbout = [&r] {
+        for (int k = 0; k < 100; ++k) {
+            r.click(k % 2 ? "RotateRight" : "RotateLeft");
+            QCoreApplication::processEvents();
+        }
+    };
+    // Memory is read with the view idle: copies being made in the background come and go.
+    const auto idleMB = [&r] {
+        const bool idle = QTest::qWaitFor([&r] { return !r.window()->view()->isBusy(); }, 10000);
+        QCoreApplication::processEvents();
+        return idle ? residentMB() : -1;
+    };
+    // Once round everything first, so that the caches the view, Qt and the heap keep are all there.
     step(2000);
     zoomAll();
-    QCoreApplication::processEvents();
-    const double start = residentMB();
+    turnAbout();
+    const double start = idleMB();
     QVERIFY(start > 0);
 
     step(100000);
-    const double afterSteps = residentMB();
+    const double afterSteps = idleMB();
     zoomAll();
-    const double afterZoom = residentMB();
-    for (int k = 0; k < 100; ++k) {
-        r.click(k % 2 ? "RotateRight" : "RotateLeft");
-        QCoreApplication::processEvents();
-    }
-    QTRY_VERIFY(!r.window()->view()->isBusy());
-    QCoreApplication::processEvents();
-    const double end = residentMB();
+    const double afterZoom = idleMB();
+    turnAbout();
+    const double end = idleMB();
+    QVERIFY(afterSteps > 0 && afterZoom > 0 && end > 0);
     qInfo("resident memory: %.1f MB after the first round, %.1f after the steps, %.1f after the zoom, "
           "%.1f MB at the end",
           start, afterSteps, afterZoom, end);
-    // One scan's picture and copies take some tens of megabytes; a leak of a few hundred bytes a
-    // step would add tens more over the day.
-    QVERIFY2(end - start < 25, qPrintable(QStringLiteral("grew from %1 to %2 MB").arg(start).arg(end)));
+    // Measured so, six such days one after the other (600,000 steps) ended each between 0.1 and
+    // 1.2 MB above the first round, with no trend: the heap's and Qt's caches come and go. A leak
+    // of 50 bytes a step would add 5 MB over the day.
+    QVERIFY2(end - start < 5, qPrintable(QStringLiteral("grew from %1 to %2 MB").arg(start).arg(end)));
 }
 
 QTEST_MAIN(TestLongSession)

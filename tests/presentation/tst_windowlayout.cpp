@@ -132,7 +132,6 @@ void TestWindowLayout::leastWindowInTheRoom() {
 void TestWindowLayout::windowKeptInsideTheArea_data() {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QRect>("fitted");
-    const QRect area(0, 0, 800, 500);
     QTest::newRow("inside") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
     QTest::newRow("wider than the screen") << QRect(9, 9, 938, 462) << QRect(0, 9, 800, 462);
     QTest::newRow("off the right and bottom") << QRect(700, 400, 300, 200) << QRect(500, 300, 300, 200);
