@@ -125,7 +125,7 @@ float inkRatio(std::vector<float> &ratios, float clear) {
     std::vector<float> dark;
     std::copy_if(ratios.begin(), ratios.end(), std::back_inserter(dark),
                  [cut = median - 4 * grain](float r) { return r < cut; });
-    const float cores = quantile(dark, 0.1);
+    const float cores = dark.empty() ? darkest : quantile(dark, 0.1);
     const float print = cores - darkest > 0.25f ? cores : darkest;
     const float t = std::min((median + print) / 2, median - 3 * grain);
     const double share = double(std::count_if(ratios.begin(), ratios.end(), [t](float r) { return r < t; })) /
