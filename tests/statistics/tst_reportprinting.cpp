@@ -194,6 +194,9 @@ void TestReportPrinting::pdfHasThePages() {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
         QSKIP("pdftotext is not installed (tools/deps.sh installs poppler-utils)");
+    // The ThreadSanitizer build cannot follow a child process (its runtime fails in clone()).
+    if (qEnvironmentVariableIsSet("SCANPROOF_NO_CHILD_PROCESSES"))
+        QSKIP("no child processes in this build");
     QProcess p;
     p.start(pdftotext, {"-layout", path, "-"});
     QVERIFY(p.waitForFinished(60000));
