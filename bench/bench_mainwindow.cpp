@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -108,8 +109,8 @@ struct Run {
     Form1 *window = nullptr;
     ScanView *view = nullptr;
     bool painted = false;
-    int noFrame = 0; // timed actions after which no frame came
-    bool readerOn = false;
+    int noFrame = 0;                   // timed actions after which no frame came
+    std::atomic<bool> readerOn{false}; // read by the reading threads as they make their readers
     FieldReaderFactory tesseract = TesseractReader::factory();
 
     explicit Run(const QString &storePath) {
