@@ -35,13 +35,14 @@ void AfterEvent(RunState &s) {
     }
     if (s.im) {
         // The column tops are where PAGE UP, PAGE DOWN and the column buttons jump to: the view may
-        // keep them ready to draw.
-        QList<QPoint> tops;
+        // keep ready to draw where it would stand after each jump.
+        QList<QPoint> jumps;
         if (s.calib.CalibStage == 0)
             for (int k = 1; k <= std::min<int>(s.layout.NumColumns, 6); ++k)
                 if (s.calib.ColTop[k] >= 0)
-                    tops.append(QPoint(s.calib.ColLeft[k], s.calib.ColTop[k]));
-        s.im->PrepareAround(tops);
+                    jumps.append(KeepInView::ScrollAfterJump(s.calib.ColTop[k], s.calib.ColLeft[k], box,
+                                                             *s.im, s.twips));
+        s.im->PrepareAround(jumps);
     }
 }
 

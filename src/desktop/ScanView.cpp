@@ -10,6 +10,7 @@
 #include <QFutureWatcher>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -19,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,6 +52,49 @@ template <typename T, typename Done> void whenReady(QObject *owner, const QFutur
         done(watcher->result());
     });
     watcher->setFuture(job);
+}
+
+// A part of the window's own pixels that a paint writes itself rather than through the painter.
+struct StraightPart {
+    QImage target; // over the device's memory
+    QRect area;    // viewport space
+};
+
+// Where the painter draws one to one into a 32-bit image (the window's backing store, as the raster
+// engine paints a widget), the part of area within each rectangle of the painter's clip, as images over
+// that memory: a grey copy widened straight into it costs a fifth of handing the painter a 32-bit frame
+// to copy, and touches no pixel outside what this paint may change. False when the painter paints
+// otherwise (a scaled screen, a pixmap, a printer).
+bool straightParts(QPainter &p, const QRect &area, std::vector<StraightPart> &parts) {
+    parts.clear();
+    QPaintEngine *engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p.hasClipping())
+        return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format f = image->format();
+    // A shared image would be copied by bits(), under the painter's feet.
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+         f != QImage::Format_ARGB32_Premultiplied) ||
+        !image->isDetached())
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    QRegion want = QRegion(area.translated(offset)) & image->rect();
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty())
+        want &= clip;
+    uchar *const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const QRect &r : want)
+        parts.push_back(StraightPart{QImage(bits + qsizetype(r.y()) * stride + qsizetype(r.x()) * 4,
+                                            r.width(), r.height(), stride, QImage::Format_RGB32),
+                                     r.translated(-offset)});
+    return true;
 }
 
 } // namespace
@@ -92,16 +137,26 @@ struct ScanView::Private {
     LookKey pendingKey;
     QRect pendingRect;
 
-    // Ready copies around the places the box may jump to (PrepareAround), display space. They are
-    // drawn from when the view lands there, before its own ready copy has caught up.
+    // Ready copies of where the view may be sent next (PrepareAround), display space. They are drawn
+    // from when the view lands there, before its own ready copy has caught up.
     struct Spare {
-        QPoint place; // display space
+        QPoint scroll; // where the view would stand: ScrollX, ScrollY
         QImage copy;
-        QRect rect;
+        QRect rect;   // what copy holds
+        QRect target; // what it holds, or is being drawn to hold
         LookKey key;
         bool pending = false;
+        quint64 id = 0; // so that a late result finds the spare it was drawn for, or none
     };
     std::vector<Spare> spares;
+    quint64 spareIds = 0;
+    // The viewport's rectangle, display space, with the view scrolled to scroll (held within range).
+    QRect viewAt(const QPoint &scroll, const QSize &port) const {
+        const QSize shown = ScanRender::displaySize(scan.image.size(), zoom);
+        const QPoint at(qBound(0, scroll.x(), qMax(0, shown.width() - port.width())),
+                        qBound(0, scroll.y(), qMax(0, shown.height() - port.height())));
+        return QRect(at, port) & QRect(QPoint(0, 0), shown);
+    }
 
     // The last frame drawn straight from a source, kept to be drawn into again.
     QImage frame;
@@ -491,17 +546,19 @@ void ScanView::ensureCache() {
               });
 }
 
-void ScanView::PrepareAround(const QList<QPoint> &placesTwips) {
-    std::vector<QPoint> places;
-    for (const QPoint &t : placesTwips)
-        places.push_back(QPoint(qRound(t.x() / d->tppX), qRound(t.y() / d->tppY)));
-    bool same = places.size() == d->spares.size();
-    for (size_t i = 0; same && i < places.size(); ++i)
-        same = d->spares[i].place == places[i];
-    if (!same) {
-        d->spares.clear(); // late results find no spare to fill and are dropped
-        for (const QPoint &p : places)
-            d->spares.push_back(Private::Spare{p, QImage(), QRect(), LookKey(), false});
+void ScanView::PrepareAround(const QList<QPoint> &scrolls) {
+    const QSize port = viewport()->size();
+    d->spares.resize(size_t(scrolls.size()));
+    for (size_t i = 0; i < d->spares.size(); ++i) {
+        Private::Spare &spare = d->spares[i];
+        const QPoint scroll = scrolls[qsizetype(i)];
+        // A spare that holds the view there already (or is being drawn to) is kept, so that a
+        // place that moves a little with each step is not drawn again each time.
+        if (spare.id != 0 && spare.target.contains(d->viewAt(scroll, port))) {
+            spare.scroll = scroll;
+            continue;
+        }
+        spare = Private::Spare{scroll, QImage(), QRect(), QRect(), LookKey(), false, ++d->spareIds};
     }
     ensureSpares();
 }
@@ -517,27 +574,30 @@ void ScanView::ensureSpares() {
     if (qint64(bounds.width()) * bounds.height() <= 3 * qint64(port.width()) * port.height())
         return;
     const LookKey key = d->key(shift);
-    for (size_t i = 0; i < d->spares.size(); ++i) {
-        Private::Spare &spare = d->spares[i];
+    for (Private::Spare &spare : d->spares) {
         if (spare.pending || spare.key == key)
             continue;
-        // Where the view stands after a jump there: the box a little below and right of its top-left.
+        // The view where it would stand, with a little room around it for a box of another size.
         const QRect target =
-            QRect(spare.place - QPoint(port.width() / 3, port.height() / 3), port * 1.4) & bounds;
+            d->viewAt(spare.scroll, port)
+                .adjusted(-port.width() / 16, -port.height() / 8, port.width() / 16, port.height() / 8) &
+            bounds;
         if (target.isEmpty())
             continue;
         spare.pending = true;
+        spare.target = target;
         ++d->jobs;
-        const QPoint place = spare.place;
+        const quint64 id = spare.id;
         whenReady(this,
                   QtConcurrent::run(&d->background, &ScanRender::render, source, shift, d->look(), target,
                                     &d->background, &d->painting),
-                  [this, key, target, place, i](QImage copy) {
+                  [this, key, target, id](QImage copy) {
                       --d->jobs;
-                      if (i < d->spares.size() && d->spares[i].place == place) {
-                          Private::Spare &s = d->spares[i];
+                      for (Private::Spare &s : d->spares) {
+                          if (s.id != id)
+                              continue;
                           s.pending = false;
-                          if (key == d->key(d->wantedShift())) {
+                          if (key == d->key(d->wantedShift()) && s.target == target) {
                               s.copy = std::move(copy); // null when it could not be drawn: not tried again
                               s.rect = target;
                               s.key = key;
@@ -583,13 +643,24 @@ void ScanView::paintEvent(QPaintEvent *event) {
             ready = &spare->copy;
             readyAt = spare->rect.topLeft();
         }
+        std::vector<StraightPart> straight;
+        const bool direct = straightParts(p, shown, straight);
         if (ready) {
             const QRect part = need.translated(-readyAt);
-            if (ready->format() == QImage::Format_Grayscale8)
+            // A grey copy is widened to the screen's pixels as it is drawn: straight into them where
+            // the painter allows it, else through a frame of the screen's own format.
+            const bool grey = ready->format() == QImage::Format_Grayscale8;
+            bool drawn = direct && grey;
+            for (size_t i = 0; drawn && i < straight.size(); ++i)
+                drawn = ScanRender::widenInto(*ready, straight[i].area.topLeft() + scroll - readyAt,
+                                              straight[i].target);
+            if (!drawn && grey) {
                 d->frame = ScanRender::copyForScreen(*ready, part, std::move(d->frame));
-            if (ready->format() == QImage::Format_Grayscale8 && !d->frame.isNull())
-                p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
-            else
+                drawn = !d->frame.isNull();
+                if (drawn)
+                    p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
+            }
+            if (!drawn)
                 p.drawImage(shown.topLeft(), *ready, part);
             d->provisional = false;
             d->fromReadyCopy = true;
@@ -602,8 +673,18 @@ void ScanView::paintEvent(QPaintEvent *event) {
             while (source.isNull() && shift > 0)
                 source = d->levelFor(--shift);
             d->provisional = shift != wanted;
-            d->frame = ScanRender::renderForScreen(source, shift, d->look(), need, std::move(d->frame));
-            p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
+            if (direct) {
+                for (StraightPart &part : straight) {
+                    const uchar *at = part.target.constBits();
+                    const QImage out = ScanRender::renderForScreen(
+                        source, shift, d->look(), part.area.translated(scroll), std::move(part.target));
+                    if (out.constBits() != at) // not drawn in place after all
+                        p.drawImage(part.area.topLeft(), out, QRect(QPoint(0, 0), part.area.size()));
+                }
+            } else {
+                d->frame = ScanRender::renderForScreen(source, shift, d->look(), need, std::move(d->frame));
+                p.drawImage(shown.topLeft(), d->frame, QRect(QPoint(0, 0), need.size()));
+            }
         }
     }
     if (d->loupeOn)

@@ -29,7 +29,7 @@ public:
     // The screen's twips per pixel, used for every twips value of the interface (15 at 96 DPI).
     void setTwipsPerPixel(double x, double y);
     void whenLoaded(QObject *context, std::function<void()> done) override;
-    void PrepareAround(const QList<QPoint> &placesTwips) override;
+    void PrepareAround(const QList<QPoint> &scrolls) override;
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
 

@@ -22,52 +22,71 @@ constexpr double NearEdge = 900;     // a scrolled-to box stands this far from t
 constexpr double TopRoom = 1800;     // ... or this far below the top, to show the lines above
 } // namespace
 
+namespace {
+// Steps 2 to 5 of keeping the box in view: the box held inside the scan (top, left) and the scroll
+// wanted (nx, ny), all twips.
+struct Kept {
+    double top, left, nx, ny;
+};
+Kept keep(double top, double left, const RecordBox &box, const ImageView &im, const Twips &twips) {
+    const double W = im.ZoomedWidth();
+    const double H = im.ZoomedHeight();
+    const double viewW = im.Width();
+    const double viewH = im.Height();
+    const double Sx = Numeric::roundEven(twips.PerPixelX * im.ScrollX());
+    const double Sy = Numeric::roundEven(twips.PerPixelY * im.ScrollY());
+    Kept k{top, left, Sx, Sy};
+
+    if (k.top < MinTop)
+        k.top = MinTop;
+    else if (H - box.Height - BottomGap < k.top)
+        k.top = round32(H - box.Height - BottomGap);
+
+    if (k.left < MinLeft)
+        k.left = MinLeft;
+    else if (W - box.Width - RightGap < k.left)
+        k.left = round32(W - box.Width - RightGap);
+
+    if (k.left < Sx || viewW - ViewEdgeRoom + Sx < box.Width + k.left) {
+        if (k.left < NearEdge)
+            k.nx = 0;
+        else if (W - (viewW - ViewEdgeRoom) < k.left)
+            k.nx = Numeric::roundEven(W - (viewW - ViewEdgeRoom));
+        else
+            k.nx = k.left - NearEdge;
+    }
+
+    if (k.top < Sy + NearEdge || viewH - ViewEdgeRoom + Sy < box.Height + k.top) {
+        if (k.top < TopRoom || viewH / 3 > k.top)
+            k.ny = 0;
+        else if (H - (viewH - ViewEdgeRoom) < k.top)
+            k.ny = Numeric::roundEven(H - (viewH - ViewEdgeRoom));
+        else if (k.top < Sy + NearEdge)
+            k.ny = k.top - TopRoom;
+        else
+            k.ny = k.top - NearEdge;
+    }
+    return k;
+}
+} // namespace
+
+QPoint ScrollAfterJump(qint32 top, qint32 left, const RecordBox &box, const ImageView &view,
+                       const Twips &twips) {
+    const Kept k = keep(top, left, box, view, twips);
+    return QPoint(round32(k.nx / twips.PerPixelX), round32(k.ny / twips.PerPixelY));
+}
+
 void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view,
                         const Twips &twips) {
     ImageView *im = &view;
-    const double W = im->ZoomedWidth();
-    const double H = im->ZoomedHeight();
-    const double viewW = im->Width();
-    const double viewH = im->Height();
     const int oldX = im->ScrollX();
     const int oldY = im->ScrollY();
     const double Sx = Numeric::roundEven(twips.PerPixelX * oldX);
     const double Sy = Numeric::roundEven(twips.PerPixelY * oldY);
-    double Nx = Sx;
-    double Ny = Sy;
-
-    if (c.PosnTop < MinTop)
-        c.PosnTop = static_cast<qint32>(MinTop);
-    else if (H - box.Height - BottomGap < c.PosnTop)
-        c.PosnTop = round32(H - box.Height - BottomGap);
-
-    if (c.PosnLeft < MinLeft)
-        c.PosnLeft = static_cast<qint32>(MinLeft);
-    else if (W - box.Width - RightGap < c.PosnLeft)
-        c.PosnLeft = round32(W - box.Width - RightGap);
-
-    const double top = c.PosnTop;
-    const double left = c.PosnLeft;
-
-    if (left < Sx || viewW - ViewEdgeRoom + Sx < box.Width + left) {
-        if (left < NearEdge)
-            Nx = 0;
-        else if (W - (viewW - ViewEdgeRoom) < left)
-            Nx = Numeric::roundEven(W - (viewW - ViewEdgeRoom));
-        else
-            Nx = left - NearEdge;
-    }
-
-    if (top < Sy + NearEdge || viewH - ViewEdgeRoom + Sy < box.Height + top) {
-        if (top < TopRoom || viewH / 3 > top)
-            Ny = 0;
-        else if (H - (viewH - ViewEdgeRoom) < top)
-            Ny = Numeric::roundEven(H - (viewH - ViewEdgeRoom));
-        else if (top < Sy + NearEdge)
-            Ny = top - TopRoom;
-        else
-            Ny = top - NearEdge;
-    }
+    const Kept k = keep(c.PosnTop, c.PosnLeft, box, view, twips);
+    c.PosnTop = static_cast<qint32>(k.top);
+    c.PosnLeft = static_cast<qint32>(k.left);
+    const double Nx = k.nx, Ny = k.ny;
 
     if (Nx != Sx || Ny != Sy) {
         c.OwnScroll = true;

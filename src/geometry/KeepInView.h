@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 struct Calibration;
 struct FormModel;
 struct RecordBox;
@@ -8,6 +10,12 @@ class ImageView;
 
 // Keeps the record box on the scan and in sight, and the pause after a scroll made by the user.
 namespace KeepInView {
+
+// Where EnsureFrameVisible would scroll the view (ScrollX, ScrollY, pixels) for the box at top, left
+// (twips on the zoomed scan, before it is held inside the scan), the view standing where it stands now;
+// nothing is changed. A jump there is drawn at once when the view has that place ready.
+QPoint ScrollAfterJump(qint32 top, qint32 left, const RecordBox &box, const ImageView &view,
+                       const Twips &twips);
 
 // Holds PosnTop/PosnLeft inside the zoomed scan, scrolls the view when the box comes near or past
 // an edge of it, places Frame1 on the client area (box.Left/Top) and ends a pause.

@@ -65,7 +65,8 @@ public:
     virtual void SetSmoothing(bool on) = 0;
     virtual void SetMagnifier(bool on) = 0;
 
-    // Places on the zoomed scan (twips) that the box may jump to next, such as the tops of the
-    // columns: a view may keep them ready to draw, so that the jump costs no more than a step.
-    virtual void PrepareAround(const QList<QPoint> &placesTwips) { (void)placesTwips; }
+    // Scroll positions (ScrollX, ScrollY, pixels) that the view may be sent to next, such as where it
+    // stands after a jump to a column's top: a view may keep them ready to draw, so that the jump costs
+    // no more than a step.
+    virtual void PrepareAround(const QList<QPoint> &scrolls) { (void)scrolls; }
 };

@@ -685,4 +685,19 @@ QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame, QThrea
     return frame;
 }
 
+bool widenInto(const QImage &copy, const QPoint &from, QImage &target) {
+    const QImage::Format f = target.format();
+    if (copy.format() != QImage::Format_Grayscale8 || target.isNull() ||
+        (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+         f != QImage::Format_ARGB32_Premultiplied) ||
+        !copy.rect().contains(QRect(from, target.size())))
+        return false;
+    uchar *const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = 0; y < target.height(); ++y)
+        widenGrey(copy.constScanLine(from.y() + y) + from.x(),
+                  reinterpret_cast<quint32 *>(bits + qsizetype(y) * stride), target.width());
+    return true;
+}
+
 } // namespace ScanRender

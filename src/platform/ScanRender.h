@@ -68,5 +68,10 @@ QImage renderForScreen(const QImage &level, int shift, const Look &look, const Q
 // own, so a grey ready copy is drawn through this. Null when copy is not grey or part not inside it.
 QImage copyForScreen(const QImage &copy, const QRect &part, QImage frame = QImage(),
                      QThreadPool *pool = nullptr);
+// The grey copy's pixels from `from` on widened into the whole of target (32-bit: RGB32 or ARGB32, plain
+// or premultiplied, which hold an opaque grey alike), on the calling thread alone: so little work a
+// pixel that a frame would only wait for helpers. False, and target untouched, when copy is not grey,
+// target is not 32-bit or copy does not reach over the whole of it.
+bool widenInto(const QImage &copy, const QPoint &from, QImage &target);
 
 } // namespace ScanRender

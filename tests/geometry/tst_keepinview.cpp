@@ -89,6 +89,9 @@ void TestKeepInView::placeAndScroll() {
     f.s.box.Height = boxHeight;
     f.s.calib.PosnTop = posnTop;
     f.s.calib.PosnLeft = posnLeft;
+    // Told beforehand, for a view to keep ready: the scroll the placement is about to make.
+    const QPoint foretold = KeepInView::ScrollAfterJump(posnTop, posnLeft, f.s.box, f.view, f.s.twips);
+    QCOMPARE(f.view.setScrollCalls, 0);
     EnsureFrameVisible(f.s);
 
     QCOMPARE(f.s.calib.PosnTop, top);
@@ -97,6 +100,9 @@ void TestKeepInView::placeAndScroll() {
     QCOMPARE(f.view.ScrollY(), newScrollY);
     QCOMPARE(f.view.scrolledEvents, events);
     QCOMPARE(f.view.setScrollCalls, events);
+    GeometryFixture same(imageWidth, imageHeight);
+    same.view.SetScroll(foretold.x(), foretold.y());
+    QCOMPARE(QPoint(same.view.ScrollX(), same.view.ScrollY()), QPoint(newScrollX, newScrollY));
     // The box is placed from the offsets the view actually holds.
     QCOMPARE(f.s.box.Top, f.view.Top() + top - 15 * newScrollY);
     QCOMPARE(f.s.box.Left, f.view.Left() + left - 15 * newScrollX);

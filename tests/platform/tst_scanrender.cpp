@@ -231,6 +231,29 @@ void TestScanRender::screenFramesAreTheSamePixels() {
              grey.copy(part).convertToFormat(QImage::Format_RGB32));
     QVERIFY(ScanRender::copyForScreen(grey, part.translated(200, 0)).isNull()); // not inside the copy
     QVERIFY(ScanRender::copyForScreen(frame, QRect(0, 0, 10, 10)).isNull());    // not grey
+
+    // Widened straight into the screen's own pixels, of any 32-bit kind, as the same greys.
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage screen(part.size() + QSize(9, 5), format);
+        screen.fill(Qt::red);
+        QImage into(screen.bits() + 2 * screen.bytesPerLine() + 3 * 4, part.width(), part.height(),
+                    screen.bytesPerLine(), format);
+        QVERIFY(ScanRender::widenInto(grey, part.topLeft(), into));
+        QCOMPARE(screen.copy(QRect(QPoint(3, 2), part.size())).convertToFormat(QImage::Format_RGB32),
+                 grey.copy(part).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(screen.pixel(2, 2), QColor(Qt::red).rgb()); // nothing outside
+        QCOMPARE(screen.pixel(3, 1), QColor(Qt::red).rgb());
+        QCOMPARE(screen.pixel(3 + part.width(), 2), QColor(Qt::red).rgb());
+    }
+    QImage small(10, 10, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QImage before = small;
+    QVERIFY(!ScanRender::widenInto(grey, QPoint(grey.width() - 5, 0), small)); // not inside the copy
+    QVERIFY(!ScanRender::widenInto(frame, QPoint(0, 0), small));               // not grey
+    QImage narrow(10, 10, QImage::Format_RGB16);
+    QVERIFY(!ScanRender::widenInto(grey, QPoint(0, 0), narrow)); // not 32-bit
+    QCOMPARE(small, before);
 }
 
 void TestScanRender::copiesOfOnePassAreTheBoxAverages_data() {

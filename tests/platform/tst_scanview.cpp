@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -192,6 +194,73 @@ private slots:
         QCOMPARE(view.FileName(), path);
     }
 
+    void paintedStraightIntoTheScreenAsThroughThePainter_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("RGB32, from the ready copy") << int(QImage::Format_RGB32) << true;
+        QTest::newRow("premultiplied ARGB32, from the ready copy")
+            << int(QImage::Format_ARGB32_Premultiplied) << true;
+        QTest::newRow("RGB32, drawn afresh") << int(QImage::Format_RGB32) << false;
+        QTest::newRow("ARGB32, drawn afresh") << int(QImage::Format_ARGB32) << false;
+    }
+    void paintedStraightIntoTheScreenAsThroughThePainter() {
+        // Painting into a 32-bit image (as into the window's backing store) writes the greys there
+        // itself: the same pixels as a pixmap painted through the painter, and only inside the region
+        // being painted.
+        QFETCH(int, format);
+        QFETCH(bool, ready);
+        QImage picture(600, 800, QImage::Format_Grayscale8);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.scanLine(y)[x] = uchar((x * 7 + y * 13 + (x * y) % 31) % 256);
+        ScanView view;
+        showWith(view, write("straight.tif", picture, "tiff"), QSize(200, 150));
+        view.SetZoom(3);
+        view.SetRotation(0.4);
+        view.SetScroll(700, 900);
+        // Through the painter: recorded as drawing commands, then played into an image.
+        const auto throughPainter = [&] {
+            QPicture recorded;
+            QPainter p(&recorded);
+            view.viewport()->render(&p);
+            p.end();
+            QImage out(view.viewport()->size(), QImage::Format_RGB32);
+            out.fill(Qt::red);
+            QPainter onto(&out);
+            recorded.play(&onto);
+            return out;
+        };
+        QImage through = throughPainter();
+        if (ready)
+            QTRY_VERIFY_WITH_TIMEOUT((through = throughPainter(), view.drewFromReadyCopy() && !view.isBusy()),
+                                     10000);
+        QCOMPARE(view.drewFromReadyCopy(), ready);
+        QCOMPARE(through, shown(view));
+
+        QWidget *port = view.viewport();
+        QImage screen(port->size() + QSize(20, 10), QImage::Format(format));
+        screen.fill(Qt::red);
+        port->render(&screen, QPoint(20, 10)); // the whole viewport, placed as in a window
+        QCOMPARE(view.drewFromReadyCopy(), ready);
+        QCOMPARE(screen.copy(QRect(QPoint(20, 10), port->size())).convertToFormat(QImage::Format_RGB32),
+                 through.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(screen.pixel(19, 10), QColor(Qt::red).rgb());
+
+        // Two rectangles of it (placed with their bounding rectangle's corner at the target's): nothing
+        // else is written.
+        screen.fill(Qt::red);
+        const QRegion part = QRegion(10, 5, 60, 40) + QRegion(90, 70, 50, 60);
+        const QPoint corner = part.boundingRect().topLeft();
+        port->render(&screen, QPoint(0, 0), part);
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                const QPoint at = QPoint(x, y) + corner;
+                const QRgb expected = part.contains(at) ? through.pixel(at) : QColor(Qt::red).rgb();
+                if (screen.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
+    }
+
     void spareCopyDrawsAsTheViewDoes() {
         // A column top kept ready: the frame after the jump there is drawn from that copy at once,
         // and it is the very frame the view draws there once it has settled.
@@ -207,8 +276,8 @@ private slots:
             v->SetRotation(0.4);
             QVERIFY(settle(*v));
         }
-        const QPoint place(1800, 2600); // display pixels; the view stands at 15 twips a pixel
-        ready.PrepareAround({place * 15});
+        const QPoint place(1800, 2600); // display pixels
+        ready.PrepareAround({place - QPoint(50, 40)});
         QVERIFY(settle(ready));
         for (ScanView *v : {&ready, &plain})
             v->SetScroll(place.x() - 50, place.y() - 40);
@@ -237,7 +306,7 @@ private slots:
             QVERIFY(settle(*v));
         }
         const QPoint place(1800, 2600);
-        ready.PrepareAround({place * 15});
+        ready.PrepareAround({place - QPoint(50, 40)});
         QVERIFY(settle(ready));
         const QImage before = shown(ready);
         QVERIFY(ready.drewFromReadyCopy());
