@@ -1,5 +1,7 @@
 #include "desktop/ScanView.h"
 
+#include "desktop/PiecedScrollBar.h"
+
 #include "platform/ScanLoader.h"
 #include "platform/ScanRender.h"
 
@@ -218,6 +220,9 @@ ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private
     viewport()->setAcceptDrops(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
+    // The bars move with nearly every jump of the box: drawn from their pieces, they cost little.
+    setHorizontalScrollBar(new PiecedScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new PiecedScrollBar(Qt::Vertical, this));
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (d->scrollGuard == 0)
