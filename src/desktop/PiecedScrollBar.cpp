@@ -44,7 +44,7 @@ void PiecedScrollBar::makePieces() {
     for (const Pieces &p : pieces_)
         if (p.look == look)
             return;
-    Pieces made{look, false, QImage(), QImage(), QRect()};
+    Pieces made{look, false, QImage(), QImage(), QRect(), QImage(), QImage()};
     // Three places of the slider well inside the range: the pieces from the first, tried at the others.
     const qint64 span = qint64(opt.maximum) - opt.minimum;
     const int a = int(opt.minimum + span / 5), b = int(opt.minimum + span / 2),
@@ -83,6 +83,18 @@ void PiecedScrollBar::makePieces() {
     }
     if (!made.usable)
         made.groove = made.whole = QImage(); // remembered only as a look not to try again
+    // Drawn whole at the ends: in the screen's format when opaque, as they stand otherwise.
+    const auto forScreen = [](QImage img) {
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return QImage();
+        }
+        return img.convertToFormat(QImage::Format_RGB32);
+    };
+    made.first = forScreen(drawn(opt, opt.minimum, QStyle::SC_All));
+    made.last = forScreen(drawn(opt, opt.maximum, QStyle::SC_All));
     pieces_.push_front(std::move(made));
     if (pieces_.size() > KeptLooks)
         pieces_.pop_back();
@@ -103,7 +115,12 @@ void PiecedScrollBar::paintEvent(QPaintEvent *event) {
         style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, this);
     const bool inside =
         opt.sliderPosition > opt.minimum && opt.sliderPosition < opt.maximum && groove.contains(piece);
-    fromPieces_ = ready && ready->usable && inside && piece.size() == ready->sliderRect.size();
+    const QImage *end = !ready                              ? nullptr
+                        : opt.sliderPosition == opt.minimum ? &ready->first
+                        : opt.sliderPosition == opt.maximum ? &ready->last
+                                                            : nullptr;
+    const bool pieced = ready && ready->usable && inside && piece.size() == ready->sliderRect.size();
+    fromPieces_ = pieced || (end && !end->isNull());
     if (!fromPieces_) {
         QScrollBar::paintEvent(event);
         // Made once the frame is out, not while the user waits for it.
@@ -114,6 +131,10 @@ void PiecedScrollBar::paintEvent(QPaintEvent *event) {
         return;
     }
     QPainter p(this);
+    if (!pieced) {
+        p.drawImage(0, 0, *end);
+        return;
+    }
     p.drawImage(0, 0, ready->groove);
     p.drawImage(piece.topLeft(), ready->whole, ready->sliderRect);
 }

@@ -11,8 +11,9 @@
 // the slider on it: a style's groove can cost more than the scan's whole frame (Fusion's, a few
 // milliseconds, its antialiased lines shared out to threads). The pieces are the style's own pixels,
 // taken from whole drawings of the bar, and used only where putting them together gave back the
-// style's own drawing exactly, pixel for pixel, at two other places of the slider; otherwise, and at
-// either end of the range, the bar is drawn by the style as any other.
+// style's own drawing exactly, pixel for pixel, at two other places of the slider; otherwise the bar is
+// drawn by the style as any other. At either end of the range, where a style may draw its arrows
+// otherwise, the style's whole drawing there is kept.
 class PiecedScrollBar : public QScrollBar {
 public:
     explicit PiecedScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
@@ -42,6 +43,7 @@ private:
         QImage groove;       // the bar without its slider
         QImage whole;        // the bar with its slider at sliderRect
         QRect sliderRect;    // the slider's piece of whole
+        QImage first, last;  // the bar with its slider at the minimum, at the maximum
     };
 
     Look lookOf(const class QStyleOptionSlider &opt) const;

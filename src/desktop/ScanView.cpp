@@ -442,7 +442,8 @@ QSize ScanView::displaySize() const {
     return ScanRender::displaySize(d->scan.image.size(), d->zoom);
 }
 bool ScanView::isBusy() const {
-    return d->jobs > 0 || !d->loadComplete;
+    // A frame drawn without its ready copy has the copy's work queued behind it.
+    return d->jobs > 0 || !d->loadComplete || (d->workQueued && !d->fromReadyCopy);
 }
 
 void ScanView::lookChanged() {
@@ -492,10 +493,11 @@ void ScanView::ensureLevel() {
                     d->levels[first + i] = std::move(made[i]);
             d->dropFineLevels(d->wantedShift());
             if (!d->levelFor(d->wantedShift()).isNull()) {
+                // The frame drawn from a coarser copy is drawn again, and the ready copy begun at once
+                // rather than after that frame: the next step finds it sooner.
                 if (d->provisional)
                     viewport()->update();
-                else
-                    ensureCache();
+                ensureCache();
             }
         }
         checkIdle();

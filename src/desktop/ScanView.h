@@ -14,7 +14,8 @@
 // Loading decodes on a worker thread; LoadComplete is false until loadFinished. Painting draws only
 // the exposed part of the viewport, from a copy of the shown picture kept ready for the present zoom
 // and angle (built in the background) or, until that is ready, straight from the picture or from a
-// downscaled copy of it (those for zoomed-out views are kept once made).
+// downscaled copy of it (those for zoomed-out views are kept once made). A grey copy is widened to the
+// screen's 32-bit pixels as it is drawn, straight into the window's own where the painter allows.
 // Scrolled is raised by SetScroll (once for both offsets) and by the user's scrolling (scroll bars,
 // wheel); a zoom, a load or a resize that brings the offsets back into range does not raise it.
 class ScanView : public QAbstractScrollArea, public ImageView {
@@ -76,7 +77,8 @@ public:
     qint64 fileSize() const;        // bytes
     QSize displaySize() const;      // the zoomed picture's extent, display pixels
 
-    // True while background work for the present picture, zoom or angle is still running.
+    // True while background work for the present picture, zoom or angle is still running, or is
+    // about to start for a frame drawn without its ready copy.
     bool isBusy() const;
     // Whether the last frame came from a ready copy (the view's own, or one kept by PrepareAround)
     // rather than being drawn straight from the picture.
