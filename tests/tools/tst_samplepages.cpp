@@ -359,8 +359,9 @@ void TestSamplePages::boxSetsOutThePrint_data() {
 }
 
 // The program's record box sets out the fields of each entry of the period pages in the order the
-// page prints them, and, on the fixed-pitch pages, the third column a cell before the print's and the
-// district at the print's cell (the box's two leading spaces standing before the print's left edge).
+// page prints them; on the fixed-pitch pages the print sets the third column one cell after the
+// box's tab for it and the district at the box's tab, cells counted from the line's left edge and the
+// box's first character (its two leading spaces included), as the page reader expects.
 void TestSamplePages::boxSetsOutThePrint() {
     QFETCH(Sample, sample);
     QTemporaryDir dir;
