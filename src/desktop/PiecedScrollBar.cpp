@@ -16,7 +16,16 @@ PiecedScrollBar::PiecedScrollBar(Qt::Orientation orientation, QWidget *parent)
 PiecedScrollBar::Look PiecedScrollBar::lookOf(const QStyleOptionSlider &opt) const {
     const QRect slider =
         style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
-    return Look{size(), slider.size(), opt.state, opt.activeSubControls, palette().cacheKey(), style()};
+    Look look;
+    look.size = size();
+    look.slider = slider.size();
+    look.state = opt.state;
+    look.active = opt.activeSubControls;
+    look.direction = opt.direction;
+    look.upsideDown = opt.upsideDown;
+    look.palette = palette().cacheKey();
+    look.style = style();
+    return look;
 }
 
 QImage PiecedScrollBar::drawn(QStyleOptionSlider opt, int position, QStyle::SubControls parts) const {

@@ -30,11 +30,14 @@ private:
         QSize size, slider;
         QStyle::State state;
         QStyle::SubControls active;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool upsideDown = false;
         qint64 palette = 0;
         const QStyle *style = nullptr;
         bool operator==(const Look &o) const {
             return size == o.size && slider == o.slider && state == o.state && active == o.active &&
-                   palette == o.palette && style == o.style;
+                   direction == o.direction && upsideDown == o.upsideDown && palette == o.palette &&
+                   style == o.style;
         }
     };
     struct Pieces {

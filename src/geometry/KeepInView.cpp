@@ -20,9 +20,7 @@ constexpr double RightGap = 30;
 constexpr double ViewEdgeRoom = 300; // kept free at the view's right and bottom
 constexpr double NearEdge = 900;     // a scrolled-to box stands this far from the view's edge
 constexpr double TopRoom = 1800;     // ... or this far below the top, to show the lines above
-} // namespace
 
-namespace {
 // Steps 2 to 5 of keeping the box in view: the box held inside the scan (top, left) and the scroll
 // wanted (nx, ny), all twips.
 struct Kept {
