@@ -247,6 +247,9 @@ const Measure &measured(bool zoomedIn) {
     for (const Sample &s : variedSamples(16))
         record(QStringLiteral("varied"), describe(s), measureDrawn(QStringLiteral("varied"), s, zoomedIn),
                layoutOf(s));
+    for (const Sample &s : periodSamples())
+        record(QStringLiteral("other periods"), describe(s),
+               measureDrawn(QStringLiteral("other periods"), s, zoomedIn), layoutOf(s));
     for (const Sample &s : pageKinds())
         record(s.kind, describe(s), measureDrawn(s.kind, s, zoomedIn), layoutOf(s));
     const QStringList folders =
