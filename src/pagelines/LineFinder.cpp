@@ -677,11 +677,14 @@ int outdented(const Strips &d, int at, int lo) {
                 ++before[size_t(k - lo)]; // a start at b stands before the strips just right of it
         }
     }
+    // A heading's edge may fall in either of two strips down the page: a skew of a quarter of a
+    // degree moves it by a strip or two from the top of a column to its foot.
     int edge = at;
     for (int b = at - 1; b >= lo; --b) {
-        const int here = count[size_t(b - lo)] + (b + 1 < at ? count[size_t(b + 1 - lo)] : 0);
-        if (lines[size_t(b - lo)] >= 3 && count[size_t(b - lo)] >= 0.06 * base && here >= 0.1 * base &&
-            before[size_t(b - lo)] <= 0.02 * base)
+        const size_t k = size_t(b - lo), next = size_t(b + 1 < at ? b + 1 - lo : b - lo);
+        const int here = count[k] + (next != k ? count[next] : 0);
+        const int heads = lines[k] + (next != k ? lines[next] : 0);
+        if (heads >= 3 && count[k] >= 0.02 * base && here >= 0.1 * base && before[k] <= 0.02 * base)
             edge = b;
     }
     return edge;
