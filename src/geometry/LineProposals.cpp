@@ -173,20 +173,62 @@ PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layou
     case ScanTypes::RightPage:
         return onePage(r.layout(2 * n, 2), 1, n);
     default:
-        // A half or a third of a page: its columns hold pieces of the page's columns, which the
-        // transcription's entries cannot be laid down to check the lines found.
-        return PageLines::Found();
+        // A half or a third of a page: its columns hold pieces of the page's columns.
+        return r.layout(n, 1);
     }
 }
 
+bool isPart(const PeriodLayout &layout) {
+    switch (layout.ScanType) {
+    case ScanTypes::TopHalf:
+    case ScanTypes::BottomHalf:
+    case ScanTypes::TopThird:
+    case ScanTypes::MiddleThird:
+    case ScanTypes::BottomThird:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString topsKey(const Transcription &m, const PeriodLayout &layout) {
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(m.ScanFile, m.TransFile)
+        .arg(m.LineCount)
+        .arg(layout.ScanType)
+        .arg(layout.NumColumns);
+}
+
+bool topsWanted(const RunState &s) {
+    return isPart(s.layout) && s.calib.CalibStage >= 1 &&
+           trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()) &&
+           s.found.topsFor != topsKey(s.model, s.layout) &&
+           partRead(s.found.reading, s.layout).columns.size() == s.layout.NumColumns;
+}
+
 namespace {
+// The tops of the part's columns told for this scan and layout; null when they were not read.
+const QList<PieceTop> *topsOf(const RunState &s) {
+    if (!isPart(s.layout) || s.found.topsFor != topsKey(s.model, s.layout) ||
+        s.found.tops.size() != s.layout.NumColumns)
+        return nullptr;
+    return &s.found.tops;
+}
+
 // The gate every proposal passes: it reads the lines found, the view and the history (trusted),
-// and the transcription and layout (the entries fit).
+// and the transcription and layout: the entries fit, or on a part of a page, the scan's entries
+// start from the one told at the top of its first column.
 bool usableFrom(const RunState &s, int first) {
     if (!trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()))
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
-    return f.columns.size() == s.layout.NumColumns && entriesFit(s.model, s.layout, f, first);
+    if (f.columns.size() != s.layout.NumColumns || !f.confident())
+        return false;
+    if (isPart(s.layout)) {
+        const QList<PieceTop> *tops = topsOf(s);
+        return tops && tops->first().line >= 1 && tops->first().line == first;
+    }
+    return entriesFit(s.model, s.layout, f, first);
 }
 } // namespace
 
@@ -199,11 +241,16 @@ bool usable(const RunState &s) {
 }
 
 bool proposeFirstOfColumn1(RunState &s) {
-    const int line = s.model.CurrentLine;
-    if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
+    // On a part of a page, the entry told at the top of the first piece.
+    const QList<PieceTop> *tops = topsOf(s);
+    const int line = isPart(s.layout) ? (tops ? tops->first().line : 0) : s.model.CurrentLine;
+    if (line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1 || !usableFrom(s, line))
         return false;
+    s.model.CurrentLine = static_cast<qint16>(line);
     const PageLines::Found f = partRead(s.found.reading, s.layout);
-    place(s.calib, displayOf(s), f, 1, placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine);
+    const int gridLine = tops ? tops->first().gridLine
+                                          : placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine;
+    place(s.calib, displayOf(s), f, 1, gridLine);
     s.found.proposed = true;
     return true;
 }
@@ -233,6 +280,17 @@ bool proposeColumnTop(RunState &s, int c) {
     const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before]);
     if (n.column != before || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
+    if (isPart(s.layout)) {
+        // Each piece's top was told on its own; the one before confirmed as told.
+        const QList<PieceTop> &tops = *topsOf(s);
+        const PieceTop &top = tops[c - 1];
+        if (top.line < 1 || k.ColFirst[before] != tops[before - 1].line)
+            return false;
+        s.model.CurrentLine = static_cast<qint16>(top.line);
+        place(s.calib, d, f, c, top.gridLine);
+        s.found.proposed = true;
+        return true;
+    }
     // The columns confirmed so far restart the counts of ten; later ones are not known yet.
     std::array<std::int32_t, 7> colFirst = k.ColFirst;
     for (int j = before; j <= 6; ++j)
@@ -253,9 +311,10 @@ bool snapDrop(RunState &s) {
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
     const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
+    // A piece's grid was followed beyond the stretch the finder saw.
     const int lines = f.columns.value(n.column - 1).lines;
-    if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || n.line < -1 ||
-        n.line > lines)
+    const bool onGrid = isPart(s.layout) || (n.line >= -1 && n.line <= lines);
+    if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || !onGrid)
         return false;
     place(s.calib, d, f, n.column, n.line);
     return true;

@@ -13,7 +13,9 @@
 #include "SamplePages.h"
 #include "SampleRun.h"
 
+#include "geometry/LineProposals.h"
 #include "mainwindow/Form1.h"
+#include "pagereading/TesseractReader.h"
 #include "platform/ImageView.h"
 #include "settings/SettingsStore.h"
 #include "windows/ScanproofApp.h"
@@ -34,8 +36,11 @@ namespace {
 
 using Layout = SampleLayout;
 
+// With the real page reader, which tells the tops of a part's columns.
 struct Run : SampleRun {
-    using SampleRun::SampleRun;
+    Run(const QString &storePath, const SampleLayout &layout) : SampleRun(storePath, layout) {
+        readers = TesseractReader::factory();
+    }
     bool click(const char *button) { return tryClick(button); }
 };
 
@@ -93,6 +98,11 @@ Outcome calibrateWithEnter(const Page &page, bool zoomedIn) {
     // (without one, the proposals are the page geometry's own).
     if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000))
         qInfo("%s (%s): the finder did not answer", qPrintable(QFileInfo(page.scanPath).fileName()),
+              qPrintable(page.kind));
+    // On a part of a page, and after the reading of its columns' tops.
+    if (LineProposals::isPart(s.layout) &&
+        !QTest::qWaitFor([&] { return s.found.topsFor == LineProposals::topsKey(s.model, s.layout); }, 20000))
+        qInfo("%s (%s): the tops were not read", qPrintable(QFileInfo(page.scanPath).fileName()),
               qPrintable(page.kind));
     // A note saying the scan looks like another layout is followed as it says: C, and that layout.
     // This user reads "one page of N columns" only (the kind of scan the note is for).
