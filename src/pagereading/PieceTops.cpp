@@ -252,16 +252,11 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
             all << h;
         }
     }
-    std::sort(all.begin(), all.end(), [](const Hypothesis &a, const Hypothesis &b) { return a.score > b.score; });
-    if (qEnvironmentVariableIsSet("PIECE_DEBUG"))
-        qInfo("window %d..%d lines %d hyps %d entries %d", window.from, window.to, int(lines.size()), int(all.size()), m.EntryCount);
+    std::sort(all.begin(), all.end(),
+              [](const Hypothesis &a, const Hypothesis &b) { return a.score > b.score; });
     if (all.isEmpty())
         return PieceTop();
     const Hypothesis &best = all.first();
-    if (qEnvironmentVariableIsSet("PIECE_DEBUG"))
-        for (int k = 0; k < 3 && k < all.size(); ++k)
-            qInfo("  hyp line %d row %d score %.2f agree %d against %d", all[k].line, all[k].boxRow, all[k].score,
-                  all[k].agreeing, all[k].against);
     for (int k = 1; k < all.size(); ++k) {
         const Hypothesis &other = all[k];
         if (other.line == best.line && other.boxRow == best.boxRow)
@@ -270,9 +265,6 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
             return PieceTop(); // another run reads nearly as well
         break;
     }
-    if (qEnvironmentVariableIsSet("PIECE_DEBUG"))
-        qInfo("best line %d row %d score %.2f agree %d against %d; next %.2f", best.line, best.boxRow, best.score,
-              best.agreeing, best.against, all.size() > 1 ? all[1].score : -9.0);
     if (best.agreeing < LeastAgreeing || best.against > 1)
         return PieceTop();
     return PieceTop{best.line, lines[best.boxRow].gridLine};
@@ -287,8 +279,9 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
     const double nameTo = nameEnd(table);
     if (!found.confident() || nameTo <= 0 || scanIn.isNull())
         return tops;
-    const QImage scan =
-        scanIn.format() == QImage::Format_Grayscale8 ? scanIn : scanIn.convertToFormat(QImage::Format_Grayscale8);
+    const QImage scan = scanIn.format() == QImage::Format_Grayscale8
+                            ? scanIn
+                            : scanIn.convertToFormat(QImage::Format_Grayscale8);
     const double scale = scaleFor(found.pitch);
     const double pitchPx = found.pitch * scale;
     const bool pageTop = partStart(layout.ScanType) == 0;
@@ -305,7 +298,8 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
             return LineImage::cut(scan, placeOf(found, c, n), 0, 1.0).right > found.pitch;
         };
         int top = col.printed.value(0);
-        const int highest = pageTop ? int(std::floor((firstLine - col.grid0) / found.pitch + 0.5)) : top - 1000;
+        const int highest =
+            pageTop ? int(std::floor((firstLine - col.grid0) / found.pitch + 0.5)) : top - 1000;
         for (int n = top - 1, blank = 0;
              n >= highest && blank < 2 && wholeOnScan(placeOf(found, c, n), scan.size()); --n) {
             if (printed(n)) {
@@ -338,17 +332,16 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
         for (int k = 0; k < strips.size(); ++k) {
             const LineImage::Strip &s = strips[k];
             const int reach = int(0.03 * end), minGap = std::max(2, int(pitchPx * 0.16));
-            const QImage crop = LineImage::field(s, 0, LineImage::snapToGap(s, int(nameTo * end), reach, minGap));
+            QImage crop = LineImage::field(s, 0, LineImage::snapToGap(s, int(nameTo * end), reach, minGap));
+            // What the crop shows, for a reader that answers by it (a scripted one).
+            if (!crop.isNull()) {
+                crop.setText(QStringLiteral("column"), QString::number(c + 1));
+                crop.setText(QStringLiteral("gridLine"), QString::number(grid[k]));
+            }
             const FieldText read = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
             lines << LineRead{grid[k], read.text, read.confidence};
         }
         tops[c] = match(m, layout, lines, col.faintAbove, windowFor(m, layout, c + 1));
-        if (qEnvironmentVariableIsSet("PIECE_DEBUG")) {
-            QStringList t;
-            for (const LineRead &l : lines)
-                t << QStringLiteral("%1:'%2'%3").arg(l.gridLine).arg(l.text).arg(l.confidence);
-            qInfo("col %d end %d nameTo %.2f: %s", c, end, nameTo, qPrintable(t.join(QLatin1Char(' '))));
-        }
     }
     // The pieces stand in the order of the page's columns.
     int last = 0;

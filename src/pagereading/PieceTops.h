@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pagereading/FieldReader.h"
 #include "pagelines/LineFinder.h"
+#include "pagereading/FieldReader.h"
 #include "state/FoundLines.h"
 
 #include <QImage>

@@ -434,8 +434,6 @@ void ScanproofApp::readPieceTops() {
             QList<PieceTop> none;
             for (int c = 0; c < found.columns.size(); ++c)
                 none << PieceTop();
-            if (qEnvironmentVariableIsSet("PIECE_DEBUG"))
-                qInfo("tops job: columns %d check %d readers %d", int(found.columns.size()), int(check), bool(readers));
             if (check && !TesseractReader::available(nullptr))
                 return none;
             const std::unique_ptr<FieldReader> reader = readers ? readers() : nullptr;
