@@ -110,8 +110,10 @@ struct Nearest {
     double across = 1e9; // lines right of the column's edge
 };
 
-// The grid line nearest a box position, in the column whose edge is nearest to its left.
-Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, std::int32_t left) {
+// The grid line nearest a box position, in the column whose edge is nearest to its left; shifts: per
+// column, where its printed lines stand against its grid (lines, none: on it).
+Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, std::int32_t left,
+                const QList<double> &shifts = {}) {
     Nearest best;
     const QPointF page = f.toPage(fromDisplay(d, QPointF(left, top)));
     for (int c = 0; c < f.columns.size(); ++c) {
@@ -119,7 +121,7 @@ Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, s
         const double across = (page.x() - col.left) / f.pitch;
         if (best.column != 0 && std::abs(across) >= std::abs(best.across))
             continue;
-        const double t = (page.y() - f.drop - col.grid0) / f.pitch;
+        const double t = (page.y() - f.drop - col.grid0) / f.pitch - shifts.value(c);
         best.column = c + 1;
         best.line = int(std::lround(t));
         best.off = t - best.line;
@@ -215,6 +217,15 @@ const QList<PieceTop> *topsOf(const RunState &s) {
     return &s.found.tops;
 }
 
+// Where each column's printed lines stand against its grid near the top told (none: on it).
+QList<double> shiftsOf(const RunState &s) {
+    QList<double> shifts;
+    if (const QList<PieceTop> *tops = topsOf(s))
+        for (const PieceTop &t : *tops)
+            shifts << t.shift;
+    return shifts;
+}
+
 // The gate every proposal passes: it reads the lines found, the view and the history (trusted),
 // and the transcription and layout: the entries fit, or on a part of a page, the scan's entries
 // start from the one told at the top of its first column.
@@ -260,10 +271,11 @@ bool proposeTenth(RunState &s) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1]);
+    const QList<double> shifts = shiftsOf(s);
+    const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1], shifts);
     if (n.column != 1 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
-    place(s.calib, d, f, 1, n.line + s.calib.LinesTo10th);
+    place(s.calib, d, f, 1, n.line + shifts.value(0) + s.calib.LinesTo10th);
     s.found.proposed = true;
     return true;
 }
@@ -277,7 +289,7 @@ bool proposeColumnTop(RunState &s, int c) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before]);
+    const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before], shiftsOf(s));
     if (n.column != before || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
     if (isPart(s.layout)) {
@@ -287,7 +299,7 @@ bool proposeColumnTop(RunState &s, int c) {
         if (top.line < 1 || k.ColFirst[before] != tops[before - 1].line)
             return false;
         s.model.CurrentLine = static_cast<qint16>(top.line);
-        place(s.calib, d, f, c, top.gridLine);
+        place(s.calib, d, f, c, top.gridLine + top.shift);
         s.found.proposed = true;
         return true;
     }
@@ -310,13 +322,14 @@ bool snapDrop(RunState &s) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const QList<double> shifts = shiftsOf(s);
+    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft, shifts);
     // A piece's grid was followed beyond the stretch the finder saw.
     const int lines = f.columns.value(n.column - 1).lines;
     const bool onGrid = isPart(s.layout) || (n.line >= -1 && n.line <= lines);
     if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || !onGrid)
         return false;
-    place(s.calib, d, f, n.column, n.line);
+    place(s.calib, d, f, n.column, n.line + shifts.value(n.column - 1));
     return true;
 }
 
@@ -325,11 +338,12 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const QList<double> shifts = shiftsOf(s);
+    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft, shifts);
     if (n.column == 0 || std::abs(n.across) > 2)
         return false;
     const std::int32_t top = s.calib.PosnTop, left = s.calib.PosnLeft;
-    place(s.calib, d, f, n.column, n.line);
+    place(s.calib, d, f, n.column, n.line + shifts.value(n.column - 1));
     const std::int32_t lineTop = s.calib.PosnTop;
     const bool near = std::abs(lineTop - top) * 2 <= step;
     const bool leaving = std::abs(lineTop - oldTop) <= 1; // the box stood on this line before

@@ -209,6 +209,39 @@ bool wholeOnScan(const PrintedLines::Place &p, QSize size) {
     return scan.contains(top) && scan.contains(top + p.along * p.width);
 }
 
+// Where the gaps between printed lines stand against the grid near the grid lines given, in lines
+// (0..1, down positive): the shift of the grid at which the least ink lies under the lines' feet,
+// over the name's side of the column.
+double gapPhase(const QImage &scan, const PageLines::Found &f, int c, const QList<int> &gridLines) {
+    if (gridLines.isEmpty())
+        return 0;
+    constexpr int Steps = 40;
+    double best = 0, least = 1e300;
+    for (int k = 0; k < Steps; ++k) {
+        const double shift = double(k) / Steps;
+        double ink = 0;
+        for (int n : gridLines) {
+            const PrintedLines::Place p = placeOf(f, c, n);
+            for (int band = -1; band <= 1; ++band) {
+                const QPointF start = p.foot + p.down * (shift * p.pitch + band);
+                for (double x = 0; x < 0.5 * p.width; x += 1) {
+                    const QPoint at = (start + p.along * x).toPoint();
+                    if (scan.rect().contains(at))
+                        ink += 255 - scan.constScanLine(at.y())[at.x()];
+                }
+            }
+        }
+        if (ink < least) {
+            least = ink;
+            best = shift;
+        }
+    }
+    return best;
+}
+
+// Lines beyond the finder's stretch from which the grid is put right where the print stands.
+constexpr int FarBeyond = 10;
+
 // Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
 double scaleFor(double pitch) {
     return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 4.0);
@@ -342,6 +375,15 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
             lines << LineRead{grid[k], read.text, read.confidence};
         }
         tops[c] = match(m, layout, lines, col.faintAbove, windowFor(m, layout, c + 1));
+        // Far from the stretch the finder saw, where the printed lines stand near the top.
+        if (tops[c].line != 0 && col.printed.value(0) - top >= FarBeyond) {
+            QList<int> near;
+            for (int n = top; n < top + 2 * LinesRead; ++n)
+                near << n;
+            const double shift =
+                gapPhase(scan, found, c, near) - gapPhase(scan, found, c, col.printed.mid(0, 2 * LinesRead));
+            tops[c].shift = shift - std::round(shift); // within half a line either way
+        }
     }
     // The pieces stand in the order of the page's columns.
     int last = 0;

@@ -11,6 +11,9 @@
 struct PieceTop {
     int line = 0;     // the entry's line in the transcription; 0: not told for sure
     int gridLine = 0; // the grid line of the found column the box stands under for it
+    // Where the printed lines stand near the top against the column's grid, in lines (down
+    // positive): the grid followed far beyond the stretch the finder saw drifts a little.
+    double shift = 0;
 };
 
 // What the line finder read on the scan now loaded, and what the calibration took from it.
