@@ -275,7 +275,9 @@ bool proposeTenth(RunState &s) {
     const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1], shifts);
     if (n.column != 1 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
-    place(s.calib, d, f, 1, n.line + shifts.value(0) + s.calib.LinesTo10th);
+    const QList<PieceTop> *tops = topsOf(s);
+    const double pitch = tops ? tops->first().pitch : 1.0;
+    place(s.calib, d, f, 1, n.line + shifts.value(0) + s.calib.LinesTo10th * pitch);
     s.found.proposed = true;
     return true;
 }

@@ -239,8 +239,32 @@ double gapPhase(const QImage &scan, const PageLines::Found &f, int c, const QLis
     return best;
 }
 
-// Lines beyond the finder's stretch from which the grid is put right where the print stands.
+// Lines beyond the finder's stretch from which the grid is put right where the print stands, and the
+// least span of lines over which the pitch of the print is measured.
 constexpr int FarBeyond = 10;
+constexpr int MeasuredOver = 20;
+
+double wrapped(double lines) {
+    return lines - std::round(lines); // within half a line either way
+}
+
+// The grid of column c put right where its print stands from grid line top down: near the top, when
+// that is far from the stretch the finder saw, and the printed lines' pitch over the piece.
+void putRight(const QImage &scan, const PageLines::Found &f, int c, int top, PieceTop *t) {
+    const QList<int> &seen = f.columns[c].printed;
+    QList<int> near;
+    for (int n = top; n < top + 2 * LinesRead; ++n)
+        near << n;
+    const double atTop = gapPhase(scan, f, c, near);
+    if (seen.value(0) - top >= FarBeyond)
+        t->shift = wrapped(atTop - gapPhase(scan, f, c, seen.mid(0, 2 * LinesRead)));
+    const QList<int> far = seen.mid(std::max<int>(0, int(seen.size()) - 2 * LinesRead));
+    if (far.isEmpty())
+        return;
+    const double span = (far.first() + far.last()) / 2.0 - (near.first() + near.last()) / 2.0;
+    if (span >= MeasuredOver)
+        t->pitch = 1 + wrapped(gapPhase(scan, f, c, far) - atTop) / span;
+}
 
 // Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
 double scaleFor(double pitch) {
@@ -375,15 +399,8 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
             lines << LineRead{grid[k], read.text, read.confidence};
         }
         tops[c] = match(m, layout, lines, col.faintAbove, windowFor(m, layout, c + 1));
-        // Far from the stretch the finder saw, where the printed lines stand near the top.
-        if (tops[c].line != 0 && col.printed.value(0) - top >= FarBeyond) {
-            QList<int> near;
-            for (int n = top; n < top + 2 * LinesRead; ++n)
-                near << n;
-            const double shift =
-                gapPhase(scan, found, c, near) - gapPhase(scan, found, c, col.printed.mid(0, 2 * LinesRead));
-            tops[c].shift = shift - std::round(shift); // within half a line either way
-        }
+        if (tops[c].line != 0)
+            putRight(scan, found, c, top, &tops[c]);
     }
     // The pieces stand in the order of the page's columns.
     int last = 0;

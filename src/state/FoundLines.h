@@ -14,6 +14,8 @@ struct PieceTop {
     // Where the printed lines stand near the top against the column's grid, in lines (down
     // positive): the grid followed far beyond the stretch the finder saw drifts a little.
     double shift = 0;
+    // Grid lines from one printed line to the next down the piece (the grid's pitch a little off).
+    double pitch = 1;
 };
 
 // What the line finder read on the scan now loaded, and what the calibration took from it.

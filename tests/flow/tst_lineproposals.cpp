@@ -44,10 +44,13 @@ struct Run : SampleRun {
     bool click(const char *button) { return tryClick(button); }
 };
 
-// How far, in lines, the box stands from the true place of row (down; across).
+// How far, in lines, the box stands from the true place of row (down; across). Down, from the place
+// the box can reach: it is kept on the scan, so under a line at the scan's very foot (a scan of the top
+// of a page cut just below its print) it stands as low as it can.
 double offDown(const RunState &s, const TruthRow &row) {
     const double k = s.im->ZoomFactor() * s.twips.PerPixelY;
-    return std::abs(s.calib.PosnTop - row.y * k) / (row.pitch * k);
+    const double lowest = s.H() - s.box.Height - 20;
+    return std::abs(s.calib.PosnTop - std::max(70.0, std::min(row.y * k, lowest))) / (row.pitch * k);
 }
 double offAcross(const RunState &s, const TruthRow &row) {
     const double k = s.im->ZoomFactor() * s.twips.PerPixelX;
