@@ -646,20 +646,26 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     }
     const int n = int(edges.size());
 
-    // The ink profile of each column, from its left edge to the next column's.
-    // With it, the share of the column's strips each row has ink in: a rule has ink right across.
+    // The ink profile of each column, from its left edge to a little short of the next column's:
+    // the next column's surname headings may stand out to the left of its edge, into the gutter.
+    // With it, the share of the column's strips each row has ink in, up to the next column's edge:
+    // a rule has ink right across.
     std::vector<std::vector<double>> profiles(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
     std::vector<std::vector<double>> across(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
+    const int outdent = std::max(1, int(period / 20));
     for (int c = 0; c < n; ++c) {
         const int page = c / perPage;
         const int pageEnd = d.blocks * (page + 1) / pages;
-        const int end = c + 1 < n && (c + 1) / perPage == page ? edges[c + 1] - 1 : pageEnd;
+        const bool last = c + 1 == n || (c + 1) / perPage != page;
+        const int end = last ? pageEnd : edges[c + 1] - 1;
+        const int inkEnd = last ? pageEnd : std::max(edges[c] + 1, edges[c + 1] - outdent);
         for (int v = 0; v < d.rows; ++v) {
             const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
             double sum = 0;
             int inked = 0;
             for (int b = edges[c]; b < end; ++b) {
-                sum += row[b];
+                if (b < inkEnd)
+                    sum += row[b];
                 inked += row[b] ? 1 : 0;
             }
             profiles[c][size_t(v)] = sum;
