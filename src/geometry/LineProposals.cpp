@@ -259,8 +259,8 @@ bool proposeFirstOfColumn1(RunState &s) {
         return false;
     s.model.CurrentLine = static_cast<qint16>(line);
     const PageLines::Found f = partRead(s.found.reading, s.layout);
-    const int gridLine =
-        tops ? tops->first().gridLine : placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine;
+    const double gridLine = tops ? tops->first().gridLine + tops->first().shift
+                                 : placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine;
     place(s.calib, displayOf(s), f, 1, gridLine);
     s.found.proposed = true;
     return true;

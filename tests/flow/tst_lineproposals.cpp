@@ -7,7 +7,8 @@
 // and once fully zoomed in; each kind's share of pages right is reported. Two checks: on every page,
 // no proposal announced as found on the page stands more than half a line off the entry it names or
 // in another column; and the pages right reach 95 % of the whole set but for scans of a half or a
-// third of a page, which are reported apart.
+// third of a page, which are reported apart (their columns' tops are told by reading the print, which
+// stays silent on print it cannot read surely).
 
 #include "PageFolder.h"
 #include "SamplePages.h"
@@ -215,9 +216,9 @@ struct Tally {
 };
 
 // Every page measured once at a zoom, kinds in the order met, the whole set last. A scan of a half
-// or a third of a page is counted apart: its transcription is of the whole page, and the column
-// pieces it shows do not tell which entries they start with, so the finder stays silent there and
-// the layout's guess stands (it must still announce nothing wrong).
+// or a third of a page is counted apart: its transcription is of the whole page, and which entries
+// its column pieces start with is told by reading their names, which stays silent where the print
+// does not read surely and leaves the layout's guess (it must still announce nothing wrong).
 struct Measure {
     QStringList kinds;
     QHash<QString, Tally> byKind;
