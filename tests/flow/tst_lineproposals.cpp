@@ -320,6 +320,8 @@ class TestLineProposals : public QObject {
 private slots:
     void nothingAnnouncedOnBadInput_data();
     void nothingAnnouncedOnBadInput();
+    void partScanUnread_data();
+    void partScanUnread();
     void announcedNearTheirEntries_data();
     void announcedNearTheirEntries();
     void rightFirstTime_data();
@@ -392,6 +394,55 @@ void TestLineProposals::nothingAnnouncedOnBadInput() {
     RunState &s = r.s();
     QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000));
+    for (int stage = 1; stage <= s.layout.NumColumns + 1; ++stage) {
+        QVERIFY2(!s.found.proposed, qPrintable(QStringLiteral("stage %1 announced").arg(stage)));
+        r.key(Qt::Key_Return);
+    }
+    QCOMPARE(int(s.calib.CalibStage), 0);
+}
+
+void TestLineProposals::partScanUnread_data() {
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("no reader") << false << false;
+    QTest::newRow("a blank scan") << true << true;
+}
+
+// A scan of the bottom half of a page whose print is not read (no reader can start, as without the
+// language file) or holds none: no column top is told, nothing is announced, and calibration with
+// ENTER goes through on the layout's own guesses.
+void TestLineProposals::partScanUnread() {
+    QFETCH(bool, reader);
+    QFETCH(bool, blank);
+    Sample part;
+    for (const Sample &k : pageKinds())
+        if (k.part == 22) {
+            part = k;
+            break;
+        }
+    QCOMPARE(part.part, 22);
+    QTemporaryDir dir;
+    const Result made = drawn(part, dir, QStringLiteral("page"));
+    QString scanPath = made.scanPath;
+    if (blank) {
+        scanPath = dir.filePath(QStringLiteral("blank.tif"));
+        QVERIFY(flat(made.imageSize, 228).save(scanPath));
+    }
+    Run r(dir.filePath(QStringLiteral("settings.ini")), layoutOf(part));
+    if (!reader)
+        r.readers = [] { return std::unique_ptr<FieldReader>(); };
+    r.app->openFiles(scanPath, made.transcriptionPath);
+    RunState &s = r.s();
+    QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000));
+    if (s.layout.ScanType != 22)
+        r.key(Qt::Key_C); // the scan type, as the page kinds' layout answers it
+    QCOMPARE(int(s.layout.ScanType), 22);
+    QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000));
+    if (!blank) // a blank page has no columns to read
+        QVERIFY(QTest::qWaitFor([&] { return s.found.topsFor == LineProposals::topsKey(s.model, s.layout); },
+                                20000));
+    for (const PieceTop &t : s.found.tops)
+        QCOMPARE(t.line, 0);
     for (int stage = 1; stage <= s.layout.NumColumns + 1; ++stage) {
         QVERIFY2(!s.found.proposed, qPrintable(QStringLiteral("stage %1 announced").arg(stage)));
         r.key(Qt::Key_Return);
