@@ -22,10 +22,13 @@ constexpr int LinesRead = 7;
 // the half.
 constexpr double Agrees = 0.75;
 constexpr double Disagrees = 0.5;
-// What the told run must have: lines agreeing, at most one line against it, and a lead over any
-// other run of about one more line agreeing.
+// What the told run must have: lines agreeing, at most one line read surely against it, and a lead
+// over any other run of about one more line agreeing; or, where the print reads poorly, two lines
+// agreeing and a lead of about three.
 constexpr int LeastAgreeing = 3;
 constexpr double Lead = 0.6;
+constexpr double LongLead = 1.5;
+constexpr int SureRead = 50; // the reader's confidence in a line read that tells against a run
 
 bool isEntry(const TransLine &l) {
     return l.EntryNo >= 1 && l.LineJump >= 1 && l.LineJump <= 3;
@@ -141,7 +144,7 @@ Hypothesis scored(const Expected &rows, const QList<LineRead> &lines, const QLis
         }
         h.score += nameless.value(r) ? -1.0 : best - Disagrees;
         h.agreeing += best >= Agrees ? 1 : 0;
-        h.against += best < Disagrees ? 1 : 0;
+        h.against += best < Disagrees && lines[r].confidence >= SureRead ? 1 : 0;
     }
     return h;
 }
@@ -314,15 +317,18 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
     if (all.isEmpty())
         return PieceTop();
     const Hypothesis &best = all.first();
+    double lead = 1e9;
     for (int k = 1; k < all.size(); ++k) {
         const Hypothesis &other = all[k];
         if (other.line == best.line && other.boxRow == best.boxRow)
             continue;
-        if (other.score > best.score - Lead)
-            return PieceTop(); // another run reads nearly as well
+        lead = best.score - other.score;
         break;
     }
-    if (best.agreeing < LeastAgreeing || best.against > 1)
+    if (lead < Lead)
+        return PieceTop(); // another run reads nearly as well
+    const bool supported = best.agreeing >= LeastAgreeing || (best.agreeing >= 2 && lead >= LongLead);
+    if (!supported || best.against > 1)
         return PieceTop();
     return PieceTop{best.line, lines[best.boxRow].gridLine};
 }
