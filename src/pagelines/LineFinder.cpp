@@ -467,8 +467,10 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     }
     if (steps.size() < 3)
         return best;
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    double step = steps[steps.size() / 2];
+    // Their mean, not their median: rows counted two by two on a large picture set the lines a row
+    // early or late in turn, and a median then takes one of the two steps, a pixel off, which over a
+    // long column puts its foot lines off the grid.
+    double step = std::accumulate(steps.begin(), steps.end(), 0.0) / double(steps.size());
     double sx = 0, sy = 0;
     for (const Candidate &x : c)
         if (x.solid) {
