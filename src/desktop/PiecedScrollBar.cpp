@@ -6,6 +6,7 @@
 
 namespace {
 constexpr size_t KeptLooks = 4;
+constexpr int MakeAfterMs = 50;
 // The style's slider reaches a pixel or so past the rectangle it names for it.
 constexpr int SliderMargin = 2;
 } // namespace
@@ -132,10 +133,15 @@ void PiecedScrollBar::paintEvent(QPaintEvent *event) {
     fromPieces_ = pieced || (end && !end->isNull());
     if (!fromPieces_) {
         QScrollBar::paintEvent(event);
-        // Made once the frame is out, not while the user waits for it.
+        // Made a little after the frame, not while the user waits for it: the other widgets' paints
+        // that come with a new look (a load, a zoom, a new size) are out by then.
         if (!ready && !makeQueued_) {
             makeQueued_ = true;
-            QTimer::singleShot(0, this, [this] { makePieces(); });
+            QTimer::singleShot(MakeAfterMs, this, [this] {
+                makePieces();
+                if (piecesMade)
+                    piecesMade();
+            });
         }
         return;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 
+#include <functional>
 #include <list>
 
 // A scroll bar that draws the style's groove once for its size and look, and after that only sets
@@ -20,6 +20,9 @@ public:
 
     // Whether the last paint was put together from the pieces.
     bool paintedFromPieces() const { return fromPieces_; }
+    // Whether pieces for the present look are yet to be made; piecesMade is called once they are.
+    bool makingPieces() const { return makeQueued_; }
+    std::function<void()> piecesMade;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

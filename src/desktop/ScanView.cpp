@@ -221,8 +221,14 @@ ScanView::ScanView(QWidget *parent) : QAbstractScrollArea(parent), d(new Private
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     // The bars move with nearly every jump of the box: drawn from their pieces, they cost little.
-    setHorizontalScrollBar(new PiecedScrollBar(Qt::Horizontal, this));
-    setVerticalScrollBar(new PiecedScrollBar(Qt::Vertical, this));
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        auto *bar = new PiecedScrollBar(o, this);
+        bar->piecesMade = [this] { checkIdle(); };
+        if (o == Qt::Horizontal)
+            setHorizontalScrollBar(bar);
+        else
+            setVerticalScrollBar(bar);
+    }
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (d->scrollGuard == 0)
@@ -442,8 +448,14 @@ QSize ScanView::displaySize() const {
     return ScanRender::displaySize(d->scan.image.size(), d->zoom);
 }
 bool ScanView::isBusy() const {
-    // A frame drawn without its ready copy has the copy's work queued behind it.
-    return d->jobs > 0 || !d->loadComplete || (d->workQueued && !d->fromReadyCopy);
+    // A frame drawn without its ready copy has the copy's work queued behind it; a scroll bar of a new
+    // look, the making of its pieces.
+    const auto making = [](QScrollBar *bar) {
+        const auto *pieced = dynamic_cast<PiecedScrollBar *>(bar);
+        return pieced && pieced->makingPieces();
+    };
+    return d->jobs > 0 || !d->loadComplete || (d->workQueued && !d->fromReadyCopy) ||
+           making(horizontalScrollBar()) || making(verticalScrollBar());
 }
 
 void ScanView::lookChanged() {

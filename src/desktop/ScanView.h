@@ -78,7 +78,7 @@ public:
     QSize displaySize() const;      // the zoomed picture's extent, display pixels
 
     // True while background work for the present picture, zoom or angle is still running, or is
-    // about to start for a frame drawn without its ready copy.
+    // about to start for a frame drawn without its ready copy or for the scroll bars of a new look.
     bool isBusy() const;
     // Whether the last frame came from a ready copy (the view's own, or one kept by PrepareAround)
     // rather than being drawn straight from the picture.

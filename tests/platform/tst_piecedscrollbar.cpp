@@ -69,7 +69,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
         QVERIFY(pair.same()); // the first paint is the style's own; the pieces are made after it
         QVERIFY(!pair.bar->paintedFromPieces());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!pair.bar->makingPieces()); // made a little after the first frame
         // Fusion's groove is opaque and the same along the bar: its pieces are used, and its own
         // drawings at the ends.
         int pieced = 0;
@@ -86,7 +86,7 @@ private slots:
         Pair pair(Qt::Horizontal, nullptr, QSize(900, 17));
         QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
         QVERIFY(pair.same());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!pair.bar->makingPieces()); // made a little after the first frame
         pair.set(3000);
         QVERIFY(pair.same());
         QVERIFY(pair.bar->paintedFromPieces());
@@ -94,11 +94,11 @@ private slots:
         pair.setPageStep(4000);
         QVERIFY(pair.same());
         QVERIFY(!pair.bar->paintedFromPieces());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!pair.bar->makingPieces()); // made a little after the first frame
         pair.resize(QSize(600, 17));
         QVERIFY(pair.same());
         QVERIFY(!pair.bar->paintedFromPieces());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!pair.bar->makingPieces()); // made a little after the first frame
         pair.set(3100);
         QVERIFY(pair.same());
         QVERIFY(pair.bar->paintedFromPieces());
