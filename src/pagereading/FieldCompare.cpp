@@ -56,6 +56,17 @@ QChar digitClass(QChar c) {
     }
 }
 
+// Digits that print worn, small or blurred turns into one another.
+bool lookAlikeDigits(QChar a, QChar b) {
+    static const char *const groups[] = {"0689", "38", "56", "17"};
+    for (const char *g : groups) {
+        const QByteArray set(g);
+        if (a != b && set.contains(char(a.unicode())) && set.contains(char(b.unicode())))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -68,12 +79,19 @@ struct Reduced {
 
 Reduced reduce(const QString &text, FieldKind kind) {
     const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
+    // A volume is a number and a letter ("8D") or a roman numeral: the number read as digits.
+    int last = int(folded.size()) - 1;
+    while (last >= 0 && !folded[last].isLetterOrNumber())
+        --last;
+    const bool numbered = kind == FieldKind::Volume &&
+                          std::any_of(folded.begin(), folded.end(), [](QChar c) { return c.isDigit(); });
     Reduced out;
     out.text.reserve(folded.size());
     for (int i = 0; i < folded.size(); ++i) {
         const QChar c = folded[i];
         // A code is a letter and a number: its number read as digits.
-        const bool asDigit = kind == FieldKind::Digits || (kind == FieldKind::Code && !out.text.isEmpty());
+        const bool asDigit = kind == FieldKind::Digits || (kind == FieldKind::Code && !out.text.isEmpty()) ||
+                             (numbered && i < last);
         QChar k = asDigit ? digitClass(c) : nameClass(c);
         if (kind == FieldKind::Code && asDigit && c == QLatin1Char('Q'))
             k = QLatin1Char('9');
@@ -125,11 +143,16 @@ int distance(const QString &typed, const QString &read, FieldKind kind) {
 }
 
 int doubtConfidence(const QString &typed, const QString &read, const QVector<int> &characters, int confidence,
-                    FieldKind kind) {
-    const Reduced ra = reduce(typed, kind), rb = reduce(read, kind);
-    const QString &a = ra.text, &b = rb.text;
-    if (a == b)
+                    FieldKind kind, const QVector<QVector<CharChoice>> &choices) {
+    Reduced ra = reduce(typed, kind);
+    const Reduced rb = reduce(read, kind);
+    if (ra.text == rb.text)
         return -1;
+    // Numbers stand flush right: a number read longer than typed is compared with the typed one's
+    // zeros before it, so that a zero read as another digit is a change of that digit.
+    if (kind == FieldKind::Digits && rb.text.size() > ra.text.size())
+        ra.text = QString(rb.text.size() - ra.text.size(), QLatin1Char('0')) + ra.text;
+    const QString &a = ra.text, &b = rb.text;
     const int n = int(a.size()), m = int(b.size());
     auto conf = [&](int j) { // of reduced read character j (0-based), clamped to the text
         if (m == 0)
@@ -155,10 +178,32 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
     // Back along one cheapest alignment, each edit weighed by the read characters it rests on. A
     // digit read for a letter or a letter for a digit is the reader's slip more often than the
     // typist's, and print cut short at the field's end proves nothing: either is a weak sign only.
-    const int weak = 60;
+    const int weak = 60, certain = 95;
+    // The reader's belief in the typed character where it read another, as a share of its belief in
+    // the one it read: the difference is only as sure as the reader is of one over the other.
+    auto alsoSeen = [&](QChar typedChar, int j) {
+        const int k = rb.from[j];
+        int share = 0;
+        if (k < choices.size())
+            for (const CharChoice &c : choices[k]) {
+                const QString u = TextFolding::ConvTo7BitASCII(QString(c.ch)).toUpper();
+                if (u.size() == 1 && (nameClass(u[0]) == typedChar || digitClass(u[0]) == typedChar))
+                    share = std::max(share, c.share);
+            }
+        return share;
+    };
+    // A digit read for a letter or a letter for a digit (in a name, or in a code's letter) is the
+    // reader's slip more often than the typist's; so is one of the digits whose shapes differ by a
+    // stroke or a dot (a zero with a dot in it, a worn eight) unless the reader is all but certain of
+    // the character and of the field.
+    const QString readFolded = TextFolding::ConvTo7BitASCII(read).toUpper();
     auto changed = [&](int i, int j) {
-        const bool slip = a[i].isDigit() != b[j].isDigit();
-        return slip ? std::min(weak, conf(j)) : conf(j);
+        const QChar raw = rb.from[j] < readFolded.size() ? readFolded[rb.from[j]] : b[j];
+        const bool slip = a[i].isDigit() != b[j].isDigit() || a[i].isDigit() != raw.isDigit();
+        const int c = std::min(conf(j), 100 - alsoSeen(a[i], j));
+        if (slip)
+            return std::min(weak, c);
+        return std::min(c, confidence) < certain && lookAlikeDigits(a[i], b[j]) ? std::min(weak, c) : c;
     };
     int sure = 0, endRun = 0, endSure = 0;
     int i = n, j = m;

@@ -87,7 +87,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     LineImage::Strip next;
     QVector<int> nextEdges = edges;
     if (p.printedLines > 1) {
-        next = LineImage::cut(in_.scan, p, 0, scale);
+        next = LineImage::cut(in_.scan, p, 0, scale, &s);
         for (int i = 1; i < n; ++i)
             nextEdges[i] = LineImage::snapToGap(next, int(table_.places[i].from * end), reach, minGap);
     }
@@ -99,10 +99,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         r.read = read.text;
         r.confidence = read.confidence;
         r.characters = read.characters;
+        r.choices = read.choices;
         r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
                      !r.typed.trimmed().isEmpty();
         if (r.compared) {
-            r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind);
+            r.doubt =
+                FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind, r.choices);
             r.agrees = r.doubt < minConfidence_;
         }
         out.fields << r;
@@ -116,6 +118,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             --to;
         p.text = text.text.mid(from, to - from);
         p.characters = text.characters.mid(from, to - from);
+        p.choices = text.choices.mid(from, to - from);
         p.confidence = text.confidence;
         return p;
     };
@@ -138,6 +141,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                                     << (more.characters.size() == more.text.size()
                                             ? more.characters
                                             : QVector<int>(more.text.size(), more.confidence));
+                    if (!text.choices.isEmpty() || !more.choices.isEmpty()) {
+                        text.choices.resize(text.text.size() - more.text.size());
+                        text.choices << (more.choices.size() == more.text.size()
+                                             ? more.choices
+                                             : QVector<QVector<CharChoice>>(more.text.size()));
+                    }
                     text.confidence = std::min(text.confidence, more.confidence);
                 }
             }
@@ -163,7 +172,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         add(place.field, place.kind, text);
     }
     if (table_.surnameHeading && p.heading) {
-        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale);
+        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
         const QImage crop =
             tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p.line, Field::Surname, 0);
         const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);

@@ -24,11 +24,12 @@ struct FieldRead {
     PrintedFields::Field field;
     QString typed;
     QString read;
-    int confidence = 0;      // the reader's for the whole field
-    QVector<int> characters; // the reader's for each character read
-    bool compared = false;   // read well enough to say something
-    bool agrees = true;      // compared, and the same as typed, or too unsure of the difference to say
-    int doubt = -1;          // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    int confidence = 0;                   // the reader's for the whole field
+    QVector<int> characters;              // the reader's for each character read
+    QVector<QVector<CharChoice>> choices; // the other characters the reader saw at each
+    bool compared = false;                // read well enough to say something
+    bool agrees = true; // compared, and the same as typed, or too unsure of the difference to say
+    int doubt = -1;     // how sure the reader is that they differ (FieldCompare::doubtConfidence)
 };
 
 struct EntryRead {

@@ -8,6 +8,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <dlfcn.h>
 #include <memory>
@@ -53,6 +54,28 @@ void singleThreadedEngine() {
         set(0);
 }
 
+// The characters other than read that the recogniser weighed for the symbol at it, each with its
+// weight as a share of the strongest's.
+QVector<CharChoice> choicesOf(const tesseract::ResultIterator &it, const QString &read) {
+    QVector<CharChoice> out;
+    QVector<QPair<QString, float>> all;
+    float top = 0;
+    tesseract::ChoiceIterator choice(it);
+    do {
+        const char *text = choice.GetUTF8Text();
+        if (!text)
+            continue;
+        all << qMakePair(QString::fromUtf8(text), choice.Confidence());
+        top = std::max(top, choice.Confidence());
+    } while (choice.Next());
+    if (top <= 0)
+        return out;
+    for (const auto &[text, weight] : all)
+        if (text.size() == 1 && text != read && weight > 0)
+            out << CharChoice{text[0], std::clamp(int(std::lround(100 * weight / top)), 0, 100)};
+    return out;
+}
+
 class Reader : public FieldReader {
 public:
     bool start() {
@@ -67,6 +90,9 @@ public:
             return false;
         api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
         api_.SetVariable("debug_file", "/dev/null");
+        // The other characters the recogniser saw in each character's place, with how strongly: a
+        // difference from the typing is only as sure as the character read is over the typed one.
+        api_.SetVariable("lstm_choice_mode", "2");
         return true;
     }
 
@@ -90,14 +116,18 @@ public:
                 if (!first && it->IsAtBeginningOf(tesseract::RIL_WORD)) {
                     out.text += QLatin1Char(' ');
                     out.characters << 100;
+                    out.choices << QVector<CharChoice>();
                 }
                 std::unique_ptr<char[]> symbol(it->GetUTF8Text(tesseract::RIL_SYMBOL));
                 if (!symbol)
                     continue;
                 const int c = std::clamp(int(it->Confidence(tesseract::RIL_SYMBOL)), 0, 100);
-                for (const QChar ch : QString::fromUtf8(symbol.get())) {
+                const QString read = QString::fromUtf8(symbol.get());
+                const QVector<CharChoice> others = choicesOf(*it, read);
+                for (const QChar ch : read) {
                     out.text += ch;
                     out.characters << c;
+                    out.choices << others;
                 }
                 first = false;
             } while (it->Next(tesseract::RIL_SYMBOL));

@@ -32,7 +32,7 @@ public:
     explicit ScriptedReader(std::atomic<int> *asked) : asked_(asked) {}
     FieldText read(const QImage &, FieldKind) override {
         ++*asked_;
-        return {QStringLiteral("ZZZZ"), 99, {}};
+        return {QStringLiteral("ZZZZ"), 99, {}, {}};
     }
 
 private:
@@ -114,6 +114,59 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, agree);
         QCOMPARE(FieldCompare::agree(typed, read, FieldKind(kind)), agree);
+    }
+
+    // How sure a difference is, from the confidence of the characters read: a look-alike or a
+    // character the reader also saw as the typed one says little unless the reader is certain.
+    void doubtConfidence_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("confidence");   // of every character read
+        QTest::addColumn<QString>("alsoSeen"); // at each character read, one other seen ("." none)
+        QTest::addColumn<int>("share");        // how strongly, of the one read
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("doubtful"); // sure enough to mark (85)
+        QTest::newRow("zero with a dot read as six")
+            << "0895"
+            << "6895" << 89 << "...." << 0 << int(FieldKind::Digits) << false;
+        QTest::newRow("zero read as six, certain")
+            << "0895"
+            << "6895" << 96 << "...." << 0 << int(FieldKind::Digits) << true;
+        QTest::newRow("digit changed") << "447"
+                                       << "247" << 90 << "..." << 0 << int(FieldKind::Digits) << true;
+        QTest::newRow("volume's number changed") << "7b"
+                                                 << "5b" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("volume's five read as S")
+            << "5b"
+            << "Sb" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
+        QTest::newRow("register's letter read as zero")
+            << "D39"
+            << "039" << 96 << "..." << 0 << int(FieldKind::Code) << false;
+        QTest::newRow("typed letter also seen")
+            << "Wakefield"
+            << "Waketield" << 92 << "....f...." << 70 << int(FieldKind::Name) << false;
+        QTest::newRow("typed letter not seen")
+            << "Wakefield"
+            << "Waketield" << 92 << "........." << 0 << int(FieldKind::Name) << true;
+        QTest::newRow("typed letter seen faintly")
+            << "Wakefield"
+            << "Waketield" << 92 << "....f...." << 5 << int(FieldKind::Name) << true;
+    }
+    void doubtConfidence() {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        QFETCH(int, confidence);
+        QFETCH(QString, alsoSeen);
+        QFETCH(int, share);
+        QFETCH(int, kind);
+        QFETCH(bool, doubtful);
+        QVector<QVector<CharChoice>> choices(read.size());
+        for (int i = 0; i < read.size(); ++i)
+            if (alsoSeen[i] != QLatin1Char('.'))
+                choices[i] << CharChoice{alsoSeen[i], share};
+        const int sure = FieldCompare::doubtConfidence(typed, read, QVector<int>(read.size(), confidence),
+                                                       confidence, FieldKind(kind), choices);
+        QVERIFY2((sure >= 85) == doubtful, qPrintable(QString::number(sure)));
     }
 
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
