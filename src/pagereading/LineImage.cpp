@@ -117,26 +117,12 @@ QImage field(const Strip &s, int x0, int x1) {
     const int margin = std::max(6, H / 5);
     QImage out(b - a + 1 + 2 * margin, u - t + 1 + 2 * margin, QImage::Format_Grayscale8);
     out.fill(255);
-    // The field's own paper stretched to white and its own ink to black: the reader then sees the
-    // print alike on pale ink, grey paper, a stain or a fold's shadow, and not the paper's shade.
-    // The levels are the field's, not the line's, as a shadow or stain darkens one part of a line.
-    int histogram[256] = {};
-    for (int y = t; y <= u; ++y) {
-        const uchar *src = s.image.constScanLine(y);
-        for (int x = a; x <= b; ++x)
-            ++histogram[src[x]];
-    }
-    const int total = (u - t + 1) * (b - a + 1);
-    auto percentile = [&](double share) {
-        int seen = 0;
-        for (int v = 0; v < 256; ++v) {
-            seen += histogram[v];
-            if (seen >= share * total)
-                return v;
-        }
-        return 255;
-    };
-    const int paperLevel = percentile(0.75), inkLevel = std::min(percentile(0.03), s.dark);
+    // The paper stretched to white and the ink kept as it is, so the reader sees the print and not
+    // the paper's shade (stretching the ink to black as well thickens worn type); grey paper goes to
+    // white too.
+    const int paperLevel = std::max(1, std::min({255, s.threshold + (255 - s.threshold) / 2, s.paper}));
+    // Pale ink on grey paper is darkened too, to the black of ordinary print.
+    const int inkLevel = s.paper - s.dark < 110 ? s.dark : 0;
     const int range = std::max(1, paperLevel - inkLevel);
     for (int y = t; y <= u; ++y) {
         const uchar *src = s.image.constScanLine(y);
