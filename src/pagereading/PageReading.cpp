@@ -16,7 +16,7 @@ namespace {
 
 // Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
 double scaleFor(double pitch) {
-    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 4.0);
+    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 6.0);
 }
 
 // The right end of the line's print: the last run of ink that is a character's worth, not a speck.

@@ -7,6 +7,7 @@
 
 #include "flow/CheckCommand.h"
 #include "pagereading/FieldCompare.h"
+#include "pagereading/LineImage.h"
 #include "pagereading/PageReading.h"
 #include "pagereading/ReadingReport.h"
 #include "pagereading/TesseractReader.h"
@@ -189,6 +190,57 @@ private slots:
         QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, 1), 0);
         QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, -1), 5);
         QCOMPARE(ReadingReport::nextDoubtful(doubts, 5, -1), 0);
+    }
+
+    // Two printed lines of one entry on grey paper in pale ink, the second holding only the last
+    // letter of a name: the crops the reader is given show white paper and dark print, and the
+    // second line's letter is told from the paper by the first line's levels.
+    void lineCropsOfPaleInk_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("ink");
+        QTest::newRow("black on white") << 245 << 20;
+        QTest::newRow("grey ink on grey paper") << 170 << 100;
+    }
+    void lineCropsOfPaleInk() {
+        QFETCH(int, paper);
+        QFETCH(int, ink);
+        const double pitch = 24;
+        QImage scan(600, 100, QImage::Format_Grayscale8);
+        scan.fill(paper);
+        {
+            QPainter p(&scan);
+            QFont font(QStringLiteral("DejaVu Serif"));
+            font.setPixelSize(16);
+            p.setFont(font);
+            p.setPen(QColor(ink, ink, ink));
+            p.drawText(QPointF(10, 40), QStringLiteral("WILLIAMSON, Mary Elizabeth    Preston    8e    249"));
+            p.drawText(QPointF(200, 40 + pitch), QStringLiteral("N"));
+        }
+        PrintedLines::Place place;
+        place.foot = QPointF(0, 40 + pitch + 0.2 * pitch);
+        place.along = QPointF(1, 0);
+        place.down = QPointF(0, 1);
+        place.pitch = pitch;
+        place.width = 560;
+        place.printedLines = 2;
+        const LineImage::Strip first = LineImage::cut(scan, place, 1, 2.0);
+        QVERIFY(first.threshold > 0);
+        QVERIFY(first.right > first.left);
+        const QImage crop = LineImage::field(first, 0, first.right + 1);
+        QVERIFY(!crop.isNull());
+        // Inside the field's margin of paper: most of it is paper, and white; the print is dark.
+        QVector<int> inside;
+        const int margin = 10;
+        for (int y = margin; y < crop.height() - margin; ++y)
+            for (int x = margin; x < crop.width() - margin; ++x)
+                inside << crop.constScanLine(y)[x];
+        std::sort(inside.begin(), inside.end());
+        QVERIFY(!inside.isEmpty());
+        QCOMPARE(inside[inside.size() * 7 / 10], 255);
+        QVERIFY2(inside.first() < 60, qPrintable(QString::number(inside.first())));
+        const LineImage::Strip alone = LineImage::cut(scan, place, 0, 2.0, &first);
+        QVERIFY(alone.threshold > 0);
+        QVERIFY(!LineImage::field(alone, 0, int(alone.ink.size())).isNull());
     }
 
     void distanceCountsASwapOnce() {
