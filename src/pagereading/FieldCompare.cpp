@@ -56,15 +56,12 @@ QChar digitClass(QChar c) {
     }
 }
 
-// Digits that print worn, small or blurred turns into one another.
+// A zero and the digits it turns into when small, worn or blurred, or printed with a dot or a
+// stroke in it.
 bool lookAlikeDigits(QChar a, QChar b) {
-    static const char *const groups[] = {"0689", "38", "56", "17"};
-    for (const char *g : groups) {
-        const QByteArray set(g);
-        if (a != b && set.contains(char(a.unicode())) && set.contains(char(b.unicode())))
-            return true;
-    }
-    return false;
+    const QByteArray withZero("689");
+    return (a == QLatin1Char('0') && withZero.contains(char(b.unicode()))) ||
+           (b == QLatin1Char('0') && withZero.contains(char(a.unicode())));
 }
 
 } // namespace
@@ -77,14 +74,19 @@ struct Reduced {
     QVector<int> from;
 };
 
-Reduced reduce(const QString &text, FieldKind kind) {
+// A volume is a number and a letter ("8D") or a roman numeral; which, the typing tells (the
+// print's digits may be read as letters).
+bool numberedVolume(const QString &typed, FieldKind kind) {
+    return kind == FieldKind::Volume &&
+           std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// numbered: a volume's number read as digits.
+Reduced reduce(const QString &text, FieldKind kind, bool numbered) {
     const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
-    // A volume is a number and a letter ("8D") or a roman numeral: the number read as digits.
     int last = int(folded.size()) - 1;
     while (last >= 0 && !folded[last].isLetterOrNumber())
         --last;
-    const bool numbered = kind == FieldKind::Volume &&
-                          std::any_of(folded.begin(), folded.end(), [](QChar c) { return c.isDigit(); });
     Reduced out;
     out.text.reserve(folded.size());
     for (int i = 0; i < folded.size(); ++i) {
@@ -114,15 +116,17 @@ Reduced reduce(const QString &text, FieldKind kind) {
 } // namespace
 
 QString normalised(const QString &text, FieldKind kind) {
-    return reduce(text, kind).text;
+    return reduce(text, kind, numberedVolume(text, kind)).text;
 }
 
 bool agree(const QString &typed, const QString &read, FieldKind kind) {
-    return normalised(typed, kind) == normalised(read, kind);
+    const bool numbered = numberedVolume(typed, kind);
+    return reduce(typed, kind, numbered).text == reduce(read, kind, numbered).text;
 }
 
 int distance(const QString &typed, const QString &read, FieldKind kind) {
-    const QString a = normalised(typed, kind), b = normalised(read, kind);
+    const bool numbered = numberedVolume(typed, kind);
+    const QString a = reduce(typed, kind, numbered).text, b = reduce(read, kind, numbered).text;
     const int n = int(a.size()), m = int(b.size());
     // Edits with a swap of two neighbours counting one (optimal string alignment).
     std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
@@ -144,8 +148,9 @@ int distance(const QString &typed, const QString &read, FieldKind kind) {
 
 int doubtConfidence(const QString &typed, const QString &read, const QVector<int> &characters, int confidence,
                     FieldKind kind, const QVector<QVector<CharChoice>> &choices) {
-    Reduced ra = reduce(typed, kind);
-    const Reduced rb = reduce(read, kind);
+    const bool numbered = numberedVolume(typed, kind);
+    Reduced ra = reduce(typed, kind, numbered);
+    const Reduced rb = reduce(read, kind, numbered);
     if (ra.text == rb.text)
         return -1;
     // Numbers stand flush right: a number read longer than typed is compared with the typed one's
@@ -193,13 +198,13 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
         return share;
     };
     // A digit read for a letter or a letter for a digit (in a name, or in a code's letter) is the
-    // reader's slip more often than the typist's; so is one of the digits whose shapes differ by a
-    // stroke or a dot (a zero with a dot in it, a worn eight) unless the reader is all but certain of
-    // the character and of the field.
+    // reader's slip more often than the typist's; so is a zero read as a six, eight or nine (a zero
+    // with a dot in it, small print) unless the reader is all but certain of the character and of
+    // the field.
     const QString readFolded = TextFolding::ConvTo7BitASCII(read).toUpper();
     auto changed = [&](int i, int j) {
         const QChar raw = rb.from[j] < readFolded.size() ? readFolded[rb.from[j]] : b[j];
-        const bool slip = a[i].isDigit() != b[j].isDigit() || a[i].isDigit() != raw.isDigit();
+        const bool slip = a[i].isDigit() != b[j].isDigit() || (!a[i].isDigit() && raw.isDigit());
         const int c = std::min(conf(j), 100 - alsoSeen(a[i], j));
         if (slip)
             return std::min(weak, c);

@@ -140,6 +140,8 @@ private slots:
         QTest::newRow("volume's five read as S")
             << "5b"
             << "Sb" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
+        QTest::newRow("volume's one read as I") << "3c"
+                                                << "Ic" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
         QTest::newRow("register's letter read as zero")
             << "D39"
             << "039" << 96 << "..." << 0 << int(FieldKind::Code) << false;
