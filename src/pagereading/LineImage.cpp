@@ -90,13 +90,28 @@ Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double 
 QImage field(const Strip &s, int x0, int x1) {
     x0 = std::max(0, x0);
     x1 = std::min(int(s.ink.size()), x1);
-    int a = -1, b = -1;
-    for (int x = x0; x < x1; ++x)
-        if (s.ink[x] > 0) {
-            if (a < 0)
-                a = x;
-            b = x;
-        }
+    // The runs of columns with ink; at either end, a speck (grain, a dust mark) apart from the print
+    // is left out, or the reader takes it for a letter or a stop and the field's confidence falls.
+    struct Run {
+        int from, to, most;
+    };
+    QVector<Run> runs;
+    for (int x = x0; x < x1; ++x) {
+        if (s.ink[x] == 0)
+            continue;
+        if (runs.isEmpty() || x > runs.last().to + 1)
+            runs << Run{x, x, 0};
+        runs.last().to = x;
+        runs.last().most = std::max(runs.last().most, s.ink[x]);
+    }
+    const int lineHeight = s.image.height(), speck = std::max(2, lineHeight / 8),
+              apart = std::max(2, lineHeight / 6);
+    auto isSpeck = [&](const Run &r) { return r.to - r.from < speck && r.most < speck; };
+    while (runs.size() > 1 && isSpeck(runs.last()) && runs.last().from - runs[runs.size() - 2].to > apart)
+        runs.removeLast();
+    while (runs.size() > 1 && isSpeck(runs.first()) && runs[1].from - runs.first().to > apart)
+        runs.removeFirst();
+    const int a = runs.isEmpty() ? -1 : runs.first().from, b = runs.isEmpty() ? -1 : runs.last().to;
     if (a < 0 || s.threshold == 0)
         return QImage();
     // Rows with ink of this field.
