@@ -1,5 +1,7 @@
 #include "pagereading/TesseractReader.h"
 
+#include "pagereading/FieldCompare.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -76,6 +78,18 @@ QVector<CharChoice> choicesOf(const tesseract::ResultIterator &it, const QString
     return out;
 }
 
+// A field read with less confidence than this is read again.
+const int unsure = 80;
+
+// The picture with a margin of white paper round it.
+QImage padded(const QImage &grey, int margin) {
+    QImage out(grey.width() + 2 * margin, grey.height() + 2 * margin, QImage::Format_Grayscale8);
+    out.fill(255);
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.constScanLine(y), grey.width(), out.scanLine(y + margin) + margin);
+    return out;
+}
+
 class Reader : public FieldReader {
 public:
     bool start() {
@@ -97,11 +111,35 @@ public:
     }
 
     FieldText read(const QImage &field, FieldKind kind) override {
-        FieldText out;
         const QImage grey = field.convertToFormat(QImage::Format_Grayscale8);
         if (grey.isNull() || grey.width() < 4 || grey.height() < 4)
-            return out;
+            return FieldText{};
         api_.SetVariable("tessedit_char_whitelist", whitelistOf(kind));
+        FieldText out = readOnce(grey);
+        // A field read unsurely (short fields are often missed whole, small print misread) is read
+        // twice more, with more paper round it, as it is and a little smaller; the two readings are
+        // believed when they agree with each other, and the surer of them kept if surer than the first.
+        if (out.confidence < unsure) {
+            FieldText again[2];
+            for (int r = 0; r < 2; ++r)
+                again[r] =
+                    readOnce(padded(r == 0 ? grey
+                                           : grey.scaled(std::max(4, grey.width() * 7 / 10),
+                                                         std::max(4, grey.height() * 7 / 10),
+                                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                    std::max(4, grey.height() / 4)));
+            const QString first = FieldCompare::normalised(again[0].text, kind);
+            if (!first.isEmpty() && first == FieldCompare::normalised(again[1].text, kind)) {
+                FieldText &surer = again[0].confidence >= again[1].confidence ? again[0] : again[1];
+                if (surer.confidence > out.confidence)
+                    out = std::move(surer);
+            }
+        }
+        return out;
+    }
+
+    FieldText readOnce(const QImage &grey) {
+        FieldText out;
         api_.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
         api_.SetSourceResolution(300);
         if (api_.Recognize(nullptr) != 0) {
