@@ -167,8 +167,7 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<double>("foundFloor");
         QTest::addColumn<double>("falseCeiling");
-        // Reached: every error found but one of the two pages of 1870 (94 %), no rightly typed entry
-        // marked (8 to 20 errors a period).
+        // Reached: every error found, no rightly typed entry marked (8 to 20 errors a period).
         QTest::newRow("1866 serif") << QStringLiteral("1866B3-0244") << 2 << 0.85 << 0.03;
         QTest::newRow("1840 fixed pitch") << QStringLiteral("1840D1-0031") << 4 << 0.85 << 0.03;
         QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
@@ -199,15 +198,21 @@ private slots:
 
     // The measuring set of the line finder's kinds of scan (later-period faces, low contrast, fold
     // shadows, scanner borders, short last columns, parts of a page, one page of two), each with
-    // typing errors, at the starting zoom.
+    // typing errors, at the starting zoom and zoomed in.
+    void kindsOfScan_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("starting zoom") << 0.0;
+        QTest::newRow("zoomed in") << 2.0;
+    }
     void kindsOfScan() {
+        QFETCH(double, zoom);
         QHash<QString, Score> byKind;
         QStringList kinds;
         for (Sample s : pageKinds()) {
             s.typingErrorsPer100 = 4;
             if (!kinds.contains(s.kind))
                 kinds << s.kind;
-            byKind[s.kind].add(measure(s, 0));
+            byKind[s.kind].add(measure(s, zoom));
         }
         Score total;
         for (const QString &kind : kinds) {
@@ -225,10 +230,10 @@ private slots:
         qInfo("all kinds: %d of %d errors found (%.1f %%), %d of %d marked (%.1f %%)", total.found,
               total.errors, 100 * total.foundShare(), total.falseMarks, total.right,
               100 * total.falseShare());
-        // Reached: 65 % found, 3.7 % marked; the small print of the scans of a half or a third of a
-        // page, pale ink and the later bold faces are where it falls short.
-        QVERIFY(total.foundShare() >= 0.55);
-        QVERIFY(total.falseShare() <= 0.06);
+        // Reached: 75 % found, 2 % marked at either zoom; the small print of the scans of a half or a
+        // third of a page (letters four or five pixels high) and pale ink are where it falls short.
+        QVERIFY(total.foundShare() >= 0.70);
+        QVERIFY(total.falseShare() <= 0.03);
     }
 };
 
