@@ -132,7 +132,9 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             const QImage rest =
                 tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p.line, place.field, 2);
             if (!rest.isNull()) {
+                // A field whose second line has print that cannot be read is not read whole.
                 const FieldText more = reader.read(rest, place.kind);
+                text.confidence = std::min(text.confidence, more.confidence);
                 if (!more.text.isEmpty()) {
                     if (text.characters.size() != text.text.size())
                         text.characters = QVector<int>(text.text.size(), text.confidence);
@@ -147,7 +149,6 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                                              ? more.choices
                                              : QVector<QVector<CharChoice>>(more.text.size()));
                     }
-                    text.confidence = std::min(text.confidence, more.confidence);
                 }
             }
         }
@@ -156,7 +157,11 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             int comma = int(text.text.indexOf(QLatin1Char(',')));
             if (comma < 0)
                 comma = int(text.text.indexOf(QLatin1Char('.')));
-            const bool indented = s.left > 0.8 * pitchPx;
+            // The surname is printed in capitals: a line read without a comma whose first word is
+            // not in capitals holds the forenames only, however far the line is indented.
+            const QString firstWord = text.text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+            const bool capitals = firstWord.size() >= 2 && firstWord == firstWord.toUpper();
+            const bool indented = s.left > 0.8 * pitchPx || !capitals;
             const int size = int(text.text.size());
             if (comma > 0) {
                 add(Field::Surname, FieldKind::Name, part(text, 0, comma));
