@@ -65,7 +65,45 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
     }
 }
 
-EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p) const {
+QHash<int, double> PageReading::columnEnds() const {
+    // The print of a column's lines ends at one place (the last field is set flush right); a line's
+    // own end is thrown by a speck, a shadow or a stain beyond it, or by pale figures at its end.
+    std::vector<double> ends(size_t(places_.size()), -1);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < int(places_.size()) && !cancelled_; i = next++) {
+            const PrintedLines::Place &p = places_[i];
+            const double scale = scaleFor(p.pitch);
+            const LineImage::Strip s = LineImage::cut(in_.scan, p, p.printedLines - 1, scale);
+            const int end = printEnd(s, p.pitch * scale);
+            if (end >= p.pitch * scale)
+                ends[size_t(i)] = end / scale;
+        }
+    };
+    const int threads = std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
+                                   std::max(1, int(places_.size()) / 16));
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    QHash<int, std::vector<double>> byColumn;
+    for (int i = 0; i < places_.size(); ++i)
+        if (ends[size_t(i)] > 0)
+            byColumn[places_[i].column].push_back(ends[size_t(i)]);
+    QHash<int, double> out;
+    for (auto it = byColumn.begin(); it != byColumn.end(); ++it) {
+        std::vector<double> &v = it.value();
+        if (v.size() < 5) // too few lines to tell a line's end from its column's
+            continue;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        out.insert(it.key(), v[v.size() / 2]);
+    }
+    return out;
+}
+
+EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const {
     const TransLine &t = in_.model->at(p.line);
     EntryRead out;
     out.line = p.line;
@@ -73,9 +111,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     const int firstUp = p.printedLines - 1;
     const LineImage::Strip s = LineImage::cut(in_.scan, p, firstUp, scale);
     const double pitchPx = p.pitch * scale;
-    const int end = printEnd(s, pitchPx);
+    int end = printEnd(s, pitchPx);
     if (end < pitchPx)
         return out;
+    // More than half a figure from where its column's lines end: the column's end is the line's.
+    if (columnEnd > 0 && std::abs(end - columnEnd * scale) > 0.5 * pitchPx)
+        end = std::min(int(s.ink.size()) - 1, int(std::lround(columnEnd * scale)));
     out.read = true;
     const int n = int(table_.places.size());
     QVector<int> edges(n + 1);
@@ -224,6 +265,7 @@ PageReadingResult PageReading::run(int fromLine) {
         for (const PrintedLines::Place &p : places_)
             if (p.line < fromLine)
                 todo << p;
+    const QHash<int, double> ends = columnEnds();
     const int total = int(todo.size());
     std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
@@ -236,7 +278,7 @@ PageReadingResult PageReading::run(int fromLine) {
             return;
         }
         for (int i = next++; i < total && !cancelled_; i = next++) {
-            entries[size_t(i)] = readEntry(*reader, todo[i]);
+            entries[size_t(i)] = readEntry(*reader, todo[i], ends.value(todo[i].column));
             const int d = ++done;
             if (progress_) {
                 std::lock_guard<std::mutex> lock(progressLock);

@@ -7,6 +7,7 @@
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -90,7 +91,11 @@ public:
     const QVector<PrintedLines::Place> &places() const { return places_; }
 
 private:
-    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p) const;
+    // columnEnd: where the print of the entry's column ends along its lines, in scan pixels (0: not
+    // known).
+    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const;
+    // For each column, where its lines' print ends: the middle of their own ends.
+    QHash<int, double> columnEnds() const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;
