@@ -64,6 +64,17 @@ bool lookAlikeDigits(QChar a, QChar b) {
            (b == QLatin1Char('0') && withZero.contains(char(a.unicode())));
 }
 
+// Letters that differ by a stroke the reader loses or adds in small, worn or blurred print.
+bool lookAlikeLetters(QChar a, QChar b) {
+    static const char *const groups[] = {"FT", "JLI", "NU", "CE", "YV", "HB"};
+    for (const char *g : groups) {
+        const QByteArray set(g);
+        if (a != b && set.contains(char(a.unicode())) && set.contains(char(b.unicode())))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -102,6 +113,13 @@ Reduced reduce(const QString &text, FieldKind kind, bool numbered) {
             out.from << i;
         }
     }
+    // "rn" and "m" are one shape to the reader in small or worn print.
+    if (kind == FieldKind::Name)
+        for (int i = 0; i + 1 < out.text.size(); ++i)
+            if (out.text[i] == QLatin1Char('R') && out.text[i + 1] == QLatin1Char('N')) {
+                out.text.replace(i, 2, QLatin1Char('M'));
+                out.from.remove(i + 1);
+            }
     // A page or age is the number, whatever zeros the print sets before it.
     if (kind == FieldKind::Digits) {
         int i = 0;
@@ -199,8 +217,8 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
     };
     // A digit read for a letter or a letter for a digit (in a name, or in a code's letter) is the
     // reader's slip more often than the typist's; so is a zero read as a six, eight or nine (a zero
-    // with a dot in it, small print) unless the reader is all but certain of the character and of
-    // the field.
+    // with a dot in it, small print), or a letter for one that differs from it by a stroke, unless
+    // the reader is all but certain of the character and of the field.
     const QString readFolded = TextFolding::ConvTo7BitASCII(read).toUpper();
     auto changed = [&](int i, int j) {
         const QChar raw = rb.from[j] < readFolded.size() ? readFolded[rb.from[j]] : b[j];
@@ -208,7 +226,9 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
         const int c = std::min(conf(j), 100 - alsoSeen(a[i], j));
         if (slip)
             return std::min(weak, c);
-        return std::min(c, confidence) < certain && lookAlikeDigits(a[i], b[j]) ? std::min(weak, c) : c;
+        const bool lookAlike =
+            lookAlikeDigits(a[i], b[j]) || (kind == FieldKind::Name && lookAlikeLetters(a[i], b[j]));
+        return std::min(c, confidence) < certain && lookAlike ? std::min(weak, c) : c;
     };
     int sure = 0, endRun = 0, endSure = 0;
     int i = n, j = m;

@@ -100,6 +100,8 @@ private slots:
                                       << "795" << int(FieldKind::Digits) << true;
         QTest::newRow("digit changed") << "447"
                                        << "247" << int(FieldKind::Digits) << false;
+        QTest::newRow("rn read as m") << "Barnsley"
+                                      << "Bamsley" << int(FieldKind::Name) << true;
         QTest::newRow("volume") << "8d"
                                 << "8 d" << int(FieldKind::Volume) << true;
         QTest::newRow("volume digit") << "8d"
@@ -145,15 +147,21 @@ private slots:
         QTest::newRow("register's letter read as zero")
             << "D39"
             << "039" << 96 << "..." << 0 << int(FieldKind::Code) << false;
+        QTest::newRow("f read as t, reader unsure")
+            << "Alfred"
+            << "Altred" << 90 << "......" << 0 << int(FieldKind::Name) << false;
+        QTest::newRow("f read as t, reader certain")
+            << "Alfred"
+            << "Altred" << 96 << "......" << 0 << int(FieldKind::Name) << true;
         QTest::newRow("typed letter also seen")
-            << "Wakefield"
-            << "Waketield" << 92 << "....f...." << 70 << int(FieldKind::Name) << false;
+            << "Dewsbury"
+            << "Dewsbary" << 92 << ".....u.." << 70 << int(FieldKind::Name) << false;
         QTest::newRow("typed letter not seen")
-            << "Wakefield"
-            << "Waketield" << 92 << "........." << 0 << int(FieldKind::Name) << true;
+            << "Dewsbury"
+            << "Dewsbary" << 92 << "........" << 0 << int(FieldKind::Name) << true;
         QTest::newRow("typed letter seen faintly")
-            << "Wakefield"
-            << "Waketield" << 92 << "....f...." << 5 << int(FieldKind::Name) << true;
+            << "Dewsbury"
+            << "Dewsbary" << 92 << ".....u.." << 5 << int(FieldKind::Name) << true;
     }
     void doubtConfidence() {
         QFETCH(QString, typed);
