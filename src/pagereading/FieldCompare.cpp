@@ -226,8 +226,7 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
         const int c = std::min(conf(j), 100 - alsoSeen(a[i], j));
         if (slip)
             return std::min(weak, c);
-        const bool lookAlike =
-            lookAlikeDigits(a[i], b[j]) || (kind == FieldKind::Name && lookAlikeLetters(a[i], b[j]));
+        const bool lookAlike = lookAlikeDigits(a[i], b[j]) || lookAlikeLetters(a[i], b[j]);
         return std::min(c, confidence) < certain && lookAlike ? std::min(weak, c) : c;
     };
     int sure = 0, endRun = 0, endSure = 0;

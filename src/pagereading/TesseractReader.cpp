@@ -26,7 +26,9 @@ const char *whitelistOf(FieldKind kind) {
     case FieldKind::Digits:
         return "0123456789";
     case FieldKind::Volume:
-        return "0123456789abcdefghIVXL";
+        // With the letters a figure is often taken for, so that the recogniser need not force a
+        // worn "1" into a digit (or drop it): they are read back as digits.
+        return "0123456789abcdefghIVXLlO";
     case FieldKind::Code:
         return "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     }
