@@ -66,7 +66,7 @@ bool lookAlikeDigits(QChar a, QChar b) {
 
 // Letters that differ by a stroke the reader loses or adds in small, worn or blurred print.
 bool lookAlikeLetters(QChar a, QChar b) {
-    static const char *const groups[] = {"FT", "JLI", "NU", "CE", "YV", "HB"};
+    static const char *const groups[] = {"FT", "FP", "JLI", "NU", "CE", "YV", "HB"};
     for (const char *g : groups) {
         const QByteArray set(g);
         if (a != b && set.contains(char(a.unicode())) && set.contains(char(b.unicode())))
@@ -258,7 +258,15 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
             --i;
         }
     }
-    return std::max(sure, endRun >= 2 ? std::min(weak, endSure) : endSure);
+    const int doubt = std::max(sure, endRun >= 2 ? std::min(weak, endSure) : endSure);
+    // A numbered volume or a code read without its letter, or without its number, was not read
+    // whole: a weak sign only.
+    auto has = [&](bool letter) {
+        return std::any_of(b.begin(), b.end(), [&](QChar c) { return c.isLetter() == letter; });
+    };
+    if ((numbered || kind == FieldKind::Code) && (!has(true) || !has(false)))
+        return std::min(weak, doubt);
+    return doubt;
 }
 
 } // namespace FieldCompare

@@ -144,6 +144,9 @@ private slots:
             << "Sb" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
         QTest::newRow("volume's one read as I") << "3c"
                                                 << "Ic" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("volume read without its letter")
+            << "9b"
+            << "4" << 96 << "." << 0 << int(FieldKind::Volume) << false;
         QTest::newRow("register's letter read as zero")
             << "D39"
             << "039" << 96 << "..." << 0 << int(FieldKind::Code) << false;
