@@ -104,7 +104,7 @@ Reduced reduce(const QString &text, FieldKind kind, bool numbered) {
         const QChar c = folded[i];
         // A code is a letter and a number: its number read as digits.
         const bool asDigit = kind == FieldKind::Digits || (kind == FieldKind::Code && !out.text.isEmpty()) ||
-                             (numbered && i < last);
+                             (numbered && (i < last || c.isDigit()));
         QChar k = asDigit ? digitClass(c) : nameClass(c);
         if (kind == FieldKind::Code && asDigit && c == QLatin1Char('Q'))
             k = QLatin1Char('9');
@@ -259,12 +259,13 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
         }
     }
     const int doubt = std::max(sure, endRun >= 2 ? std::min(weak, endSure) : endSure);
-    // A numbered volume or a code read without its letter, or without its number, was not read
-    // whole: a weak sign only.
-    auto has = [&](bool letter) {
-        return std::any_of(b.begin(), b.end(), [&](QChar c) { return c.isLetter() == letter; });
+    // A volume or a code read without the letter or the number its typing has was not read whole:
+    // a weak sign only.
+    auto has = [](const QString &t, bool letter) {
+        return std::any_of(t.begin(), t.end(), [&](QChar c) { return c.isLetter() == letter; });
     };
-    if ((numbered || kind == FieldKind::Code) && (!has(true) || !has(false)))
+    if ((kind == FieldKind::Volume || kind == FieldKind::Code) &&
+        ((has(a, true) && !has(b, true)) || (has(a, false) && !has(b, false))))
         return std::min(weak, doubt);
     return doubt;
 }

@@ -147,6 +147,9 @@ private slots:
         QTest::newRow("volume read without its letter")
             << "9b"
             << "4" << 96 << "." << 0 << int(FieldKind::Volume) << false;
+        QTest::newRow("volume of a number only changed")
+            << "10"
+            << "19" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
         QTest::newRow("register's letter read as zero")
             << "D39"
             << "039" << 96 << "..." << 0 << int(FieldKind::Code) << false;
