@@ -230,10 +230,10 @@ private slots:
         qInfo("all kinds: %d of %d errors found (%.1f %%), %d of %d marked (%.1f %%)", total.found,
               total.errors, 100 * total.foundShare(), total.falseMarks, total.right,
               100 * total.falseShare());
-        // Reached: 75 % found, 2 % marked at either zoom; the small print of the scans of a half or a
-        // third of a page (letters four or five pixels high) and pale ink are where it falls short.
-        QVERIFY(total.foundShare() >= 0.70);
-        QVERIFY(total.falseShare() <= 0.03);
+        // Reached: 77 % found, 0.9 % marked at either zoom; the small print of the scans of a half or
+        // a third of a page (letters four or five pixels high) and pale ink are where it falls short.
+        QVERIFY(total.foundShare() >= 0.72);
+        QVERIFY(total.falseShare() <= 0.02);
     }
 };
 
