@@ -513,12 +513,13 @@ int main(int argc, char **argv) {
         };
         Timings enter[2];
         int whileReading = 0, afterReading = 0;
-        for (int round = 0; round < 8; ++round)
+        // Enough steps that the p99 is not one or two unlucky ones.
+        for (int round = 0; round < 16; ++round)
             for (const int on : {0, 1}) {
                 restart(on);
                 r.key(Qt::Key_Home);
                 r.settle();
-                for (int i = 0; i < 25; ++i) {
+                for (int i = 0; i < 40; ++i) {
                     const double ms = r.toFrame([&] { r.key(Qt::Key_Return); });
                     // With the reader on, only the steps taken while it still reads count.
                     if (!on || r.s().reading.phase == PrintReading::Phase::Reading) {

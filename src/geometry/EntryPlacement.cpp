@@ -34,6 +34,10 @@ struct Walk {
         QList<int> lines{at};
         if (heading && columns[column].faintAbove)
             lines << at - 1;
+        // A line or two of column titles a blank line above the column's first entry.
+        const QList<int> &blank = columns[column].blank;
+        if (!blank.isEmpty() && blank.first() >= 1 && blank.first() <= 2)
+            lines << blank.first() + 1 + at;
         return lines;
     }
 

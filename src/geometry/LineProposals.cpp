@@ -110,8 +110,10 @@ struct Nearest {
     double across = 1e9; // lines right of the column's edge
 };
 
-// The grid line nearest a box position, in the column whose edge is nearest to its left.
-Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, std::int32_t left) {
+// The grid line nearest a box position, in the column whose edge is nearest to its left; shifts: per
+// column, where its printed lines stand against its grid (lines, none: on it).
+Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, std::int32_t left,
+                const QList<double> &shifts = {}) {
     Nearest best;
     const QPointF page = f.toPage(fromDisplay(d, QPointF(left, top)));
     for (int c = 0; c < f.columns.size(); ++c) {
@@ -119,7 +121,7 @@ Nearest nearest(const Display &d, const PageLines::Found &f, std::int32_t top, s
         const double across = (page.x() - col.left) / f.pitch;
         if (best.column != 0 && std::abs(across) >= std::abs(best.across))
             continue;
-        const double t = (page.y() - f.drop - col.grid0) / f.pitch;
+        const double t = (page.y() - f.drop - col.grid0) / f.pitch - shifts.value(c);
         best.column = c + 1;
         best.line = int(std::lround(t));
         best.off = t - best.line;
@@ -173,20 +175,71 @@ PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layou
     case ScanTypes::RightPage:
         return onePage(r.layout(2 * n, 2), 1, n);
     default:
-        // A half or a third of a page: its columns hold pieces of the page's columns, which the
-        // transcription's entries cannot be laid down to check the lines found.
-        return PageLines::Found();
+        // A half or a third of a page: its columns hold pieces of the page's columns.
+        return r.layout(n, 1);
     }
 }
 
+bool isPart(const PeriodLayout &layout) {
+    switch (layout.ScanType) {
+    case ScanTypes::TopHalf:
+    case ScanTypes::BottomHalf:
+    case ScanTypes::TopThird:
+    case ScanTypes::MiddleThird:
+    case ScanTypes::BottomThird:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString topsKey(const Transcription &m, const PeriodLayout &layout) {
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(m.ScanFile, m.TransFile)
+        .arg(m.LineCount)
+        .arg(layout.ScanType)
+        .arg(layout.NumColumns);
+}
+
+bool topsWanted(const RunState &s) {
+    return isPart(s.layout) && s.calib.CalibStage >= 1 &&
+           trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()) &&
+           s.found.topsFor != topsKey(s.model, s.layout) &&
+           partRead(s.found.reading, s.layout).columns.size() == s.layout.NumColumns;
+}
+
 namespace {
+// The tops of the part's columns told for this scan and layout; null when they were not read.
+const QList<PieceTop> *topsOf(const RunState &s) {
+    if (!isPart(s.layout) || s.found.topsFor != topsKey(s.model, s.layout) ||
+        s.found.tops.size() != s.layout.NumColumns)
+        return nullptr;
+    return &s.found.tops;
+}
+
+// Where each column's printed lines stand against its grid near the top told (none: on it).
+QList<double> shiftsOf(const RunState &s) {
+    QList<double> shifts;
+    if (const QList<PieceTop> *tops = topsOf(s))
+        for (const PieceTop &t : *tops)
+            shifts << t.shift;
+    return shifts;
+}
+
 // The gate every proposal passes: it reads the lines found, the view and the history (trusted),
-// and the transcription and layout (the entries fit).
+// and the transcription and layout: the entries fit, or on a part of a page, the scan's entries
+// start from the one told at the top of its first column.
 bool usableFrom(const RunState &s, int first) {
     if (!trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()))
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
-    return f.columns.size() == s.layout.NumColumns && entriesFit(s.model, s.layout, f, first);
+    if (f.columns.size() != s.layout.NumColumns || !f.confident())
+        return false;
+    if (isPart(s.layout)) {
+        const QList<PieceTop> *tops = topsOf(s);
+        return tops && tops->first().line >= 1 && tops->first().line == first;
+    }
+    return entriesFit(s.model, s.layout, f, first);
 }
 } // namespace
 
@@ -199,11 +252,16 @@ bool usable(const RunState &s) {
 }
 
 bool proposeFirstOfColumn1(RunState &s) {
-    const int line = s.model.CurrentLine;
-    if (!usable(s) || line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1)
+    // On a part of a page, the entry told at the top of the first piece.
+    const QList<PieceTop> *tops = topsOf(s);
+    const int line = isPart(s.layout) ? (tops ? tops->first().line : 0) : s.model.CurrentLine;
+    if (line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1 || !usableFrom(s, line))
         return false;
+    s.model.CurrentLine = static_cast<qint16>(line);
     const PageLines::Found f = partRead(s.found.reading, s.layout);
-    place(s.calib, displayOf(s), f, 1, placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine);
+    const double gridLine = tops ? tops->first().gridLine + tops->first().shift
+                                 : placeFrom(s.model, s.layout, f, line).columns.value(0).gridLine;
+    place(s.calib, displayOf(s), f, 1, gridLine);
     s.found.proposed = true;
     return true;
 }
@@ -213,10 +271,13 @@ bool proposeTenth(RunState &s) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1]);
+    const QList<double> shifts = shiftsOf(s);
+    const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1], shifts);
     if (n.column != 1 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
-    place(s.calib, d, f, 1, n.line + s.calib.LinesTo10th);
+    const QList<PieceTop> *tops = topsOf(s);
+    const double pitch = tops ? tops->first().pitch : 1.0;
+    place(s.calib, d, f, 1, n.line + shifts.value(0) + s.calib.LinesTo10th * pitch);
     s.found.proposed = true;
     return true;
 }
@@ -230,9 +291,20 @@ bool proposeColumnTop(RunState &s, int c) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before]);
+    const Nearest n = nearest(d, f, k.ColTop[before], k.ColLeft[before], shiftsOf(s));
     if (n.column != before || std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
         return false;
+    if (isPart(s.layout)) {
+        // Each piece's top was told on its own; the one before confirmed as told.
+        const QList<PieceTop> &tops = *topsOf(s);
+        const PieceTop &top = tops[c - 1];
+        if (top.line < 1 || k.ColFirst[before] != tops[before - 1].line)
+            return false;
+        s.model.CurrentLine = static_cast<qint16>(top.line);
+        place(s.calib, d, f, c, top.gridLine + top.shift);
+        s.found.proposed = true;
+        return true;
+    }
     // The columns confirmed so far restart the counts of ten; later ones are not known yet.
     std::array<std::int32_t, 7> colFirst = k.ColFirst;
     for (int j = before; j <= 6; ++j)
@@ -252,12 +324,14 @@ bool snapDrop(RunState &s) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const QList<double> shifts = shiftsOf(s);
+    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft, shifts);
+    // A piece's grid was followed beyond the stretch the finder saw.
     const int lines = f.columns.value(n.column - 1).lines;
-    if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || n.line < -1 ||
-        n.line > lines)
+    const bool onGrid = isPart(s.layout) || (n.line >= -1 && n.line <= lines);
+    if (n.column == 0 || std::abs(n.off) > SnapReach || std::abs(n.across) > 2 || !onGrid)
         return false;
-    place(s.calib, d, f, n.column, n.line);
+    place(s.calib, d, f, n.column, n.line + shifts.value(n.column - 1));
     return true;
 }
 
@@ -266,11 +340,12 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     const Display d = displayOf(s);
-    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft);
+    const QList<double> shifts = shiftsOf(s);
+    const Nearest n = nearest(d, f, s.calib.PosnTop, s.calib.PosnLeft, shifts);
     if (n.column == 0 || std::abs(n.across) > 2)
         return false;
     const std::int32_t top = s.calib.PosnTop, left = s.calib.PosnLeft;
-    place(s.calib, d, f, n.column, n.line);
+    place(s.calib, d, f, n.column, n.line + shifts.value(n.column - 1));
     const std::int32_t lineTop = s.calib.PosnTop;
     const bool near = std::abs(lineTop - top) * 2 <= step;
     const bool leaving = std::abs(lineTop - oldTop) <= 1; // the box stood on this line before

@@ -9,6 +9,7 @@
 struct FoundLines;
 struct PeriodLayout;
 struct RunState;
+struct Transcription;
 
 // Calibration proposals and snapping from the printed lines the finder found on the scan. Every
 // function does nothing (and returns false) when the lines found cannot be trusted for this scan:
@@ -20,10 +21,19 @@ namespace LineProposals {
 
 // The lines of the part of the scan the layout's scan type names (a whole page, a half or a third of
 // one, two pages, or one page of two) in the reading r, columns numbered from the part's first; not
-// confident when that part was not read.
+// confident when that part was not read. Of a half or a third of a page, the columns' pieces: the
+// entries do not fill them, and their tops are told by reading them (FoundLines::tops).
 PageLines::Found partRead(const PageLines::Reading &r, const PeriodLayout &layout);
 
 bool usable(const RunState &s);
+
+// A scan of a half or a third of a page: the entries at the tops of its columns' pieces are told by
+// reading their print (FoundLines::tops), for the scan, transcription and layout topsKey names.
+bool isPart(const PeriodLayout &layout);
+QString topsKey(const Transcription &m, const PeriodLayout &layout);
+// The part's columns are to be read for their tops: the finder has answered for the scan shown,
+// a calibration of this scan is proposed from the lines, and its tops were not read for this layout.
+bool topsWanted(const RunState &s);
 
 // The columns found as the entries are laid down them (EntryPlacement::Place).
 QList<EntryPlacement::Found> foundColumns(const PageLines::Found &f);

@@ -467,8 +467,10 @@ Fit body(std::vector<Candidate> &c, double pitch) {
     }
     if (steps.size() < 3)
         return best;
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    double step = steps[steps.size() / 2];
+    // Their mean, not their median: rows counted two by two on a large picture set the lines a row
+    // early or late in turn, and a median then takes one of the two steps, a pixel off, which over a
+    // long column puts its foot lines off the grid.
+    double step = std::accumulate(steps.begin(), steps.end(), 0.0) / double(steps.size());
     double sx = 0, sy = 0;
     for (const Candidate &x : c)
         if (x.solid) {
@@ -631,6 +633,63 @@ Strips halved(const Strips &s) {
     return h;
 }
 
+// The print's own left edge a few strips left of where most of a column's lines start, at, when
+// surname headings (or surnames printed on their group's first line only) stand out into the
+// gutter: fewer lines start there, but always in the same strip, with the gutter clear before them
+// and their ink running on to the column's edge. The ends of the column before, flush right, start
+// at many places and stop short of the gutter. lo: the leftmost strip it may be.
+int outdented(const Strips &d, int at, int lo) {
+    lo = std::max(lo, 3);
+    if (at - lo < 1)
+        return at;
+    // A rule down the gutter is inked in every row: no line starts there.
+    // Shares are of the rows where the column's lines start most, at its edge or a little right of
+    // it (entries indented under their headings).
+    const int right = std::min(d.blocks - 1, at + (at - lo));
+    std::vector<int> inked(size_t(at + 1 - (lo - 3)), 0), starting(size_t(right + 1 - at), 0);
+    for (int v = 0; v < d.rows; ++v) {
+        const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+        for (int b = lo - 3; b <= at; ++b)
+            inked[size_t(b - (lo - 3))] += row[b] ? 1 : 0;
+        for (int b = at; b <= right; ++b)
+            starting[size_t(b - at)] += row[b] && !row[b - 1] && !row[b - 2] ? 1 : 0;
+    }
+    const int base = *std::max_element(starting.begin(), starting.end());
+    const auto rule = [&](int b) { return inked[size_t(b - (lo - 3))] > 2 * base; };
+    // Counted in rows, and in lines: runs of rows one after the other (a title across the gutter is
+    // one line, however tall).
+    std::vector<int> count(size_t(at - lo), 0), before(size_t(at - lo), 0), lines(size_t(at - lo), 0),
+        last(size_t(at - lo), -2);
+    for (int v = 0; v < d.rows; ++v) {
+        const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+        for (int b = lo; b < at; ++b) {
+            if (!row[b] || row[b - 1] || row[b - 2] || rule(b))
+                continue;
+            bool runsOn = true; // no two clear strips running between b and the edge
+            for (int k = b + 1; k + 1 <= at && runsOn; ++k)
+                runsOn = row[k] || row[k + 1];
+            if (runsOn) {
+                ++count[size_t(b - lo)];
+                lines[size_t(b - lo)] += last[size_t(b - lo)] + 1 < v ? 1 : 0;
+                last[size_t(b - lo)] = v;
+            }
+            for (int k = b + 1; k < std::min(at, b + 4); ++k)
+                ++before[size_t(k - lo)]; // a start at b stands before the strips just right of it
+        }
+    }
+    // A heading's edge may fall in either of two strips down the page: a skew of a quarter of a
+    // degree moves it by a strip or two from the top of a column to its foot.
+    int edge = at;
+    for (int b = at - 1; b >= lo; --b) {
+        const size_t k = size_t(b - lo), next = size_t(b + 1 < at ? b + 1 - lo : b - lo);
+        const int here = count[k] + (next != k ? count[next] : 0);
+        const int heads = lines[k] + (next != k ? lines[next] : 0);
+        if (heads >= 3 && count[k] >= 0.02 * base && here >= 0.1 * base && before[k] <= 0.02 * base)
+            edge = b;
+    }
+    return edge;
+}
+
 // The grid of printed lines of a page read as `pages` pages of `perPage` columns each.
 Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vector<double> &gapStarts,
              Found f) {
@@ -639,27 +698,37 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     const double period = columnPeriod(starts, d.blocks, pages, perPage);
     for (int p = 0; p < pages; ++p) {
         const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
-        const std::vector<int> e = columnEdges(starts, gapStarts, from, to, perPage, period);
+        std::vector<int> e = columnEdges(starts, gapStarts, from, to, perPage, period);
         if (int(e.size()) != perPage)
             return f;
+        const int reach = std::max(2, int((perPage >= 2 ? period : to - from) / 12));
+        for (int c = 0; c < perPage; ++c)
+            e[size_t(c)] = outdented(d, e[size_t(c)],
+                                     std::max(c == 0 ? from : e[size_t(c - 1)] + 1, e[size_t(c)] - reach));
         edges.insert(edges.end(), e.begin(), e.end());
     }
     const int n = int(edges.size());
 
-    // The ink profile of each column, from its left edge to the next column's.
-    // With it, the share of the column's strips each row has ink in: a rule has ink right across.
+    // The ink profile of each column, from its left edge to a little short of the next column's:
+    // the next column's surname headings may stand out to the left of its edge, into the gutter.
+    // With it, the share of the column's strips each row has ink in, up to the next column's edge:
+    // a rule has ink right across.
     std::vector<std::vector<double>> profiles(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
     std::vector<std::vector<double>> across(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
+    const int outdent = std::max(1, int(period / 20));
     for (int c = 0; c < n; ++c) {
         const int page = c / perPage;
         const int pageEnd = d.blocks * (page + 1) / pages;
-        const int end = c + 1 < n && (c + 1) / perPage == page ? edges[c + 1] - 1 : pageEnd;
+        const bool last = c + 1 == n || (c + 1) / perPage != page;
+        const int end = last ? pageEnd : edges[c + 1] - 1;
+        const int inkEnd = last ? pageEnd : std::max(edges[c] + 1, edges[c + 1] - outdent);
         for (int v = 0; v < d.rows; ++v) {
             const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
             double sum = 0;
             int inked = 0;
             for (int b = edges[c]; b < end; ++b) {
-                sum += row[b];
+                if (b < inkEnd)
+                    sum += row[b];
                 inked += row[b] ? 1 : 0;
             }
             profiles[c][size_t(v)] = sum;

@@ -14,29 +14,106 @@ Place cells(Field f, FieldKind k, double from, double to, double end) {
     return Place{f, k, from / end, to / end};
 }
 
+// What a fixed-pitch line of 1910 on sets after its district, in cells from where it starts: each
+// field's span and the cell the line ends at (its last field flush with it).
+struct Block {
+    const char *period;
+    struct Part {
+        Field field;
+        FieldKind kind;
+        double from, to;
+    };
+    QList<Part> parts;
+    double end;
+};
+
+Block blockAfterDistrict(const Transcription &m, const PeriodLayout &layout) {
+    using K = FieldKind;
+    if (m.Fmt1993BD) // the district's number, the register, the entry, the month of registration
+        return {"1993- fixed pitch",
+                {{Field::Extra1, K::Digits, -0.5, 4.5},
+                 {Field::Extra2, K::Code, 4.5, 8.5},
+                 {Field::Extra3, K::Digits, 8.5, 13.5},
+                 {Field::Extra4, K::Digits, 13.5, 18}},
+                18};
+    if (m.Fmt1993M) // the district's number, the register, the entry flush right
+        return {"1993 marriages fixed pitch",
+                {{Field::Extra1, K::Digits, -0.5, 4.5},
+                 {Field::Extra2, K::Code, 4.5, 9.5},
+                 {Field::Extra3, K::Digits, 9.5, 14}},
+                14};
+    if (m.Fmt1994M) // the district's number, the register, the entry, the volume, the month
+        return {"1994- marriages fixed pitch",
+                {{Field::Extra1, K::Digits, -0.5, 3.5},
+                 {Field::Extra2, K::Code, 3.5, 7.5},
+                 {Field::Extra3, K::Digits, 7.5, 12.5},
+                 {Field::Extra4, K::Digits, 12.5, 16.5},
+                 {Field::Extra5, K::Digits, 16.5, 21}},
+                21};
+    switch (layout.VolPageStyle) {
+    case 1: // "8d" and the page in four cells
+        return {"1966-1974 fixed pitch",
+                {{Field::Volume, K::Volume, -0.5, 2.5}, {Field::PageRef, K::Digits, 2.5, 6}},
+                6};
+    case 2: // the volume's letter apart ("8 d"), the page in six
+        return {"1910-1962 fixed pitch",
+                {{Field::Volume, K::Volume, -0.5, 3.5}, {Field::PageRef, K::Digits, 3.5, 9}},
+                9};
+    case 3: // "8d" and the page in five
+        return {"1963-1965 fixed pitch",
+                {{Field::Volume, K::Volume, -0.5, 2.5}, {Field::PageRef, K::Digits, 2.5, 7}},
+                7};
+    case 4: // the volume's number and the page in five
+        return {"1974-1983 fixed pitch",
+                {{Field::Volume, K::Volume, -0.5, 2.5}, {Field::PageRef, K::Digits, 2.5, 7}},
+                7};
+    case 5: // the month and year registered, the volume's number, the page
+        return {"1984-1992 fixed pitch",
+                {{Field::Extra1, K::Digits, -0.5, 5},
+                 {Field::Volume, K::Volume, 5, 8.5},
+                 {Field::PageRef, K::Digits, 8.5, 14}},
+                14};
+    default:
+        return {"", {}, 0};
+    }
+}
+
+// The two fixed-pitch columns from 1910, set out as the box sets them: the name (the surname on a
+// line of its own above its forenames where the period has that) up to the third column, which
+// starts one cell after tabAge, the district at tabDist and fifteen cells wide, then the block
+// after it.
+Table fixedPitchColumns(const Transcription &m, const PeriodLayout &layout) {
+    Table t;
+    const Block block = blockAfterDistrict(m, layout);
+    if (block.parts.isEmpty() || layout.tabDist <= 0 || layout.tabDist == 99 ||
+        (m.HasThirdCol && layout.tabAge <= 0))
+        return t;
+    const double district = layout.tabDist, after = district + 15, end = after + block.end;
+    const double nameEnd = m.HasThirdCol ? layout.tabAge + 1 : district;
+    t.period = QString::fromLatin1(block.period);
+    if (layout.SurnameOwnLine) {
+        t.surnameHeading = true;
+        t.headingTo = nameEnd / end;
+        t.places << cells(Field::Forenames, FieldKind::Name, 1.5, nameEnd - 0.5, end);
+    } else {
+        t.nameWithComma = true;
+        t.places << cells(Field::Name, FieldKind::Name, 0, nameEnd - 0.5, end);
+    }
+    if (m.HasThirdCol)
+        t.places << cells(Field::ThirdCol,
+                          m.IndexEvent == QLatin1String("D") ? FieldKind::Digits : FieldKind::Name,
+                          nameEnd - 0.5, district - 0.5, end);
+    t.places << cells(Field::District, FieldKind::Name, district - 0.5, after - 0.5, end);
+    for (const Block::Part &p : block.parts)
+        t.places << cells(p.field, p.kind, after + p.from, after + p.to, end);
+    return t;
+}
+
 } // namespace
 
 Table tableFor(const Transcription &m, const PeriodLayout &layout) {
     Table t;
     const bool fixedPitch = layout.FontCode == QLatin1String("C");
-    if (m.Fmt1993BD) {
-        // Forenames under their surname's heading, mother's surname, district, then the district's
-        // number, the register, the entry and the month of registration, the last flush with 67.
-        const double end = 67;
-        t.period = QStringLiteral("1993- fixed pitch");
-        t.surnameHeading = true;
-        t.headingTo = 24 / end;
-        t.places << cells(Field::Forenames, FieldKind::Name, 1.5, 23.5, end)
-                 << cells(Field::ThirdCol, FieldKind::Name, 23.5, 33.5, end)
-                 << cells(Field::District, FieldKind::Name, 33.5, 48.5, end)
-                 << cells(Field::Extra1, FieldKind::Digits, 48.5, 53.5, end)
-                 << cells(Field::Extra2, FieldKind::Code, 53.5, 57.5, end)
-                 << cells(Field::Extra3, FieldKind::Digits, 57.5, 62.5, end)
-                 << cells(Field::Extra4, FieldKind::Digits, 62.5, 67, end);
-        return t;
-    }
-    if (m.Fmt1993M || m.Fmt1994M || layout.VolPageStyle == 5)
-        return t; // the marriage blocks of the 1990s: not described yet
     if (fixedPitch && layout.NumColumns <= 2 && m.IndexYear < 1866) {
         // The first indexes: surname, forenames, the age flush with cell 23 where there is one,
         // district, volume in roman numerals, page flush with cell 52.
@@ -53,13 +130,20 @@ Table tableFor(const Transcription &m, const PeriodLayout &layout) {
                  << cells(Field::PageRef, FieldKind::Digits, 47.5, 52, end);
         return t;
     }
-    if (!fixedPitch && !m.HasThirdCol) {
-        // Three columns in a serif face: "SURNAME, Forenames", district at a little over half the
-        // column, volume at four fifths, page flush right.
-        t.period = QStringLiteral("1866-1910 serif");
+    if (fixedPitch)
+        return fixedPitchColumns(m, layout);
+    if (!m.HasThirdCol || m.IndexEvent == QLatin1String("D")) {
+        // Three columns in a serif face: "SURNAME, Forenames", a death's age flush with half the
+        // column, district at a little over half, volume at four fifths, page flush right.
+        t.period =
+            m.HasThirdCol ? QStringLiteral("1866-1910 serif with ages") : QStringLiteral("1866-1910 serif");
         t.nameWithComma = true;
-        t.places << Place{Field::Name, FieldKind::Name, 0, 0.525}
-                 << Place{Field::District, FieldKind::Name, 0.525, 0.81}
+        if (m.HasThirdCol)
+            t.places << Place{Field::Name, FieldKind::Name, 0, 0.43}
+                     << Place{Field::ThirdCol, FieldKind::Digits, 0.43, 0.525};
+        else
+            t.places << Place{Field::Name, FieldKind::Name, 0, 0.525};
+        t.places << Place{Field::District, FieldKind::Name, 0.525, 0.81}
                  << Place{Field::Volume, FieldKind::Volume, 0.81, 0.875}
                  << Place{Field::PageRef, FieldKind::Digits, 0.875, 1.0};
         return t;
@@ -92,11 +176,14 @@ QString typed(const TransLine &line, const Transcription &, Field field) {
         return extra.value(2);
     case Field::Extra4:
         return extra.value(3);
+    case Field::Extra5:
+        return extra.value(4);
     }
     return QString();
 }
 
 QString fieldName(Field field, const Transcription &m) {
+    const bool block = m.Fmt1993BD || m.Fmt1993M || m.Fmt1994M;
     switch (field) {
     case Field::Surname:
         return QStringLiteral("surname");
@@ -115,13 +202,15 @@ QString fieldName(Field field, const Transcription &m) {
         return QStringLiteral("volume");
     case Field::PageRef:
         return QStringLiteral("page");
-    case Field::Extra1:
-        return QStringLiteral("district number");
+    case Field::Extra1: // an annual index's one extra column is the month registered
+        return block ? QStringLiteral("district number") : QStringLiteral("date");
     case Field::Extra2:
         return QStringLiteral("register");
     case Field::Extra3:
         return QStringLiteral("entry number");
     case Field::Extra4:
+        return m.Fmt1994M ? QStringLiteral("volume") : QStringLiteral("date");
+    case Field::Extra5:
         return QStringLiteral("date");
     }
     return QString();

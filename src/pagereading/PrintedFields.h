@@ -26,7 +26,8 @@ enum class Field {
     Extra1,
     Extra2,
     Extra3,
-    Extra4
+    Extra4,
+    Extra5
 };
 
 struct Place {
@@ -36,7 +37,7 @@ struct Place {
 };
 
 struct Table {
-    QString period;      // what it is called in figures: "1866-1962 serif", "1837-1865 fixed pitch" ...
+    QString period;      // what it is called in figures: "1866-1910 serif", "1837-1865 fixed pitch" ...
     QList<Place> places; // left to right
     // The surname and forenames stand in one field parted by a comma (Field::Name); a line whose
     // name starts indented leaves the surname to the line above.

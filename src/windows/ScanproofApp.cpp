@@ -23,6 +23,7 @@
 #include "geometry/Zoom.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QtScanTypeChooser.h"
+#include "pagereading/PieceTops.h"
 #include "pagereading/TesseractReader.h"
 #include "platform/ImageErrorText.h"
 #include "platform/QtTextMeasurer.h"
@@ -296,6 +297,7 @@ void ScanproofApp::wireMainWindow() {
 
 void ScanproofApp::eventPending() {
     findLines();
+    readPieceTops();
     scheduleReading();
     if (s.pending.stats) {
         s.pending.stats = false;
@@ -405,4 +407,36 @@ void ScanproofApp::findLines() {
     // The picture is shared, not copied: the view keeps it unchanged while it is shown.
     finder_->setFuture(
         QtConcurrent::run([image = form1_->view()->image()] { return PageLines::read(image); }));
+}
+
+void ScanproofApp::readPieceTops() {
+    if (!form1_ || ended_ || topsReader_ || !LineProposals::topsWanted(s))
+        return;
+    topsReading_ = LineProposals::topsKey(s.model, s.layout);
+    topsReader_ = std::make_unique<QFutureWatcher<QList<PieceTop>>>();
+    QObject::connect(topsReader_.get(), &QFutureWatcherBase::finished, form1_, [this] {
+        const QList<PieceTop> tops = topsReader_->result();
+        topsReader_.release()->deleteLater(); // it is still telling of its end
+        form1_->handle([&] {
+            // The scan or its layout changed meanwhile: read again for the new one.
+            if (topsReading_ != LineProposals::topsKey(s.model, s.layout))
+                return;
+            s.found.tops = tops;
+            s.found.topsFor = topsReading_;
+            CalibrationFlow::LinesFound(s);
+        });
+    });
+    // Copies of what it reads; the picture shared, kept unchanged by the view while it is shown. No
+    // reader (Tesseract's language file missing) or nothing read clearly: no top is told.
+    topsReader_->setFuture(QtConcurrent::run(
+        [image = form1_->view()->image(), found = LineProposals::partRead(s.found.reading, s.layout),
+         model = s.model, layout = s.layout, readers = services_.readers, check = checkTesseract_] {
+            QList<PieceTop> none;
+            for (int c = 0; c < found.columns.size(); ++c)
+                none << PieceTop();
+            if (check && !TesseractReader::available(nullptr))
+                return none;
+            const std::unique_ptr<FieldReader> reader = readers ? readers() : nullptr;
+            return reader ? PieceTops::identify(image, found, model, layout, *reader) : none;
+        }));
 }

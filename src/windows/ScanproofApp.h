@@ -88,6 +88,8 @@ private:
     void formUnload();
     void exitProgram();
     void findLines();
+    // On a scan of part of a page, the entries at its columns' tops, read after the finder's answer.
+    void readPieceTops();
     // The reading of the page (ScanproofReading.cpp).
     void scheduleReading();
     void readPage();
@@ -144,6 +146,9 @@ private:
     // The line finder, run in the background on the scan shown: one request at a time.
     std::unique_ptr<QFutureWatcher<PageLines::Reading>> finder_;
     QString findingScan_;
+    // The tops of a part's columns, read in the background once the finder answered: one at a time.
+    std::unique_ptr<QFutureWatcher<QList<PieceTop>>> topsReader_;
+    QString topsReading_; // the key of the scan and layout being read
 
     // The page reading, on a pool of its own (the scan view and the line finder use the global one).
     QThreadPool readingPool_;

@@ -7,13 +7,16 @@
 // and once fully zoomed in; each kind's share of pages right is reported. Two checks: on every page,
 // no proposal announced as found on the page stands more than half a line off the entry it names or
 // in another column; and the pages right reach 95 % of the whole set but for scans of a half or a
-// third of a page, which are reported apart.
+// third of a page, which are reported apart (their columns' tops are told by reading the print, which
+// stays silent on print it cannot read surely).
 
 #include "PageFolder.h"
 #include "SamplePages.h"
 #include "SampleRun.h"
 
+#include "geometry/LineProposals.h"
 #include "mainwindow/Form1.h"
+#include "pagereading/TesseractReader.h"
 #include "platform/ImageView.h"
 #include "settings/SettingsStore.h"
 #include "windows/ScanproofApp.h"
@@ -34,15 +37,21 @@ namespace {
 
 using Layout = SampleLayout;
 
+// With the real page reader, which tells the tops of a part's columns.
 struct Run : SampleRun {
-    using SampleRun::SampleRun;
+    Run(const QString &storePath, const SampleLayout &layout) : SampleRun(storePath, layout) {
+        readers = TesseractReader::factory();
+    }
     bool click(const char *button) { return tryClick(button); }
 };
 
-// How far, in lines, the box stands from the true place of row (down; across).
+// How far, in lines, the box stands from the true place of row (down; across). Down, from the place
+// the box can reach: it is kept on the scan, so under a line at the scan's very foot (a scan of the top
+// of a page cut just below its print) it stands as low as it can.
 double offDown(const RunState &s, const TruthRow &row) {
     const double k = s.im->ZoomFactor() * s.twips.PerPixelY;
-    return std::abs(s.calib.PosnTop - row.y * k) / (row.pitch * k);
+    const double lowest = s.H() - s.box.Height - 20;
+    return std::abs(s.calib.PosnTop - std::max(70.0, std::min(row.y * k, lowest))) / (row.pitch * k);
 }
 double offAcross(const RunState &s, const TruthRow &row) {
     const double k = s.im->ZoomFactor() * s.twips.PerPixelX;
@@ -93,6 +102,11 @@ Outcome calibrateWithEnter(const Page &page, bool zoomedIn) {
     // (without one, the proposals are the page geometry's own).
     if (!QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000))
         qInfo("%s (%s): the finder did not answer", qPrintable(QFileInfo(page.scanPath).fileName()),
+              qPrintable(page.kind));
+    // On a part of a page, and after the reading of its columns' tops.
+    if (LineProposals::isPart(s.layout) &&
+        !QTest::qWaitFor([&] { return s.found.topsFor == LineProposals::topsKey(s.model, s.layout); }, 20000))
+        qInfo("%s (%s): the tops were not read", qPrintable(QFileInfo(page.scanPath).fileName()),
               qPrintable(page.kind));
     // A note saying the scan looks like another layout is followed as it says: C, and that layout.
     // This user reads "one page of N columns" only (the kind of scan the note is for).
@@ -202,9 +216,9 @@ struct Tally {
 };
 
 // Every page measured once at a zoom, kinds in the order met, the whole set last. A scan of a half
-// or a third of a page is counted apart: its transcription is of the whole page, and the column
-// pieces it shows do not tell which entries they start with, so the finder stays silent there and
-// the layout's guess stands (it must still announce nothing wrong).
+// or a third of a page is counted apart: its transcription is of the whole page, and which entries
+// its column pieces start with is told by reading their names, which stays silent where the print
+// does not read surely and leaves the layout's guess (it must still announce nothing wrong).
 struct Measure {
     QStringList kinds;
     QHash<QString, Tally> byKind;
@@ -247,6 +261,9 @@ const Measure &measured(bool zoomedIn) {
     for (const Sample &s : variedSamples(16))
         record(QStringLiteral("varied"), describe(s), measureDrawn(QStringLiteral("varied"), s, zoomedIn),
                layoutOf(s));
+    for (const Sample &s : periodSamples())
+        record(QStringLiteral("other periods"), describe(s),
+               measureDrawn(QStringLiteral("other periods"), s, zoomedIn), layoutOf(s));
     for (const Sample &s : pageKinds())
         record(s.kind, describe(s), measureDrawn(s.kind, s, zoomedIn), layoutOf(s));
     const QStringList folders =
@@ -306,6 +323,8 @@ class TestLineProposals : public QObject {
 private slots:
     void nothingAnnouncedOnBadInput_data();
     void nothingAnnouncedOnBadInput();
+    void partScanUnread_data();
+    void partScanUnread();
     void announcedNearTheirEntries_data();
     void announcedNearTheirEntries();
     void rightFirstTime_data();
@@ -378,6 +397,55 @@ void TestLineProposals::nothingAnnouncedOnBadInput() {
     RunState &s = r.s();
     QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000));
+    for (int stage = 1; stage <= s.layout.NumColumns + 1; ++stage) {
+        QVERIFY2(!s.found.proposed, qPrintable(QStringLiteral("stage %1 announced").arg(stage)));
+        r.key(Qt::Key_Return);
+    }
+    QCOMPARE(int(s.calib.CalibStage), 0);
+}
+
+void TestLineProposals::partScanUnread_data() {
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("no reader") << false << false;
+    QTest::newRow("a blank scan") << true << true;
+}
+
+// A scan of the bottom half of a page whose print is not read (no reader can start, as without the
+// language file) or holds none: no column top is told, nothing is announced, and calibration with
+// ENTER goes through on the layout's own guesses.
+void TestLineProposals::partScanUnread() {
+    QFETCH(bool, reader);
+    QFETCH(bool, blank);
+    Sample part;
+    for (const Sample &k : pageKinds())
+        if (k.part == 22) {
+            part = k;
+            break;
+        }
+    QCOMPARE(part.part, 22);
+    QTemporaryDir dir;
+    const Result made = drawn(part, dir, QStringLiteral("page"));
+    QString scanPath = made.scanPath;
+    if (blank) {
+        scanPath = dir.filePath(QStringLiteral("blank.tif"));
+        QVERIFY(flat(made.imageSize, 228).save(scanPath));
+    }
+    Run r(dir.filePath(QStringLiteral("settings.ini")), layoutOf(part));
+    if (!reader)
+        r.readers = [] { return std::unique_ptr<FieldReader>(); };
+    r.app->openFiles(scanPath, made.transcriptionPath);
+    RunState &s = r.s();
+    QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, 10000));
+    if (s.layout.ScanType != 22)
+        r.key(Qt::Key_C); // the scan type, as the page kinds' layout answers it
+    QCOMPARE(int(s.layout.ScanType), 22);
+    QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, 10000));
+    if (!blank) // a blank page has no columns to read
+        QVERIFY(QTest::qWaitFor([&] { return s.found.topsFor == LineProposals::topsKey(s.model, s.layout); },
+                                20000));
+    for (const PieceTop &t : s.found.tops)
+        QCOMPARE(t.line, 0);
     for (int stage = 1; stage <= s.layout.NumColumns + 1; ++stage) {
         QVERIFY2(!s.found.proposed, qPrintable(QStringLiteral("stage %1 announced").arg(stage)));
         r.key(Qt::Key_Return);

@@ -79,6 +79,13 @@ void TestEntryPlacement::columns_data() {
     // or a grid shifted by a line, never the place of an entry.
     QTest::newRow("an entry on a blank line")
         << thirty << false << QList<int>{10, 10, 10} << QString() << false << QList<int>() << QList<int>{4};
+    // The column's titles, a blank line above its first entry, are taken into the column's lines;
+    // without that blank line they are a line too many.
+    QTest::newRow("column titles above the first entry")
+        << thirty << false << QList<int>{12, 10, 10} << QString() << true << QList<int>{1, 11, 21}
+        << QList<int>{1};
+    QTest::newRow("titles with no blank line below")
+        << thirty << false << QList<int>{11, 10, 10} << QString() << false << QList<int>() << QList<int>();
 }
 
 void TestEntryPlacement::columns() {

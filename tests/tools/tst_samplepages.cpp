@@ -1,4 +1,7 @@
 #include "SamplePages.h"
+#include "TruthCalibration.h"
+
+#include "presentation/RecordText.h"
 
 #include <QFile>
 #include <QImage>
@@ -63,11 +66,13 @@ private slots:
     void sameSeedSameFiles_data();
     void sameSeedSameFiles();
     void gifRoundTrip();
+    void boxSetsOutThePrint_data();
+    void boxSetsOutThePrint();
 };
 
 void TestSamplePages::filesAgree_data() {
     QTest::addColumn<QString>("base");
-    for (const Sample &s : standardSamples())
+    for (const Sample &s : standardSamples() + periodSamples())
         QTest::newRow(qPrintable(s.base)) << s.base;
 }
 
@@ -345,6 +350,62 @@ void TestSamplePages::gifRoundTrip() {
     for (int y = 0; y < img.height(); ++y)
         QVERIFY2(memcmp(back.constScanLine(y), img.constScanLine(y), size_t(img.width())) == 0,
                  qPrintable(QString::number(y)));
+}
+
+void TestSamplePages::boxSetsOutThePrint_data() {
+    QTest::addColumn<Sample>("sample");
+    for (const Sample &s : periodSamples())
+        QTest::newRow(qPrintable(s.base)) << s;
+}
+
+// The program's record box sets out the fields of each entry of the period pages in the order the
+// page prints them; on the fixed-pitch pages the print sets the third column one cell after the
+// box's tab for it and the district at the box's tab, cells counted from the line's left edge and the
+// box's first character (its two leading spaces included), as the page reader expects.
+void TestSamplePages::boxSetsOutThePrint() {
+    QFETCH(Sample, sample);
+    QTemporaryDir dir;
+    Options options;
+    options.small = true;
+    options.dpi = 100;
+    Result r;
+    QString error;
+    QVERIFY2(makeSample(sample, options, dir.path(), &r, &error), qPrintable(error));
+    Calibrated c = calibrate(r, readTruth(r.truthPath), 0.5);
+    QVERIFY(c.ok);
+    Transcription &m = *c.model;
+    const bool fixedPitch = sample.style.line == PrintStyle::Typewriter;
+    QCOMPARE(c.layout.FontCode, QString(fixedPitch ? QStringLiteral("C") : QStringLiteral("T")));
+    QCOMPARE(c.layout.SurnameOwnLine, sample.style.surnameOwnLine);
+    QCOMPARE(c.layout.GapEvery10, sample.style.gapEvery10);
+    int entries = 0, placed = 0;
+    for (int i = 1; i <= m.LineCount; ++i) {
+        const TransLine &t = m.at(i);
+        if (t.EntryNo < 1)
+            continue;
+        ++entries;
+        m.CurrentLine = i;
+        const QString name = RecordText::nameText(m, c.layout, Calibration(), true, 0);
+        const QString district = RecordText::districtText(m, c.layout);
+        // Every field, in the print's order: the extra column of the annual indexes and the 1990s
+        // blocks before volume and page.
+        const QString fields = t.Surname + QLatin1Char(',') + t.Forenames + t.ThirdCol + t.District +
+                               t.ExtraCols + t.Volume + t.PageRef;
+        QCOMPARE(QString(name + district).remove(QLatin1Char(' ')), QString(fields).remove(QLatin1Char(' ')));
+        if (!fixedPitch)
+            continue;
+        const int third =
+            m.HasThirdCol ? int(name.lastIndexOf(t.ThirdCol, name.lastIndexOf(t.District) - 1)) : -1;
+        const int at = int(name.lastIndexOf(t.District));
+        if (at != c.layout.tabDist)
+            continue; // a name too long for its tab pushes what follows it
+        ++placed;
+        QCOMPARE(at, sample.style.districtCell);
+        if (m.HasThirdCol && third == c.layout.tabAge)
+            QCOMPARE(third + 1, sample.style.thirdCell);
+    }
+    QVERIFY(entries > 10);
+    QVERIFY(!fixedPitch || placed > entries / 2);
 }
 
 QTEST_MAIN(TestSamplePages)

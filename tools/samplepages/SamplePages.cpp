@@ -157,6 +157,12 @@ private:
 
     QString forenamesFor(int words);
     void generateEntries(int wanted);
+    // Typewriter: the cells the name has before the next field (a space kept), the cell the
+    // district's followers start at, the cell after the line's last, and whether a name fits.
+    int nameRoom() const { return (s.style.thirdCell > 0 ? s.style.thirdCell : s.style.districtCell) - 1; }
+    int blockCell() const { return s.style.districtCell + 15; }
+    int endCell() const;
+    bool nameFits(const Entry &e) const;
     bool wraps(const Entry &e) const {
         return (s.style.forenameWrapLen > 0 && e.forenames.size() >= s.style.forenameWrapLen) ||
                (s.style.thirdColWrapLen > 0 && e.third.size() >= s.style.thirdColWrapLen);
@@ -178,6 +184,51 @@ private:
     bool writeImage(const QImage &grey, const QString &path, QString *error);
     QStringList transcriptionLines();
 };
+
+// Forenames that take two lines: as many words as the width holds on the first, the rest on the
+// second; an empty first part when the first word alone is too long.
+void splitWrap(const QString &forenames, int width, QString *first, QString *rest) {
+    const QStringList words = forenames.split(QLatin1Char(' '));
+    first->clear();
+    int k = 0;
+    if (words.first().size() <= width) {
+        *first = words.first();
+        k = 1;
+        while (k < words.size() && first->size() + 1 + words[k].size() <= width)
+            *first += QLatin1Char(' ') + words[k++];
+    }
+    *rest = words.mid(k).join(QLatin1Char(' '));
+}
+
+int Generator::endCell() const {
+    using B = PrintStyle::Block;
+    switch (s.style.block) {
+    case B::VolLetterPage6:
+        return blockCell() + 9;
+    case B::VolPage5:
+    case B::VolNumberPage5:
+        return blockCell() + 7;
+    case B::VolPage4:
+        return blockCell() + 6;
+    case B::DateVolPage:
+    case B::Marriage1993:
+        return blockCell() + 14;
+    case B::Marriage1994:
+        return blockCell() + 21;
+    }
+    return blockCell();
+}
+
+bool Generator::nameFits(const Entry &e) const {
+    const int room = nameRoom();
+    if (!s.style.surnameOwnLine)
+        return e.surname.size() + 2 + e.forenames.size() <= room;
+    if (!wraps(e))
+        return 2 + e.forenames.size() <= room;
+    QString first, rest;
+    splitWrap(e.forenames, room - 2, &first, &rest);
+    return !first.isEmpty() && !rest.isEmpty() && 4 + rest.size() <= room;
+}
 
 double Generator::columnWidth() const {
     const double content = pageW * (1.0 - 0.075 - 0.06);
@@ -219,7 +270,8 @@ bool Generator::shownWhole(const Entry &e) const {
 
 QString Generator::forenamesFor(int words) {
     QStringList names;
-    const bool modern = s.style.line == PrintStyle::Modern;
+    const bool modern =
+        s.style.line == PrintStyle::Modern || (s.style.line == PrintStyle::Typewriter && s.year >= 1950);
     const bool male = chance(0.5);
     const char *const *pool =
         modern ? (male ? kModernMale : kModernFemale) : (male ? kVictorianMale : kVictorianFemale);
@@ -262,7 +314,7 @@ void Generator::generateEntries(int wanted) {
             Entry e;
             e.surname = surname;
             int words = 1;
-            if (s.style.line == PrintStyle::Modern)
+            if (s.style.line == PrintStyle::Modern || s.style.line == PrintStyle::Typewriter)
                 words = chance(0.2) ? 3 : (chance(0.6) ? 2 : 1);
             else if (s.style.line == PrintStyle::Victorian)
                 words = chance(0.3) ? 2 : 1;
@@ -273,12 +325,66 @@ void Generator::generateEntries(int wanted) {
             case PrintStyle::Victorian:
                 e.volume = QString::fromLatin1(d.volume);
                 e.page = QString::number(1 + pick(720));
-                // The name must fit in front of the district column.
+                // The name must fit in front of the district column (or the age).
                 while (fm.horizontalAdvance(e.surname + QStringLiteral(", ") + e.forenames) >
-                           columnWidth() * 0.48 &&
+                           columnWidth() * (s.style.withAge ? 0.40 : 0.48) &&
                        e.forenames.contains(QLatin1Char(' ')))
                     e.forenames = e.forenames.section(QLatin1Char(' '), 0, 0);
+                if (s.style.withAge)
+                    e.third = QString::number(chance(0.25) ? pick(5) : 5 + pick(90));
                 break;
+            case PrintStyle::Typewriter: {
+                using B = PrintStyle::Block;
+                if (s.event == 'D') {
+                    e.third = QString::number(chance(0.2) ? pick(5) : 5 + pick(90));
+                } else if (s.style.thirdCell > 0) {
+                    QString other;
+                    do
+                        other = QString::fromLatin1(kSurnames[pick(nSurnames)]);
+                    while (other.size() > 8);
+                    e.third = other;
+                }
+                const QString digits = QString::fromLatin1(d.volume).left(1);
+                const int month = 1 + pick(12);
+                const QString registered = QStringLiteral("%1%2")
+                                               .arg(month, 2, 10, QLatin1Char('0'))
+                                               .arg(s.year % 100, 2, 10, QLatin1Char('0'));
+                const QString reg = QStringLiteral("%1%2").arg(QChar(u'A' + pick(8))).arg(1 + pick(60));
+                switch (s.style.block) {
+                case B::VolLetterPage6:
+                    e.volume = QString::fromLatin1(d.volume);
+                    e.page = QString::number(1 + pick(1200));
+                    break;
+                case B::VolPage5:
+                    e.volume = QString::fromLatin1(d.volume);
+                    e.page = QString::number(1 + pick(1800));
+                    break;
+                case B::VolPage4: // four cells: a page of four digits would run into the volume
+                    e.volume = QString::fromLatin1(d.volume);
+                    e.page = QString::number(1 + pick(999));
+                    break;
+                case B::VolNumberPage5:
+                    e.volume = digits;
+                    e.page = QString::number(1 + pick(2400));
+                    break;
+                case B::DateVolPage:
+                    e.extra << registered;
+                    e.volume = digits;
+                    e.page = QString::number(1 + pick(2900));
+                    break;
+                case B::Marriage1993:
+                    e.extra << QString::fromLatin1(d.number) << reg << QString::number(1 + pick(400));
+                    break;
+                case B::Marriage1994:
+                    e.extra << QString::fromLatin1(d.number).left(3) << reg << QString::number(1 + pick(400))
+                            << QString::number(1 + pick(40)) << registered;
+                    break;
+                }
+                // The name must fit in front of the next field.
+                while (!nameFits(e) && e.forenames.contains(QLatin1Char(' ')))
+                    e.forenames = e.forenames.section(QLatin1Char(' '), 0, -2);
+                break;
+            }
             case PrintStyle::EarlyCourier:
                 e.third = QString::number(chance(0.3) ? pick(5) : 5 + pick(85));
                 e.volume = QString::fromLatin1(d.earlyVol);
@@ -513,6 +619,10 @@ void Generator::putTypingErrors() {
         out[i] = t[i] == QLatin1Char('X') ? QLatin1Char('V') : QLatin1Char('X');
         return out;
     };
+    // The marriage blocks of the 1990s: district and entry numbers where other periods have volume and page.
+    const bool blockOfNumbers =
+        s.style.line == PrintStyle::Typewriter && (s.style.block == PrintStyle::Block::Marriage1993 ||
+                                                   s.style.block == PrintStyle::Block::Marriage1994);
     const int n = int(entries.size());
     const int wanted = std::max(1, int(std::lround(n * s.typingErrorsPer100 / 100.0)));
     QList<bool> used(n, false);
@@ -566,7 +676,7 @@ void Generator::putTypingErrors() {
                 pick(2) ? changeLetter(e.district) : (pick(2) ? swapTwo(e.district) : addOne(e.district));
             break;
         case 6:
-            if (s.style.line == PrintStyle::Modern) {
+            if (s.style.line == PrintStyle::Modern || blockOfNumbers) {
                 te.field = QStringLiteral("entry number");
                 target = &e.typedExtra[2];
                 *target = changeDigit(e.extra.value(2));
@@ -577,25 +687,28 @@ void Generator::putTypingErrors() {
             }
             break;
         case 7:
-            if (s.style.line == PrintStyle::Modern) {
+            if (s.style.line == PrintStyle::Modern || blockOfNumbers) {
                 te.field = QStringLiteral("district number");
                 target = &e.typedExtra[0];
                 *target = changeDigit(e.extra.value(0));
             } else {
                 te.field = QStringLiteral("volume");
                 target = &e.typedVolume;
-                *target =
-                    s.style.line == PrintStyle::Victorian ? changeDigit(e.volume) : changeNumeral(e.volume);
+                *target = s.style.line == PrintStyle::EarlyCourier ? changeNumeral(e.volume)
+                                                                   : changeDigit(e.volume);
             }
             break;
-        case 8:
+        case 8: {
             if (e.third.isEmpty())
                 continue;
-            te.field = s.style.line == PrintStyle::EarlyCourier ? QStringLiteral("age")
-                                                                : QStringLiteral("mother's maiden name");
+            const bool age = s.style.line == PrintStyle::EarlyCourier || s.event == 'D';
+            te.field = age              ? QStringLiteral("age")
+                       : s.event == 'M' ? QStringLiteral("spouse's surname")
+                                        : QStringLiteral("mother's maiden name");
             target = &e.typedThird;
-            *target = s.style.line == PrintStyle::EarlyCourier ? changeDigit(e.third) : changeLetter(e.third);
+            *target = age ? changeDigit(e.third) : changeLetter(e.third);
             break;
+        }
         }
         if (!target)
             continue;
@@ -639,7 +752,19 @@ QStringList Generator::transcriptionLines() {
         QStringList f{field(e.typedSurname), field(e.typedForenames)};
         switch (s.style.line) {
         case PrintStyle::Victorian:
+            if (s.style.withAge)
+                f << e.typedThird;
             f << field(e.typedDistrict) << e.typedVolume << e.typedPage;
+            break;
+        case PrintStyle::Typewriter:
+            if (!e.third.isEmpty())
+                f << field(e.typedThird);
+            f << field(e.typedDistrict);
+            if (s.style.block == PrintStyle::Block::Marriage1993 ||
+                s.style.block == PrintStyle::Block::Marriage1994)
+                f << e.typedExtra;
+            else
+                f << e.typedExtra << e.typedVolume << e.typedPage; // the annual index's month first
             break;
         case PrintStyle::EarlyCourier:
             f << e.typedThird << field(e.typedDistrict) << e.typedVolume << e.typedPage;
@@ -661,8 +786,10 @@ void Generator::drawPageFurniture(QPainter &p) {
     const double rulesEnd = std::min(pageH * 0.955, lineBottom(linesPerColumn - 1) + lowest + pitch);
     for (int page = 0; page < s.pages.size(); ++page) {
         const double left = page * pageW;
-        const QString kind = s.event == 'B' ? QStringLiteral("BIRTHS") : QStringLiteral("DEATHS");
-        const QString head = s.style.line == PrintStyle::Modern
+        const QString kind = s.event == 'B'   ? QStringLiteral("BIRTHS")
+                             : s.event == 'M' ? QStringLiteral("MARRIAGES")
+                                              : QStringLiteral("DEATHS");
+        const QString head = s.style.line == PrintStyle::Modern || s.quarter == 0
                                  ? QStringLiteral("%1 %2").arg(kind).arg(s.year)
                                  : QStringLiteral("%1 REGISTERED IN %2, %3.")
                                        .arg(kind, QLatin1String(kQuarterMonths[s.quarter]))
@@ -709,6 +836,8 @@ void Generator::drawPageFurniture(QPainter &p) {
             switch (s.style.line) {
             case PrintStyle::Victorian:
                 p.drawText(QPointF(x, headingY), QStringLiteral("Names."));
+                if (s.style.withAge)
+                    p.drawText(QPointF(x + w * 0.44, headingY), QStringLiteral("Age."));
                 p.drawText(QPointF(x + w * 0.52, headingY), QStringLiteral("District."));
                 p.drawText(QPointF(x + w * 0.80, headingY), QStringLiteral("Vol. Page."));
                 break;
@@ -720,6 +849,24 @@ void Generator::drawPageFurniture(QPainter &p) {
                 at(42, "VOL.");
                 at(48, "PAGE");
                 break;
+            case PrintStyle::Typewriter: {
+                at(0, "SURNAME");
+                if (s.style.thirdCell > 0)
+                    at(s.style.thirdCell, s.event == 'D' ? "AGE" : s.event == 'M' ? "SPOUSE" : "MOTHER");
+                at(s.style.districtCell, "DISTRICT");
+                using B = PrintStyle::Block;
+                const int v = blockCell();
+                if (s.style.block == B::Marriage1993 || s.style.block == B::Marriage1994) {
+                    at(v, "DIST");
+                    at(v + 5, "REG");
+                } else if (s.style.block == B::DateVolPage) {
+                    at(v, "REG");
+                    at(v + 6, "VOL");
+                } else {
+                    at(v, "VOL");
+                }
+                break;
+            }
             case PrintStyle::Modern:
                 at(0, "SURNAME/FORENAME(S)");
                 at(24, "MOTHER");
@@ -755,6 +902,8 @@ void Generator::drawEntry(QPainter &p, const Entry &e) {
             p.drawText(QPointF(x, y), e.surname + QStringLiteral(", ") + e.forenames);
         else
             p.drawText(QPointF(x + 1.3 * pitch, y), e.forenames);
+        if (s.style.withAge)
+            right(x + w * 0.50, y, e.third);
         p.drawText(QPointF(x + w * 0.52, y), e.district);
         p.drawText(QPointF(x + w * 0.80, y), e.volume);
         right(x + w * 0.985, y, e.page);
@@ -767,6 +916,59 @@ void Generator::drawEntry(QPainter &p, const Entry &e) {
         at(42, y, e.volume);
         at(52 - int(e.page.size()), y, e.page);
         break;
+    case PrintStyle::Typewriter: {
+        if (e.headingLine >= 0)
+            at(0, baseline(e.headingLine), e.surname);
+        QString first = e.forenames, rest;
+        if (e.wrapped) {
+            splitWrap(e.forenames, nameRoom() - 2, &first, &rest);
+            at(4, baseline(e.firstLine + 1), rest);
+        }
+        if (s.style.surnameOwnLine)
+            at(2, y, first);
+        else
+            at(0, y, e.surname + QStringLiteral(", ") + first);
+        if (s.style.thirdCell > 0)
+            at(s.style.thirdCell, y, e.third);
+        at(s.style.districtCell, y, e.district);
+        // What follows the district; numbers flush right where they vary in length.
+        const int v = blockCell();
+        auto flush = [&](int end, const QString &t) { at(end - int(t.size()), y, t); };
+        using B = PrintStyle::Block;
+        switch (s.style.block) {
+        case B::VolLetterPage6:
+            at(v, y, e.volume.left(e.volume.size() - 1) + QLatin1Char(' ') + e.volume.right(1));
+            flush(v + 9, e.page);
+            break;
+        case B::VolPage5:
+        case B::VolNumberPage5:
+            at(v, y, e.volume);
+            flush(v + 7, e.page);
+            break;
+        case B::VolPage4:
+            at(v, y, e.volume);
+            flush(v + 6, e.page);
+            break;
+        case B::DateVolPage:
+            at(v, y, e.extra.value(0));
+            at(v + 6, y, e.volume);
+            flush(v + 14, e.page);
+            break;
+        case B::Marriage1993:
+            at(v, y, e.extra.value(0));
+            at(v + 5, y, e.extra.value(1));
+            flush(v + 14, e.extra.value(2));
+            break;
+        case B::Marriage1994:
+            at(v, y, e.extra.value(0));
+            at(v + 4, y, e.extra.value(1));
+            at(v + 8, y, e.extra.value(2));
+            at(v + 13, y, e.extra.value(3));
+            at(v + 17, y, e.extra.value(4));
+            break;
+        }
+        break;
+    }
     case PrintStyle::Modern: {
         if (e.headingLine >= 0) {
             if (s.style.boldSurnames) {
@@ -1071,7 +1273,9 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
         entryFont.setBold(s.style.boldFace);
         if (s.style.stretch != 100)
             entryFont.setStretch(s.style.stretch);
-        const int chars = s.style.line == PrintStyle::Modern ? 68 : 53;
+        const int chars = s.style.line == PrintStyle::Modern       ? 68
+                          : s.style.line == PrintStyle::Typewriter ? endCell() + 1
+                                                                   : 53;
         const double cw = std::min(0.6 * 0.85 * pitch, columnWidth() / chars);
         entryFont.setPixelSize(std::max(6, int(cw / 0.6)));
     } else {
@@ -1380,6 +1584,102 @@ QList<Sample> standardSamples() {
     return list;
 }
 
+namespace {
+
+// The fixed-pitch print from the September quarter of 1910 as the tool knows it: two columns; the
+// third column (mother's maiden name from the September quarter of 1911, spouse's surname from
+// 1912, ages throughout for deaths) and the district at cells that moved with the years; volume
+// and page set in five ways, then the marriage blocks of 1993 and of 1994 on; surnames on lines of
+// their own from the June quarter of 1963, a gap every ten from the June quarter of 1964, long
+// forenames continued on a second line from 1966.
+PrintStyle typewriterStyle(char event, int year, int quarter) {
+    const int key = year * 10 + quarter;
+    using B = PrintStyle::Block;
+    const bool late = event == 'M' && year >= 1993;
+    PrintStyle p = printStyle(PrintStyle::Typewriter, 2, true, 9.5,
+                              event == 'M' && year >= 1994 ? 0.16 : 0.07, key >= 19632, key >= 19642, 0);
+    const bool early = event == 'B' ? key < 19113 : key < 19121;
+    if (event == 'M' && year >= 1994) {
+        p.thirdCell = 19;
+        p.districtCell = 29;
+    } else if (year >= 1984) {
+        p.thirdCell = 34;
+        p.districtCell = 46;
+    } else if (event == 'D') {
+        p.thirdCell = early ? 26 : 31;
+        p.districtCell = early ? 32 : 37;
+    } else if (early) {
+        p.districtCell = 32;
+    } else {
+        p.thirdCell = event == 'M' ? 25 : key >= 19632 ? 24 : 26;
+        p.districtCell = 36;
+    }
+    p.block = late           ? (year == 1993 ? B::Marriage1993 : B::Marriage1994)
+              : year >= 1984 ? B::DateVolPage
+              : key >= 19742 ? B::VolNumberPage5
+              : key >= 19661 ? B::VolPage4
+              : key >= 19631 ? B::VolPage5
+                             : B::VolLetterPage6;
+    if (key >= 19661)
+        p.forenameWrapLen = event == 'B'   ? (key >= 19742 ? 20 : 22)
+                            : event == 'D' ? 20
+                            : key >= 19742 ? 0
+                                           : 14;
+    if (event == 'M' && year >= 1994)
+        p.forenameWrapLen = 21;
+    return p;
+}
+
+Sample periodSample(const char *base, char event, int year, int quarter, Format format) {
+    Sample s;
+    s.base = QString::fromLatin1(base);
+    s.format = format;
+    s.year = year;
+    s.event = event;
+    s.quarter = quarter;
+    s.pages = {QString::fromLatin1(base).section(QLatin1Char('-'), 1).toInt()};
+    s.style = typewriterStyle(event, year, quarter);
+    s.seed = quint32(year * 10 + quarter) * 7u + quint32(event);
+    s.skewDegrees = 0.25;
+    s.smallLinesPerColumn = 30;
+    return s;
+}
+
+} // namespace
+
+QList<Sample> periodSamples() {
+    QList<Sample> list;
+    list << periodSample("1911B1-0101", 'B', 1911, 1, Format::Jpeg)
+         << periodSample("1925B2-0202", 'B', 1925, 2, Format::Tiff)
+         << periodSample("1911D2-0303", 'D', 1911, 2, Format::Gif)
+         << periodSample("1938D3-0404", 'D', 1938, 3, Format::Jpeg)
+         << periodSample("1930M4-0505", 'M', 1930, 4, Format::Tiff)
+         << periodSample("1963B3-0606", 'B', 1963, 3, Format::Jpeg)
+         << periodSample("1965D2-0707", 'D', 1965, 2, Format::Gif)
+         << periodSample("1968B2-0808", 'B', 1968, 2, Format::Jpeg)
+         << periodSample("1970M1-0909", 'M', 1970, 1, Format::Tiff)
+         << periodSample("1980B3-1010", 'B', 1980, 3, Format::Jpeg)
+         << periodSample("1988B-1111", 'B', 1988, 0, Format::Gif)
+         << periodSample("1990D-1212", 'D', 1990, 0, Format::Jpeg)
+         << periodSample("1993M-1313", 'M', 1993, 0, Format::Tiff)
+         << periodSample("1996M-1414", 'M', 1996, 0, Format::Jpeg);
+    // The deaths of the serif period, with the age between name and district.
+    Sample d;
+    d.base = QStringLiteral("1885D3-1515");
+    d.format = Format::Jpeg;
+    d.year = 1885;
+    d.event = 'D';
+    d.quarter = 3;
+    d.pages = {1515};
+    d.style = printStyle(PrintStyle::Victorian, 3, false, 9.0, 0.07, false, false, 0);
+    d.style.withAge = true;
+    d.seed = 1885;
+    d.skewDegrees = -0.2;
+    d.smallLinesPerColumn = 22;
+    list << d;
+    return list;
+}
+
 QList<Sample> variedSamples(int n) {
     const QList<Sample> standard = standardSamples();
     QList<Sample> list;
@@ -1625,7 +1925,7 @@ QList<TypingError> readErrors(const QString &path) {
 }
 
 Sample sampleNamed(const QString &base) {
-    for (const Sample &s : standardSamples())
+    for (const Sample &s : standardSamples() + periodSamples())
         if (s.base == base)
             return s;
     return Sample();

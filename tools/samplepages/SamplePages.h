@@ -14,7 +14,9 @@ namespace SamplePages {
 
 // How one period of the index was printed, in the tool's own words.
 struct PrintStyle {
-    enum Line { Victorian, EarlyCourier, Modern };
+    // Typewriter: the two fixed-pitch columns from the September quarter of 1910 (and the marriage
+    // blocks of the 1990s), their fields at the cells below.
+    enum Line { Victorian, EarlyCourier, Modern, Typewriter };
     Line line = Victorian;
     int columnsPerPage = 3;
     bool courier = false;
@@ -32,6 +34,20 @@ struct PrintStyle {
     int thirdColWrapLen = 0;   // a third column this long or longer continues on a second line; 0 never
     bool surnameOnce = false;  // Victorian: the surname printed on the first of its entries in a column only
     double columnStagger = 0;  // each column starts up to this many lines lower than the page's first line
+    bool withAge = false;      // Victorian: an age column between the name and the district (deaths)
+    // Typewriter: the cells (from the line's left edge) the third column and the district start at
+    // (third 0: none), and what follows the district, which starts fifteen cells after it.
+    int thirdCell = 0, districtCell = 0;
+    enum class Block {
+        VolLetterPage6, // "8 d" and the page flush right in six cells (1910-1962)
+        VolPage5,       // "8d" and the page in five (1963-1965)
+        VolPage4,       // "8d" and the page in four (1966-1974)
+        VolNumberPage5, // the volume's number and the page in five (1974-1983)
+        DateVolPage,    // the month and year registered, the volume's number, the page (1984-1992)
+        Marriage1993,   // district number, register, entry number flush right
+        Marriage1994,   // district number, register, entry number, volume, month and year
+    };
+    Block block = Block::VolLetterPage6;
 };
 
 enum class Format { Jpeg, Tiff, Gif };
@@ -106,6 +122,13 @@ struct Result {
 // 1995 births (annual, two columns, surnames on their own lines) and an 1870 two-page scan.
 QList<Sample> standardSamples();
 
+// One page of each period the standard samples leave out: the two fixed-pitch columns from 1910 (no
+// third column, mother's maiden name from 1911, spouse's surname for marriages from 1912, ages for
+// deaths), surnames on their own lines and a gap every ten from 1963 and 1964, forenames that wrap,
+// the annual indexes from 1984, the marriage blocks of 1993 and 1994 on, and the deaths of 1866 to
+// 1910 with their age column.
+QList<Sample> periodSamples();
+
 // A varied set of n pages for measuring: the standard samples in turn with other seeds, skews up
 // to a degree either way, other column lengths, blurred print, more grain and stains.
 QList<Sample> variedSamples(int n);
@@ -121,7 +144,7 @@ QString extensionOf(Format format);
 bool makeSample(const Sample &sample, const Options &options, const QString &outDir, Result *result,
                 QString *error);
 
-// The sample of standardSamples() with this base name (an empty Sample when none).
+// The sample of standardSamples() or periodSamples() with this base name (an empty Sample when none).
 Sample sampleNamed(const QString &base);
 
 // One entry of a .truth side file: where its printed line stands on the scan, in image pixels.
@@ -141,8 +164,8 @@ struct Truth {
 Truth readTruth(const QString &path);
 
 // One typing error of an .errors side file: the entry's line in the transcription, the field
-// ("surname", "forenames", "district", "volume", "page", "age", "mother's maiden name", "entry
-// number", "district number"), what the page prints and what was typed.
+// ("surname", "forenames", "district", "volume", "page", "age", "mother's maiden name", "spouse's
+// surname", "entry number", "district number"), what the page prints and what was typed.
 struct TypingError {
     int line = 0;
     QString field, printed, typed;

@@ -1,8 +1,9 @@
-// make_samples OUTDIR [--dpi N] [--small] [--kinds] [--errors N]: writes the sample scans, their
+// make_samples OUTDIR [--dpi N] [--small] [--kinds] [--periods] [--errors N]: writes the sample scans, their
 // transcriptions and the .truth files that say where each entry really stands on the scan; with --kinds, the
 // measuring set of every kind of scan instead (each page at its own resolution), each page in a folder of its
-// own named after its kind. With --errors, N typing errors in a hundred entries are put into each
-// transcription, and a .errors file beside it says where.
+// own named after its kind; with --periods, one page of each period the standard samples leave out. With
+// --errors, N typing errors in a hundred entries are put into each transcription, and a .errors file beside
+// it says where.
 #include "SamplePages.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments().mid(1);
     QString outDir;
     SamplePages::Options options;
-    bool dpiGiven = false, kinds = false;
+    bool dpiGiven = false, kinds = false, periods = false;
     int errorsPer100 = 0;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -26,6 +27,8 @@ int main(int argc, char **argv) {
             options.small = true;
         } else if (a == QLatin1String("--kinds")) {
             kinds = true;
+        } else if (a == QLatin1String("--periods")) {
+            periods = true;
         } else if (a == QLatin1String("--errors") && i + 1 < args.size()) {
             bool ok = false;
             errorsPer100 = args[++i].toInt(&ok);
@@ -49,13 +52,15 @@ int main(int argc, char **argv) {
         }
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds] [--errors N]\n");
+        std::fprintf(stderr,
+                     "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds] [--periods] [--errors N]\n");
         return 2;
     }
     if (options.small && !dpiGiven)
         options.dpi = 150;
-    const QList<SamplePages::Sample> samples =
-        kinds ? SamplePages::pageKinds() : SamplePages::standardSamples();
+    const QList<SamplePages::Sample> samples = kinds     ? SamplePages::pageKinds()
+                                               : periods ? SamplePages::periodSamples()
+                                                         : SamplePages::standardSamples();
     for (int i = 0; i < samples.size(); ++i) {
         SamplePages::Sample s = samples[i];
         s.typingErrorsPer100 = errorsPer100;
