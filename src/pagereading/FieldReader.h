@@ -28,8 +28,8 @@ struct FieldText {
     QString text;
     int confidence = 0;      // 0..100, the reader's own for the whole field; 0 when nothing was read
     QVector<int> characters; // the same for each character of text (empty: each as the whole)
-    QVector<QVector<CharChoice>> choices =
-        {}; // for each character of text, the others seen there (empty: none)
+    // For each character of text, the others seen there (empty: none known).
+    QVector<QVector<CharChoice>> choices = {};
 };
 
 // Reads the text of one printed field from a small 8-bit grey picture of it (dark print on light
