@@ -174,11 +174,9 @@ private slots:
         QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
         QTest::newRow("1870 two pages") << QStringLiteral("1870B1-0005") << 1 << 0.85 << 0.03;
         // The periods of the two fixed-pitch columns from 1910, and the serif deaths with their ages.
-        // Reached: 90 to 100 % found at both zooms but where volumes are missed: 75 % on 1911 and 1925
-        // births (the volume's letter set apart, "8 d", read with little confidence as a whole), 80 %
-        // on 1970 marriages ("1d" read as "dd"), 83 % on 1911 deaths, 75 % on 1885 deaths (a volume's
-        // digit changed passes for the reader's slip, a one-digit age read poorly); at most 1.2 % of
-        // rightly typed entries marked (10 to 20 errors a period).
+        // Reached: 90 to 100 % found at both zooms but 83 % on 1925 births (the volume's letter set
+        // apart, "8 d", read with little confidence as a whole); no rightly typed entry marked (9 to
+        // 20 errors a period).
         QTest::newRow("1911 births") << QStringLiteral("1911B1-0101") << 2 << 0.70 << 0.03;
         QTest::newRow("1925 births") << QStringLiteral("1925B2-0202") << 2 << 0.70 << 0.03;
         QTest::newRow("1911 deaths") << QStringLiteral("1911D2-0303") << 2 << 0.75 << 0.03;
