@@ -56,6 +56,25 @@ QChar digitClass(QChar c) {
     }
 }
 
+// A zero and the digits it turns into when small, worn or blurred, or printed with a dot or a
+// stroke in it.
+bool lookAlikeDigits(QChar a, QChar b) {
+    const QByteArray withZero("689");
+    return (a == QLatin1Char('0') && withZero.contains(char(b.unicode()))) ||
+           (b == QLatin1Char('0') && withZero.contains(char(a.unicode())));
+}
+
+// Letters that differ by a stroke the reader loses or adds in small, worn or blurred print.
+bool lookAlikeLetters(QChar a, QChar b) {
+    static const char *const groups[] = {"FT", "FP", "JLI", "NU", "CE", "YV", "HB"};
+    for (const char *g : groups) {
+        const QByteArray set(g);
+        if (a != b && set.contains(char(a.unicode())) && set.contains(char(b.unicode())))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -66,14 +85,26 @@ struct Reduced {
     QVector<int> from;
 };
 
-Reduced reduce(const QString &text, FieldKind kind) {
+// A volume is a number and a letter ("8D") or a roman numeral; which, the typing tells (the
+// print's digits may be read as letters).
+bool numberedVolume(const QString &typed, FieldKind kind) {
+    return kind == FieldKind::Volume &&
+           std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// numbered: a volume's number read as digits.
+Reduced reduce(const QString &text, FieldKind kind, bool numbered) {
     const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
+    int last = int(folded.size()) - 1;
+    while (last >= 0 && !folded[last].isLetterOrNumber())
+        --last;
     Reduced out;
     out.text.reserve(folded.size());
     for (int i = 0; i < folded.size(); ++i) {
         const QChar c = folded[i];
         // A code is a letter and a number: its number read as digits.
-        const bool asDigit = kind == FieldKind::Digits || (kind == FieldKind::Code && !out.text.isEmpty());
+        const bool asDigit = kind == FieldKind::Digits || (kind == FieldKind::Code && !out.text.isEmpty()) ||
+                             (numbered && (i < last || c.isDigit()));
         QChar k = asDigit ? digitClass(c) : nameClass(c);
         if (kind == FieldKind::Code && asDigit && c == QLatin1Char('Q'))
             k = QLatin1Char('9');
@@ -82,6 +113,13 @@ Reduced reduce(const QString &text, FieldKind kind) {
             out.from << i;
         }
     }
+    // "rn" and "m" are one shape to the reader in small or worn print.
+    if (kind == FieldKind::Name)
+        for (int i = 0; i + 1 < out.text.size(); ++i)
+            if (out.text[i] == QLatin1Char('R') && out.text[i + 1] == QLatin1Char('N')) {
+                out.text.replace(i, 2, QLatin1Char('M'));
+                out.from.remove(i + 1);
+            }
     // A page or age is the number, whatever zeros the print sets before it.
     if (kind == FieldKind::Digits) {
         int i = 0;
@@ -96,15 +134,17 @@ Reduced reduce(const QString &text, FieldKind kind) {
 } // namespace
 
 QString normalised(const QString &text, FieldKind kind) {
-    return reduce(text, kind).text;
+    return reduce(text, kind, numberedVolume(text, kind)).text;
 }
 
 bool agree(const QString &typed, const QString &read, FieldKind kind) {
-    return normalised(typed, kind) == normalised(read, kind);
+    const bool numbered = numberedVolume(typed, kind);
+    return reduce(typed, kind, numbered).text == reduce(read, kind, numbered).text;
 }
 
 int distance(const QString &typed, const QString &read, FieldKind kind) {
-    const QString a = normalised(typed, kind), b = normalised(read, kind);
+    const bool numbered = numberedVolume(typed, kind);
+    const QString a = reduce(typed, kind, numbered).text, b = reduce(read, kind, numbered).text;
     const int n = int(a.size()), m = int(b.size());
     // Edits with a swap of two neighbours counting one (optimal string alignment).
     std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
@@ -125,11 +165,17 @@ int distance(const QString &typed, const QString &read, FieldKind kind) {
 }
 
 int doubtConfidence(const QString &typed, const QString &read, const QVector<int> &characters, int confidence,
-                    FieldKind kind) {
-    const Reduced ra = reduce(typed, kind), rb = reduce(read, kind);
-    const QString &a = ra.text, &b = rb.text;
-    if (a == b)
+                    FieldKind kind, const QVector<QVector<CharChoice>> &choices) {
+    const bool numbered = numberedVolume(typed, kind);
+    Reduced ra = reduce(typed, kind, numbered);
+    const Reduced rb = reduce(read, kind, numbered);
+    if (ra.text == rb.text)
         return -1;
+    // Numbers stand flush right: a number read longer than typed is compared with the typed one's
+    // zeros before it, so that a zero read as another digit is a change of that digit.
+    if (kind == FieldKind::Digits && rb.text.size() > ra.text.size())
+        ra.text = QString(rb.text.size() - ra.text.size(), QLatin1Char('0')) + ra.text;
+    const QString &a = ra.text, &b = rb.text;
     const int n = int(a.size()), m = int(b.size());
     auto conf = [&](int j) { // of reduced read character j (0-based), clamped to the text
         if (m == 0)
@@ -155,10 +201,33 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
     // Back along one cheapest alignment, each edit weighed by the read characters it rests on. A
     // digit read for a letter or a letter for a digit is the reader's slip more often than the
     // typist's, and print cut short at the field's end proves nothing: either is a weak sign only.
-    const int weak = 60;
+    const int weak = 60, certain = 95;
+    // The reader's belief in the typed character where it read another, as a share of its belief in
+    // the one it read: the difference is only as sure as the reader is of one over the other.
+    auto alsoSeen = [&](QChar typedChar, int j) {
+        const int k = rb.from[j];
+        int share = 0;
+        if (k < choices.size())
+            for (const CharChoice &c : choices[k]) {
+                const QString u = TextFolding::ConvTo7BitASCII(QString(c.ch)).toUpper();
+                if (u.size() == 1 && (nameClass(u[0]) == typedChar || digitClass(u[0]) == typedChar))
+                    share = std::max(share, c.share);
+            }
+        return share;
+    };
+    // A digit read for a letter or a letter for a digit (in a name, or in a code's letter) is the
+    // reader's slip more often than the typist's; so is a zero read as a six, eight or nine (a zero
+    // with a dot in it, small print), or a letter for one that differs from it by a stroke, unless
+    // the reader is all but certain of the character and of the field.
+    const QString readFolded = TextFolding::ConvTo7BitASCII(read).toUpper();
     auto changed = [&](int i, int j) {
-        const bool slip = a[i].isDigit() != b[j].isDigit();
-        return slip ? std::min(weak, conf(j)) : conf(j);
+        const QChar raw = rb.from[j] < readFolded.size() ? readFolded[rb.from[j]] : b[j];
+        const bool slip = a[i].isDigit() != b[j].isDigit() || (!a[i].isDigit() && raw.isDigit());
+        const int c = std::min(conf(j), 100 - alsoSeen(a[i], j));
+        if (slip)
+            return std::min(weak, c);
+        const bool lookAlike = lookAlikeDigits(a[i], b[j]) || lookAlikeLetters(a[i], b[j]);
+        return std::min(c, confidence) < certain && lookAlike ? std::min(weak, c) : c;
     };
     int sure = 0, endRun = 0, endSure = 0;
     int i = n, j = m;
@@ -189,7 +258,16 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
             --i;
         }
     }
-    return std::max(sure, endRun >= 2 ? std::min(weak, endSure) : endSure);
+    const int doubt = std::max(sure, endRun >= 2 ? std::min(weak, endSure) : endSure);
+    // A volume or a code read without the letter or the number its typing has was not read whole:
+    // a weak sign only.
+    auto has = [](const QString &t, bool letter) {
+        return std::any_of(t.begin(), t.end(), [&](QChar c) { return c.isLetter() == letter; });
+    };
+    if ((kind == FieldKind::Volume || kind == FieldKind::Code) &&
+        ((has(a, true) && !has(b, true)) || (has(a, false) && !has(b, false))))
+        return std::min(weak, doubt);
+    return doubt;
 }
 
 } // namespace FieldCompare

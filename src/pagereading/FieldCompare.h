@@ -9,7 +9,7 @@
 // The typed text of a field against what the print reads, as the print sets it: letter case,
 // accents, punctuation and spaces do not count (a name folded onto a second line reads as one),
 // nor do the characters the print and the reader confuse for the field's kind (O and 0, l, I and 1
-// in a name; O, l, S and B for digits in a number).
+// in a name; O, l, S and B for digits in a number, and in a volume's number).
 namespace FieldCompare {
 
 // The text reduced to what the comparison goes by.
@@ -24,9 +24,10 @@ int distance(const QString &typed, const QString &read, FieldKind kind);
 // How sure the reader is of the difference: over the edits that turn the typed into the read text,
 // the greatest confidence of the read characters each edit rests on (a letter left out: the two
 // read either side of the gap). -1 when the two agree. characters: the confidence of each character
-// of read (empty: confidence for all).
+// of read (empty: confidence for all). A character changed counts the less the more strongly the
+// reader also saw the typed one in its place (choices: for each character of read, the others it saw).
 int doubtConfidence(const QString &typed, const QString &read, const QVector<int> &characters, int confidence,
-                    FieldKind kind);
+                    FieldKind kind, const QVector<QVector<CharChoice>> &choices = {});
 
 } // namespace FieldCompare
 

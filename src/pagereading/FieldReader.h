@@ -17,10 +17,19 @@ enum class FieldKind {
     Code,   // capitals and digits ("A12")
 };
 
+// Another character the reader saw in a character's place: how strongly, as a share of its belief
+// in the character it read, 0..100.
+struct CharChoice {
+    QChar ch;
+    int share = 0;
+};
+
 struct FieldText {
     QString text;
     int confidence = 0;      // 0..100, the reader's own for the whole field; 0 when nothing was read
     QVector<int> characters; // the same for each character of text (empty: each as the whole)
+    // For each character of text, the others seen there (empty: none known).
+    QVector<QVector<CharChoice>> choices = {};
 };
 
 // Reads the text of one printed field from a small 8-bit grey picture of it (dark print on light

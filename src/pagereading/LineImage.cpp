@@ -26,7 +26,7 @@ inline int sample(const QImage &img, double x, double y) {
 
 } // namespace
 
-Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double scale) {
+Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double scale, const Strip *levels) {
     Strip s;
     s.scale = scale;
     // From a little above the line's ascenders to a little below its descenders; the line above ends
@@ -57,7 +57,9 @@ Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double 
         }
         return 255;
     };
-    const int paper = percentile(0.7), dark = percentile(0.004);
+    const bool given = levels && levels->threshold > 0;
+    const int paper = given ? levels->paper : percentile(0.7),
+              dark = given ? levels->dark : percentile(0.004);
     s.ink.fill(0, W);
     if (paper - dark < 40)
         return s;
@@ -88,13 +90,28 @@ Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double 
 QImage field(const Strip &s, int x0, int x1) {
     x0 = std::max(0, x0);
     x1 = std::min(int(s.ink.size()), x1);
-    int a = -1, b = -1;
-    for (int x = x0; x < x1; ++x)
-        if (s.ink[x] > 0) {
-            if (a < 0)
-                a = x;
-            b = x;
-        }
+    // The runs of columns with ink; at either end, a speck (grain, a dust mark) apart from the print
+    // is left out, or the reader takes it for a letter or a stop and the field's confidence falls.
+    struct Run {
+        int from, to, most;
+    };
+    QVector<Run> runs;
+    for (int x = x0; x < x1; ++x) {
+        if (s.ink[x] == 0)
+            continue;
+        if (runs.isEmpty() || x > runs.last().to + 1)
+            runs << Run{x, x, 0};
+        runs.last().to = x;
+        runs.last().most = std::max(runs.last().most, s.ink[x]);
+    }
+    const int lineHeight = s.image.height(), speck = std::max(2, lineHeight / 8),
+              apart = std::max(2, lineHeight / 6);
+    auto isSpeck = [&](const Run &r) { return r.to - r.from < speck && r.most < speck; };
+    while (runs.size() > 1 && isSpeck(runs.last()) && runs.last().from - runs[runs.size() - 2].to > apart)
+        runs.removeLast();
+    while (runs.size() > 1 && isSpeck(runs.first()) && runs[1].from - runs.first().to > apart)
+        runs.removeFirst();
+    const int a = runs.isEmpty() ? -1 : runs.first().from, b = runs.isEmpty() ? -1 : runs.last().to;
     if (a < 0 || s.threshold == 0)
         return QImage();
     // Rows with ink of this field.
@@ -116,8 +133,9 @@ QImage field(const Strip &s, int x0, int x1) {
     QImage out(b - a + 1 + 2 * margin, u - t + 1 + 2 * margin, QImage::Format_Grayscale8);
     out.fill(255);
     // The paper stretched to white and the ink kept as it is, so the reader sees the print and not
-    // the paper's shade (stretching the ink to black as well thickens worn type).
-    const int paperLevel = std::max(1, std::min(255, s.threshold + (255 - s.threshold) / 2));
+    // the paper's shade (stretching the ink to black as well thickens worn type); grey paper goes to
+    // white too.
+    const int paperLevel = std::max(1, std::min({255, s.threshold + (255 - s.threshold) / 2, s.paper}));
     // Pale ink on grey paper is darkened too, to the black of ordinary print.
     const int inkLevel = s.paper - s.dark < 110 ? s.dark : 0;
     const int range = std::max(1, paperLevel - inkLevel);

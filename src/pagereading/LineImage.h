@@ -20,8 +20,10 @@ struct Strip {
 };
 
 // The printed line linesUp lines above the entry's last (0 its last, 1 the one above ...), at
-// scale strip pixels per scan pixel.
-Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double scale);
+// scale strip pixels per scan pixel. levels: a line of the same entry whose paper and ink this one
+// is told by (a line that holds only the end of a name has too little ink to tell them by itself).
+Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double scale,
+          const Strip *levels = nullptr);
 
 // The field from x0 to x1 (strip columns), trimmed to its print with a margin of paper; null when
 // there is no print in it.

@@ -16,7 +16,7 @@ namespace {
 
 // Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
 double scaleFor(double pitch) {
-    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 4.0);
+    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 6.0);
 }
 
 // The right end of the line's print: the last run of ink that is a character's worth, not a speck.
@@ -65,7 +65,45 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
     }
 }
 
-EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p) const {
+QHash<int, double> PageReading::columnEnds() const {
+    // The print of a column's lines ends at one place (the last field is set flush right); a line's
+    // own end is thrown by a speck, a shadow or a stain beyond it, or by pale figures at its end.
+    std::vector<double> ends(size_t(places_.size()), -1);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < int(places_.size()) && !cancelled_; i = next++) {
+            const PrintedLines::Place &p = places_[i];
+            const double scale = scaleFor(p.pitch);
+            const LineImage::Strip s = LineImage::cut(in_.scan, p, p.printedLines - 1, scale);
+            const int end = printEnd(s, p.pitch * scale);
+            if (end >= p.pitch * scale)
+                ends[size_t(i)] = end / scale;
+        }
+    };
+    const int threads = std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
+                                   std::max(1, int(places_.size()) / 16));
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    QHash<int, std::vector<double>> byColumn;
+    for (int i = 0; i < places_.size(); ++i)
+        if (ends[size_t(i)] > 0)
+            byColumn[places_[i].column].push_back(ends[size_t(i)]);
+    QHash<int, double> out;
+    for (auto it = byColumn.begin(); it != byColumn.end(); ++it) {
+        std::vector<double> &v = it.value();
+        if (v.size() < 5) // too few lines to tell a line's end from its column's
+            continue;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        out.insert(it.key(), v[v.size() / 2]);
+    }
+    return out;
+}
+
+EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const {
     const TransLine &t = in_.model->at(p.line);
     EntryRead out;
     out.line = p.line;
@@ -73,9 +111,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     const int firstUp = p.printedLines - 1;
     const LineImage::Strip s = LineImage::cut(in_.scan, p, firstUp, scale);
     const double pitchPx = p.pitch * scale;
-    const int end = printEnd(s, pitchPx);
+    int end = printEnd(s, pitchPx);
     if (end < pitchPx)
         return out;
+    // More than half a figure from where its column's lines end: the column's end is the line's.
+    if (columnEnd > 0 && std::abs(end - columnEnd * scale) > 0.5 * pitchPx)
+        end = std::min(int(s.ink.size()) - 1, int(std::lround(columnEnd * scale)));
     out.read = true;
     const int n = int(table_.places.size());
     QVector<int> edges(n + 1);
@@ -87,7 +128,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     LineImage::Strip next;
     QVector<int> nextEdges = edges;
     if (p.printedLines > 1) {
-        next = LineImage::cut(in_.scan, p, 0, scale);
+        next = LineImage::cut(in_.scan, p, 0, scale, &s);
         for (int i = 1; i < n; ++i)
             nextEdges[i] = LineImage::snapToGap(next, int(table_.places[i].from * end), reach, minGap);
     }
@@ -99,10 +140,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         r.read = read.text;
         r.confidence = read.confidence;
         r.characters = read.characters;
+        r.choices = read.choices;
         r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
                      !r.typed.trimmed().isEmpty();
         if (r.compared) {
-            r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind);
+            r.doubt =
+                FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind, r.choices);
             r.agrees = r.doubt < minConfidence_;
         }
         out.fields << r;
@@ -116,6 +159,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             --to;
         p.text = text.text.mid(from, to - from);
         p.characters = text.characters.mid(from, to - from);
+        p.choices = text.choices.mid(from, to - from);
         p.confidence = text.confidence;
         return p;
     };
@@ -129,7 +173,9 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             const QImage rest =
                 tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p.line, place.field, 2);
             if (!rest.isNull()) {
+                // A field whose second line has print that cannot be read is not read whole.
                 const FieldText more = reader.read(rest, place.kind);
+                text.confidence = std::min(text.confidence, more.confidence);
                 if (!more.text.isEmpty()) {
                     if (text.characters.size() != text.text.size())
                         text.characters = QVector<int>(text.text.size(), text.confidence);
@@ -138,7 +184,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                                     << (more.characters.size() == more.text.size()
                                             ? more.characters
                                             : QVector<int>(more.text.size(), more.confidence));
-                    text.confidence = std::min(text.confidence, more.confidence);
+                    if (!text.choices.isEmpty() || !more.choices.isEmpty()) {
+                        text.choices.resize(text.text.size() - more.text.size());
+                        text.choices << (more.choices.size() == more.text.size()
+                                             ? more.choices
+                                             : QVector<QVector<CharChoice>>(more.text.size()));
+                    }
                 }
             }
         }
@@ -147,7 +198,11 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             int comma = int(text.text.indexOf(QLatin1Char(',')));
             if (comma < 0)
                 comma = int(text.text.indexOf(QLatin1Char('.')));
-            const bool indented = s.left > 0.8 * pitchPx;
+            // The surname is printed in capitals: a line read without a comma whose first word is
+            // not in capitals holds the forenames only, however far the line is indented.
+            const QString firstWord = text.text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+            const bool capitals = firstWord.size() >= 2 && firstWord == firstWord.toUpper();
+            const bool indented = s.left > 0.8 * pitchPx || !capitals;
             const int size = int(text.text.size());
             if (comma > 0) {
                 add(Field::Surname, FieldKind::Name, part(text, 0, comma));
@@ -163,7 +218,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         add(place.field, place.kind, text);
     }
     if (table_.surnameHeading && p.heading) {
-        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale);
+        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
         const QImage crop =
             tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p.line, Field::Surname, 0);
         const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
@@ -210,6 +265,7 @@ PageReadingResult PageReading::run(int fromLine) {
         for (const PrintedLines::Place &p : places_)
             if (p.line < fromLine)
                 todo << p;
+    const QHash<int, double> ends = columnEnds();
     const int total = int(todo.size());
     std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
@@ -222,7 +278,7 @@ PageReadingResult PageReading::run(int fromLine) {
             return;
         }
         for (int i = next++; i < total && !cancelled_; i = next++) {
-            entries[size_t(i)] = readEntry(*reader, todo[i]);
+            entries[size_t(i)] = readEntry(*reader, todo[i], ends.value(todo[i].column));
             const int d = ++done;
             if (progress_) {
                 std::lock_guard<std::mutex> lock(progressLock);

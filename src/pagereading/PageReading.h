@@ -7,6 +7,7 @@
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -24,11 +25,12 @@ struct FieldRead {
     PrintedFields::Field field;
     QString typed;
     QString read;
-    int confidence = 0;      // the reader's for the whole field
-    QVector<int> characters; // the reader's for each character read
-    bool compared = false;   // read well enough to say something
-    bool agrees = true;      // compared, and the same as typed, or too unsure of the difference to say
-    int doubt = -1;          // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    int confidence = 0;                   // the reader's for the whole field
+    QVector<int> characters;              // the reader's for each character read
+    QVector<QVector<CharChoice>> choices; // the other characters the reader saw at each
+    bool compared = false;                // read well enough to say something
+    bool agrees = true; // compared, and the same as typed, or too unsure of the difference to say
+    int doubt = -1;     // how sure the reader is that they differ (FieldCompare::doubtConfidence)
 };
 
 struct EntryRead {
@@ -89,7 +91,11 @@ public:
     const QVector<PrintedLines::Place> &places() const { return places_; }
 
 private:
-    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p) const;
+    // columnEnd: where the print of the entry's column ends along its lines, in scan pixels (0: not
+    // known).
+    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const;
+    // For each column, where its lines' print ends: the middle of their own ends.
+    QHash<int, double> columnEnds() const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

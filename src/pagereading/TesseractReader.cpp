@@ -1,5 +1,7 @@
 #include "pagereading/TesseractReader.h"
 
+#include "pagereading/FieldCompare.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -8,6 +10,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <dlfcn.h>
 #include <memory>
@@ -23,7 +26,9 @@ const char *whitelistOf(FieldKind kind) {
     case FieldKind::Digits:
         return "0123456789";
     case FieldKind::Volume:
-        return "0123456789abcdefghIVXL";
+        // With the letters a figure is often taken for, so that the recogniser need not force a
+        // worn "1" into a digit (or drop it): they are read back as digits.
+        return "0123456789abcdefghIVXLlO";
     case FieldKind::Code:
         return "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     }
@@ -53,6 +58,40 @@ void singleThreadedEngine() {
         set(0);
 }
 
+// The characters other than read that the recogniser weighed for the symbol at it, each with its
+// weight as a share of the strongest's.
+QVector<CharChoice> choicesOf(const tesseract::ResultIterator &it, const QString &read) {
+    QVector<CharChoice> out;
+    QVector<QPair<QString, float>> all;
+    float top = 0;
+    tesseract::ChoiceIterator choice(it);
+    do {
+        const char *text = choice.GetUTF8Text();
+        if (!text)
+            continue;
+        all << qMakePair(QString::fromUtf8(text), choice.Confidence());
+        top = std::max(top, choice.Confidence());
+    } while (choice.Next());
+    if (top <= 0)
+        return out;
+    for (const auto &[text, weight] : all)
+        if (text.size() == 1 && text != read && weight > 0)
+            out << CharChoice{text[0], std::clamp(int(std::lround(100 * weight / top)), 0, 100)};
+    return out;
+}
+
+// A field read with less confidence than this is read again.
+const int unsure = 80;
+
+// The picture with a margin of white paper round it.
+QImage padded(const QImage &grey, int margin) {
+    QImage out(grey.width() + 2 * margin, grey.height() + 2 * margin, QImage::Format_Grayscale8);
+    out.fill(255);
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.constScanLine(y), grey.width(), out.scanLine(y + margin) + margin);
+    return out;
+}
+
 class Reader : public FieldReader {
 public:
     bool start() {
@@ -67,15 +106,42 @@ public:
             return false;
         api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
         api_.SetVariable("debug_file", "/dev/null");
+        // The other characters the recogniser saw in each character's place, with how strongly: a
+        // difference from the typing is only as sure as the character read is over the typed one.
+        api_.SetVariable("lstm_choice_mode", "2");
         return true;
     }
 
     FieldText read(const QImage &field, FieldKind kind) override {
-        FieldText out;
         const QImage grey = field.convertToFormat(QImage::Format_Grayscale8);
         if (grey.isNull() || grey.width() < 4 || grey.height() < 4)
-            return out;
+            return FieldText{};
         api_.SetVariable("tessedit_char_whitelist", whitelistOf(kind));
+        FieldText out = readOnce(grey);
+        // A field read unsurely (short fields are often missed whole, small print misread) is read
+        // twice more, with more paper round it, as it is and a little smaller; the two readings are
+        // believed when they agree with each other, and the surer of them kept if surer than the first.
+        if (out.confidence < unsure) {
+            FieldText again[2];
+            for (int r = 0; r < 2; ++r)
+                again[r] =
+                    readOnce(padded(r == 0 ? grey
+                                           : grey.scaled(std::max(4, grey.width() * 7 / 10),
+                                                         std::max(4, grey.height() * 7 / 10),
+                                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                    std::max(4, grey.height() / 4)));
+            const QString first = FieldCompare::normalised(again[0].text, kind);
+            if (!first.isEmpty() && first == FieldCompare::normalised(again[1].text, kind)) {
+                FieldText &surer = again[0].confidence >= again[1].confidence ? again[0] : again[1];
+                if (surer.confidence > out.confidence)
+                    out = std::move(surer);
+            }
+        }
+        return out;
+    }
+
+    FieldText readOnce(const QImage &grey) {
+        FieldText out;
         api_.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
         api_.SetSourceResolution(300);
         if (api_.Recognize(nullptr) != 0) {
@@ -90,14 +156,18 @@ public:
                 if (!first && it->IsAtBeginningOf(tesseract::RIL_WORD)) {
                     out.text += QLatin1Char(' ');
                     out.characters << 100;
+                    out.choices << QVector<CharChoice>();
                 }
                 std::unique_ptr<char[]> symbol(it->GetUTF8Text(tesseract::RIL_SYMBOL));
                 if (!symbol)
                     continue;
                 const int c = std::clamp(int(it->Confidence(tesseract::RIL_SYMBOL)), 0, 100);
-                for (const QChar ch : QString::fromUtf8(symbol.get())) {
+                const QString read = QString::fromUtf8(symbol.get());
+                const QVector<CharChoice> others = choicesOf(*it, read);
+                for (const QChar ch : read) {
                     out.text += ch;
                     out.characters << c;
+                    out.choices << others;
                 }
                 first = false;
             } while (it->Next(tesseract::RIL_SYMBOL));

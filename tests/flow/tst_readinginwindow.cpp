@@ -33,12 +33,12 @@ public:
         : print_(std::move(print)), garbled_(garbled) {}
     FieldText read(const QImage &field, FieldKind) override {
         if (garbled_)
-            return {QStringLiteral("ZZZZ"), 99, {}};
+            return {QStringLiteral("ZZZZ"), 99, {}, {}};
         if (field.text(QStringLiteral("part")) == QLatin1String("2"))
             return {}; // the whole field is on its first line
         const int line = field.text(QStringLiteral("entry")).toInt();
         const auto f = PrintedFields::Field(field.text(QStringLiteral("field")).toInt());
-        return {PrintedFields::typed(print_->at(line), *print_, f), 99, {}};
+        return {PrintedFields::typed(print_->at(line), *print_, f), 99, {}, {}};
     }
 
 private:

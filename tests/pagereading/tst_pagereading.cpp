@@ -7,6 +7,7 @@
 
 #include "flow/CheckCommand.h"
 #include "pagereading/FieldCompare.h"
+#include "pagereading/LineImage.h"
 #include "pagereading/PageReading.h"
 #include "pagereading/ReadingReport.h"
 #include "pagereading/TesseractReader.h"
@@ -32,7 +33,7 @@ public:
     explicit ScriptedReader(std::atomic<int> *asked) : asked_(asked) {}
     FieldText read(const QImage &, FieldKind) override {
         ++*asked_;
-        return {QStringLiteral("ZZZZ"), 99, {}};
+        return {QStringLiteral("ZZZZ"), 99, {}, {}};
     }
 
 private:
@@ -99,6 +100,8 @@ private slots:
                                       << "795" << int(FieldKind::Digits) << true;
         QTest::newRow("digit changed") << "447"
                                        << "247" << int(FieldKind::Digits) << false;
+        QTest::newRow("rn read as m") << "Barnsley"
+                                      << "Bamsley" << int(FieldKind::Name) << true;
         QTest::newRow("volume") << "8d"
                                 << "8 d" << int(FieldKind::Volume) << true;
         QTest::newRow("volume digit") << "8d"
@@ -114,6 +117,73 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, agree);
         QCOMPARE(FieldCompare::agree(typed, read, FieldKind(kind)), agree);
+    }
+
+    // How sure a difference is, from the confidence of the characters read: a look-alike or a
+    // character the reader also saw as the typed one says little unless the reader is certain.
+    void doubtConfidence_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("confidence");   // of every character read
+        QTest::addColumn<QString>("alsoSeen"); // at each character read, one other seen ("." none)
+        QTest::addColumn<int>("share");        // how strongly, of the one read
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("doubtful"); // sure enough to mark (85)
+        QTest::newRow("zero with a dot read as six")
+            << "0895"
+            << "6895" << 89 << "...." << 0 << int(FieldKind::Digits) << false;
+        QTest::newRow("zero read as six, certain")
+            << "0895"
+            << "6895" << 96 << "...." << 0 << int(FieldKind::Digits) << true;
+        QTest::newRow("digit changed") << "447"
+                                       << "247" << 90 << "..." << 0 << int(FieldKind::Digits) << true;
+        QTest::newRow("volume's number changed") << "7b"
+                                                 << "5b" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("volume's five read as S")
+            << "5b"
+            << "Sb" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
+        QTest::newRow("volume's one read as I") << "3c"
+                                                << "Ic" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("volume read without its letter")
+            << "9b"
+            << "4" << 96 << "." << 0 << int(FieldKind::Volume) << false;
+        QTest::newRow("volume of a number only changed")
+            << "10"
+            << "19" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("register's letter read as zero")
+            << "D39"
+            << "039" << 96 << "..." << 0 << int(FieldKind::Code) << false;
+        QTest::newRow("f read as t, reader unsure")
+            << "Alfred"
+            << "Altred" << 90 << "......" << 0 << int(FieldKind::Name) << false;
+        QTest::newRow("f read as t, reader certain")
+            << "Alfred"
+            << "Altred" << 96 << "......" << 0 << int(FieldKind::Name) << true;
+        QTest::newRow("typed letter also seen")
+            << "Dewsbury"
+            << "Dewsbary" << 92 << ".....u.." << 70 << int(FieldKind::Name) << false;
+        QTest::newRow("typed letter not seen")
+            << "Dewsbury"
+            << "Dewsbary" << 92 << "........" << 0 << int(FieldKind::Name) << true;
+        QTest::newRow("typed letter seen faintly")
+            << "Dewsbury"
+            << "Dewsbary" << 92 << ".....u.." << 5 << int(FieldKind::Name) << true;
+    }
+    void doubtConfidence() {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        QFETCH(int, confidence);
+        QFETCH(QString, alsoSeen);
+        QFETCH(int, share);
+        QFETCH(int, kind);
+        QFETCH(bool, doubtful);
+        QVector<QVector<CharChoice>> choices(read.size());
+        for (int i = 0; i < read.size(); ++i)
+            if (alsoSeen[i] != QLatin1Char('.'))
+                choices[i] << CharChoice{alsoSeen[i], share};
+        const int sure = FieldCompare::doubtConfidence(typed, read, QVector<int>(read.size(), confidence),
+                                                       confidence, FieldKind(kind), choices);
+        QVERIFY2((sure >= 85) == doubtful, qPrintable(QString::number(sure)));
     }
 
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
@@ -136,6 +206,57 @@ private slots:
         QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, 1), 0);
         QCOMPARE(ReadingReport::nextDoubtful(doubts, 12, -1), 5);
         QCOMPARE(ReadingReport::nextDoubtful(doubts, 5, -1), 0);
+    }
+
+    // Two printed lines of one entry on grey paper in pale ink, the second holding only the last
+    // letter of a name: the crops the reader is given show white paper and dark print, and the
+    // second line's letter is told from the paper by the first line's levels.
+    void lineCropsOfPaleInk_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("ink");
+        QTest::newRow("black on white") << 245 << 20;
+        QTest::newRow("grey ink on grey paper") << 170 << 100;
+    }
+    void lineCropsOfPaleInk() {
+        QFETCH(int, paper);
+        QFETCH(int, ink);
+        const double pitch = 24;
+        QImage scan(600, 100, QImage::Format_Grayscale8);
+        scan.fill(paper);
+        {
+            QPainter p(&scan);
+            QFont font(QStringLiteral("DejaVu Serif"));
+            font.setPixelSize(16);
+            p.setFont(font);
+            p.setPen(QColor(ink, ink, ink));
+            p.drawText(QPointF(10, 40), QStringLiteral("WILLIAMSON, Mary Elizabeth    Preston    8e    249"));
+            p.drawText(QPointF(200, 40 + pitch), QStringLiteral("N"));
+        }
+        PrintedLines::Place place;
+        place.foot = QPointF(0, 40 + pitch + 0.2 * pitch);
+        place.along = QPointF(1, 0);
+        place.down = QPointF(0, 1);
+        place.pitch = pitch;
+        place.width = 560;
+        place.printedLines = 2;
+        const LineImage::Strip first = LineImage::cut(scan, place, 1, 2.0);
+        QVERIFY(first.threshold > 0);
+        QVERIFY(first.right > first.left);
+        const QImage crop = LineImage::field(first, 0, first.right + 1);
+        QVERIFY(!crop.isNull());
+        // Inside the field's margin of paper: most of it is paper, and white; the print is dark.
+        QVector<int> inside;
+        const int margin = 10;
+        for (int y = margin; y < crop.height() - margin; ++y)
+            for (int x = margin; x < crop.width() - margin; ++x)
+                inside << crop.constScanLine(y)[x];
+        std::sort(inside.begin(), inside.end());
+        QVERIFY(!inside.isEmpty());
+        QCOMPARE(inside[inside.size() * 7 / 10], 255);
+        QVERIFY2(inside.first() < 60, qPrintable(QString::number(inside.first())));
+        const LineImage::Strip alone = LineImage::cut(scan, place, 0, 2.0, &first);
+        QVERIFY(alone.threshold > 0);
+        QVERIFY(!LineImage::field(alone, 0, int(alone.ink.size())).isNull());
     }
 
     void distanceCountsASwapOnce() {

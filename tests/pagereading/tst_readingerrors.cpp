@@ -168,18 +168,15 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<double>("foundFloor");
         QTest::addColumn<double>("falseCeiling");
-        // Reached: every error found but one of the two pages of 1870 (94 %), no rightly typed entry
-        // marked (8 to 20 errors a period).
+        // Reached: every error found, no rightly typed entry marked (8 to 20 errors a period).
         QTest::newRow("1866 serif") << QStringLiteral("1866B3-0244") << 2 << 0.85 << 0.03;
         QTest::newRow("1840 fixed pitch") << QStringLiteral("1840D1-0031") << 4 << 0.85 << 0.03;
         QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
         QTest::newRow("1870 two pages") << QStringLiteral("1870B1-0005") << 1 << 0.85 << 0.03;
         // The periods of the two fixed-pitch columns from 1910, and the serif deaths with their ages.
-        // Reached: 90 to 100 % found at both zooms but where volumes are missed: 75 % on 1911 and 1925
-        // births (the volume's letter set apart, "8 d", read with little confidence as a whole), 80 %
-        // on 1970 marriages ("1d" read as "dd"), 83 % on 1911 deaths, 75 % on 1885 deaths (a volume's
-        // digit changed passes for the reader's slip, a one-digit age read poorly); at most 1.2 % of
-        // rightly typed entries marked (10 to 20 errors a period).
+        // Reached: 90 to 100 % found at both zooms but 83 % on 1925 births (the volume's letter set
+        // apart, "8 d", read with little confidence as a whole); no rightly typed entry marked (9 to
+        // 20 errors a period).
         QTest::newRow("1911 births") << QStringLiteral("1911B1-0101") << 2 << 0.70 << 0.03;
         QTest::newRow("1925 births") << QStringLiteral("1925B2-0202") << 2 << 0.70 << 0.03;
         QTest::newRow("1911 deaths") << QStringLiteral("1911D2-0303") << 2 << 0.75 << 0.03;
@@ -221,15 +218,21 @@ private slots:
 
     // The measuring set of the line finder's kinds of scan (later-period faces, low contrast, fold
     // shadows, scanner borders, short last columns, parts of a page, one page of two), each with
-    // typing errors, at the starting zoom.
+    // typing errors, at the starting zoom and zoomed in.
+    void kindsOfScan_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("starting zoom") << 0.0;
+        QTest::newRow("zoomed in") << 2.0;
+    }
     void kindsOfScan() {
+        QFETCH(double, zoom);
         QHash<QString, Score> byKind;
         QStringList kinds;
         for (Sample s : pageKinds()) {
             s.typingErrorsPer100 = 4;
             if (!kinds.contains(s.kind))
                 kinds << s.kind;
-            byKind[s.kind].add(measure(s, 0));
+            byKind[s.kind].add(measure(s, zoom));
         }
         Score total;
         for (const QString &kind : kinds) {
@@ -247,10 +250,10 @@ private slots:
         qInfo("all kinds: %d of %d errors found (%.1f %%), %d of %d marked (%.1f %%)", total.found,
               total.errors, 100 * total.foundShare(), total.falseMarks, total.right,
               100 * total.falseShare());
-        // Reached: 65 % found, 3.7 % marked; the small print of the scans of a half or a third of a
-        // page, pale ink and the later bold faces are where it falls short.
-        QVERIFY(total.foundShare() >= 0.55);
-        QVERIFY(total.falseShare() <= 0.06);
+        // Reached: 77 % found, 0.9 % marked at either zoom; the small print of the scans of a half or
+        // a third of a page (letters four or five pixels high) and pale ink are where it falls short.
+        QVERIFY(total.foundShare() >= 0.72);
+        QVERIFY(total.falseShare() <= 0.02);
     }
 };
 
