@@ -642,7 +642,6 @@ int outdented(const Strips &d, int at, int lo) {
     lo = std::max(lo, 3);
     if (at - lo < 1)
         return at;
-    // A rule down the gutter is inked in every row: no line starts there.
     // Shares are of the rows where the column's lines start most, at its edge or a little right of
     // it (entries indented under their headings).
     const int right = std::min(d.blocks - 1, at + (at - lo));
@@ -655,6 +654,7 @@ int outdented(const Strips &d, int at, int lo) {
             starting[size_t(b - at)] += row[b] && !row[b - 1] && !row[b - 2] ? 1 : 0;
     }
     const int base = *std::max_element(starting.begin(), starting.end());
+    // A rule down the gutter is inked in every row: no line starts there.
     const auto rule = [&](int b) { return inked[size_t(b - (lo - 3))] > 2 * base; };
     // Counted in rows, and in lines: runs of rows one after the other (a title across the gutter is
     // one line, however tall).
@@ -715,13 +715,13 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     // a rule has ink right across.
     std::vector<std::vector<double>> profiles(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
     std::vector<std::vector<double>> across(size_t(n), std::vector<double>(size_t(d.rows), 0.0));
-    const int outdent = std::max(1, int(period / 20));
+    const int shortOfNext = std::max(1, int(period / 20));
     for (int c = 0; c < n; ++c) {
         const int page = c / perPage;
         const int pageEnd = d.blocks * (page + 1) / pages;
         const bool last = c + 1 == n || (c + 1) / perPage != page;
         const int end = last ? pageEnd : edges[c + 1] - 1;
-        const int inkEnd = last ? pageEnd : std::max(edges[c] + 1, edges[c + 1] - outdent);
+        const int inkEnd = last ? pageEnd : std::max(edges[c] + 1, edges[c + 1] - shortOfNext);
         for (int v = 0; v < d.rows; ++v) {
             const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
             double sum = 0;
