@@ -22,6 +22,10 @@
 
 namespace {
 
+// A whole reading runs at a low priority, under the sanitizers and beside other tests: long enough
+// for it to end on a busy machine.
+constexpr int ReadingWait = 60000;
+
 const QString SampleScan = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.gif");
 const QString SampleText = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.SCA");
 
@@ -127,7 +131,7 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
     QTest::qWait(50);
     QCOMPARE(r.s().reading.phase, PrintReading::Phase::Idle);
     r.calibrate();
-    QTRY_COMPARE(r.s().reading.phase, PrintReading::Phase::Done);
+    QTRY_COMPARE_WITH_TIMEOUT(r.s().reading.phase, PrintReading::Phase::Done, ReadingWait);
     QCOMPARE(r.s().reading.doubts.keys(), QList<int>{frederick});
     const PrintReading::Field f = r.s().reading.doubts[frederick].fields.value(0);
     QCOMPARE(f.name, QStringLiteral("forenames"));
@@ -159,7 +163,7 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
     retype(r.trans, before.LineText, forenames, wrong);
     r.key(Qt::Key_R);
     QTRY_COMPARE(r.s().model.at(retyped).Forenames, wrong);
-    QTRY_COMPARE(r.s().reading.doubts.keys(), (QList<int>{retyped, frederick}));
+    QTRY_COMPARE_WITH_TIMEOUT(r.s().reading.doubts.keys(), (QList<int>{retyped, frederick}), ReadingWait);
     QCOMPARE(r.s().reading.phase, PrintReading::Phase::Done);
 
     // D and SHIFT+D go round the two, either way.
@@ -196,7 +200,7 @@ void TestReadingInWindow::unreadablePageSaysSoOnce() {
     Run r(true);
     r.open();
     r.calibrate();
-    QTRY_COMPARE(r.s().reading.phase, PrintReading::Phase::Done);
+    QTRY_COMPARE_WITH_TIMEOUT(r.s().reading.phase, PrintReading::Phase::Done, ReadingWait);
     QVERIFY(r.s().reading.doubts.isEmpty());
     QCOMPARE(r.statusLine(),
              QStringLiteral("The print could not be read on this page: no entry is marked doubtful."));

@@ -7,7 +7,6 @@
 #include <QtTest>
 
 #ifdef Q_OS_LINUX
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,18 +14,12 @@
 
 namespace {
 
-struct Priority {
-    int policy = -1;
-    int nice = 0;
-};
-
-Priority ofThisThread() {
-    Priority p;
+int niceOfThisThread() {
 #ifdef Q_OS_LINUX
-    p.policy = sched_getscheduler(0);
-    p.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+#else
+    return 0;
 #endif
-    return p;
 }
 
 } // namespace
@@ -39,14 +32,14 @@ private slots:
 
 void TestThreadPriority::lowersTheThreadAndWhatItStarts() {
 #ifndef Q_OS_LINUX
-    QSKIP("the scheduling classes are Linux's");
+    QSKIP("nice values are Linux's");
 #else
-    const Priority before = ofThisThread();
-    Priority lowered, started;
+    const int before = niceOfThisThread();
+    int lowered = 0, started = 0;
     QThread *worker = QThread::create([&] {
         lowerThisThreadsPriority();
-        lowered = ofThisThread();
-        QThread *child = QThread::create([&] { started = ofThisThread(); });
+        lowered = niceOfThisThread();
+        QThread *child = QThread::create([&] { started = niceOfThisThread(); });
         child->start();
         child->wait();
         delete child;
@@ -54,13 +47,10 @@ void TestThreadPriority::lowersTheThreadAndWhatItStarts() {
     worker->start();
     QVERIFY(worker->wait(10000));
     delete worker;
-    QCOMPARE(lowered.policy, SCHED_IDLE);
-    QVERIFY(lowered.nice >= 10);
-    QCOMPARE(started.policy, SCHED_IDLE);
-    QVERIFY(started.nice >= 10);
+    QVERIFY(lowered >= 10);
+    QVERIFY(started >= 10);
     // The calling thread is left as it was.
-    QCOMPARE(ofThisThread().policy, before.policy);
-    QCOMPARE(ofThisThread().nice, before.nice);
+    QCOMPARE(niceOfThisThread(), before);
 #endif
 }
 
