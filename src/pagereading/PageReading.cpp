@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,6 +14,16 @@
 using PrintedFields::Field;
 
 namespace {
+
+// Runs work on the calling thread and threads - 1 more, each taking entries until none are left.
+template <typename Work> void onThreads(int threads, Work &work) {
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k)
+        pool.emplace_back(std::ref(work));
+    work();
+    for (std::thread &t : pool)
+        t.join();
+}
 
 // Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
 double scaleFor(double pitch) {
@@ -80,14 +91,9 @@ QHash<int, double> PageReading::columnEnds() const {
                 ends[size_t(i)] = end / scale;
         }
     };
-    const int threads = std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
-                                   std::max(1, int(places_.size()) / 16));
-    std::vector<std::thread> pool;
-    for (int k = 1; k < threads; ++k)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
+    onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
+                         std::max(1, int(places_.size()) / 16)),
+              work);
     QHash<int, std::vector<double>> byColumn;
     for (int i = 0; i < places_.size(); ++i)
         if (ends[size_t(i)] > 0)
@@ -286,14 +292,8 @@ PageReadingResult PageReading::run(int fromLine) {
             }
         }
     };
-    int threads = threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1;
-    threads = std::clamp(threads, 1, std::max(1, total));
-    std::vector<std::thread> pool;
-    for (int k = 1; k < threads; ++k)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
+    onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1, std::max(1, total)),
+              work);
     if (cancelled_) {
         result.status = PageReadingResult::Status::Cancelled;
         result.message = QStringLiteral("The reading of the print was stopped.");
