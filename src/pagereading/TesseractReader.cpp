@@ -83,6 +83,15 @@ QVector<CharChoice> choicesOf(const tesseract::ResultIterator &it, const QString
 // A field read with less confidence than this is read again.
 const int unsure = 80;
 
+// The least confidence of a reading's characters (the field's own where they have none).
+int leastCharacter(const FieldText &t) {
+    int least = 100;
+    for (int i = 0; i < t.text.size(); ++i)
+        if (!t.text[i].isSpace())
+            least = std::min(least, i < t.characters.size() ? t.characters[i] : t.confidence);
+    return least;
+}
+
 // The picture with a margin of white paper round it.
 QImage padded(const QImage &grey, int margin) {
     QImage out(grey.width() + 2 * margin, grey.height() + 2 * margin, QImage::Format_Grayscale8);
@@ -131,6 +140,19 @@ public:
                                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                                     std::max(4, grey.height() / 4)));
             const QString first = FieldCompare::normalised(again[0].text, kind);
+            // A volume is two or three characters: the engine's belief in so short a word is low
+            // even where it reads every character surely. Read alike all three times, its
+            // characters' own confidences stand for it.
+            if (kind == FieldKind::Volume && !first.isEmpty() &&
+                first == FieldCompare::normalised(out.text, kind) &&
+                first == FieldCompare::normalised(again[1].text, kind)) {
+                const int least =
+                    std::min({leastCharacter(out), leastCharacter(again[0]), leastCharacter(again[1])});
+                if (least > out.confidence) {
+                    out.confidence = least;
+                    return out;
+                }
+            }
             if (!first.isEmpty() && first == FieldCompare::normalised(again[1].text, kind)) {
                 FieldText &surer = again[0].confidence >= again[1].confidence ? again[0] : again[1];
                 if (surer.confidence > out.confidence)

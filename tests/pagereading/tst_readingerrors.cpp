@@ -174,24 +174,23 @@ private slots:
         QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
         QTest::newRow("1870 two pages") << QStringLiteral("1870B1-0005") << 1 << 0.85 << 0.03;
         // The periods of the two fixed-pitch columns from 1910, and the serif deaths with their ages.
-        // Reached: 90 to 100 % found at both zooms but 83 % on 1925 births (the volume's letter set
-        // apart, "8 d", read with little confidence as a whole); no rightly typed entry marked (9 to
-        // 20 errors a period).
-        QTest::newRow("1911 births") << QStringLiteral("1911B1-0101") << 2 << 0.70 << 0.03;
-        QTest::newRow("1925 births") << QStringLiteral("1925B2-0202") << 2 << 0.70 << 0.03;
-        QTest::newRow("1911 deaths") << QStringLiteral("1911D2-0303") << 2 << 0.75 << 0.03;
+        // Reached: 90 to 100 % found at both zooms (a volume's figure worn into a letter is what
+        // is missed); no rightly typed entry marked (9 to 20 errors a period).
+        QTest::newRow("1911 births") << QStringLiteral("1911B1-0101") << 2 << 0.85 << 0.03;
+        QTest::newRow("1925 births") << QStringLiteral("1925B2-0202") << 2 << 0.85 << 0.03;
+        QTest::newRow("1911 deaths") << QStringLiteral("1911D2-0303") << 2 << 0.85 << 0.03;
         QTest::newRow("1938 deaths") << QStringLiteral("1938D3-0404") << 2 << 0.85 << 0.03;
         QTest::newRow("1930 marriages") << QStringLiteral("1930M4-0505") << 2 << 0.85 << 0.03;
         QTest::newRow("1963 births") << QStringLiteral("1963B3-0606") << 2 << 0.85 << 0.03;
         QTest::newRow("1965 deaths") << QStringLiteral("1965D2-0707") << 2 << 0.85 << 0.03;
         QTest::newRow("1968 births") << QStringLiteral("1968B2-0808") << 2 << 0.85 << 0.03;
-        QTest::newRow("1970 marriages") << QStringLiteral("1970M1-0909") << 2 << 0.75 << 0.03;
+        QTest::newRow("1970 marriages") << QStringLiteral("1970M1-0909") << 2 << 0.85 << 0.03;
         QTest::newRow("1980 births") << QStringLiteral("1980B3-1010") << 2 << 0.85 << 0.03;
         QTest::newRow("1988 births") << QStringLiteral("1988B-1111") << 2 << 0.85 << 0.03;
         QTest::newRow("1990 deaths") << QStringLiteral("1990D-1212") << 2 << 0.85 << 0.03;
         QTest::newRow("1993 marriages") << QStringLiteral("1993M-1313") << 2 << 0.85 << 0.03;
         QTest::newRow("1996 marriages") << QStringLiteral("1996M-1414") << 2 << 0.85 << 0.03;
-        QTest::newRow("1885 deaths") << QStringLiteral("1885D3-1515") << 2 << 0.70 << 0.03;
+        QTest::newRow("1885 deaths") << QStringLiteral("1885D3-1515") << 2 << 0.85 << 0.03;
     }
     void typingErrorsFound() {
         QFETCH(QString, base);
