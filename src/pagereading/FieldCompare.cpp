@@ -267,6 +267,10 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
     if ((kind == FieldKind::Volume || kind == FieldKind::Code) &&
         ((has(a, true) && !has(b, true)) || (has(a, false) && !has(b, false))))
         return std::min(weak, doubt);
+    // Less than half the typed characters read: the field's print was cut off or too faint to read
+    // whole, whatever the reader thinks of what it saw.
+    if (2 * m < n)
+        return std::min(weak, doubt);
     return doubt;
 }
 

@@ -82,6 +82,8 @@ QVector<CharChoice> choicesOf(const tesseract::ResultIterator &it, const QString
 
 // A field read with less confidence than this is read again.
 const int unsure = 80;
+// A reading in black and white that differs from the grey one is believed from this on.
+const int verySure = 90;
 
 // The least confidence of a reading's characters (the field's own where they have none).
 int leastCharacter(const FieldText &t) {
@@ -90,6 +92,24 @@ int leastCharacter(const FieldText &t) {
         if (!t.text[i].isSpace())
             least = std::min(least, i < t.characters.size() ? t.characters[i] : t.confidence);
     return least;
+}
+
+// The picture in black and white, parted halfway between its darkest pixel and white.
+QImage blackAndWhite(const QImage &grey) {
+    int darkest = 255;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        darkest = std::min(darkest, int(*std::min_element(row, row + grey.width())));
+    }
+    const int half = (darkest + 255) / 2;
+    QImage out(grey.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *src = grey.constScanLine(y);
+        uchar *dst = out.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            dst[x] = src[x] < half ? 0 : 255;
+    }
+    return out;
 }
 
 // The picture with a margin of white paper round it.
@@ -126,6 +146,22 @@ public:
         if (grey.isNull() || grey.width() < 4 || grey.height() < 4)
             return FieldText{};
         api_.SetVariable("tessedit_char_whitelist", whitelistOf(kind));
+        FieldText out = readAsIs(grey, kind);
+        // Still unsure: grain, blur and pale ink leave grey edges that the engine reads as other
+        // strokes; the field is read once more in black and white, parted halfway between its
+        // darkest ink and the paper. That reading is surer of what it reads, rightly or not: it
+        // stands when it reads what the grey did, or reads very surely.
+        if (out.confidence < unsure) {
+            FieldText sharp = readAsIs(blackAndWhite(grey), kind);
+            const bool same =
+                FieldCompare::normalised(sharp.text, kind) == FieldCompare::normalised(out.text, kind);
+            if (sharp.confidence > out.confidence && (same || sharp.confidence >= verySure))
+                out = std::move(sharp);
+        }
+        return out;
+    }
+
+    FieldText readAsIs(const QImage &grey, FieldKind kind) {
         FieldText out = readOnce(grey);
         // A field read unsurely (short fields are often missed whole, small print misread) is read
         // twice more, with more paper round it, as it is and a little smaller; the two readings are

@@ -147,6 +147,13 @@ private slots:
         QTest::newRow("volume read without its letter")
             << "9b"
             << "4" << 96 << "." << 0 << int(FieldKind::Volume) << false;
+        QTest::newRow("page read in part") << "602"
+                                           << "2" << 96 << "." << 0 << int(FieldKind::Digits) << false;
+        QTest::newRow("page's first figure left out")
+            << "373"
+            << "73" << 96 << ".." << 0 << int(FieldKind::Digits) << true;
+        QTest::newRow("name read in part") << "Bradford"
+                                           << "ord" << 96 << "..." << 0 << int(FieldKind::Name) << false;
         QTest::newRow("volume of a number only changed")
             << "10"
             << "19" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
