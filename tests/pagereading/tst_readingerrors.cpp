@@ -174,8 +174,8 @@ private slots:
         QTest::newRow("1995 fixed pitch") << QStringLiteral("1995B-0123") << 3 << 0.85 << 0.03;
         QTest::newRow("1870 two pages") << QStringLiteral("1870B1-0005") << 1 << 0.85 << 0.03;
         // The periods of the two fixed-pitch columns from 1910, and the serif deaths with their ages.
-        // Reached: 90 to 100 % found at both zooms (a volume's figure worn into a letter is what
-        // is missed); no rightly typed entry marked (9 to 20 errors a period).
+        // Reached: every error found at both zooms, no rightly typed entry marked (9 to 20 errors a
+        // period).
         QTest::newRow("1911 births") << QStringLiteral("1911B1-0101") << 2 << 0.85 << 0.03;
         QTest::newRow("1925 births") << QStringLiteral("1925B2-0202") << 2 << 0.85 << 0.03;
         QTest::newRow("1911 deaths") << QStringLiteral("1911D2-0303") << 2 << 0.85 << 0.03;
@@ -249,9 +249,10 @@ private slots:
         qInfo("all kinds: %d of %d errors found (%.1f %%), %d of %d marked (%.1f %%)", total.found,
               total.errors, 100 * total.foundShare(), total.falseMarks, total.right,
               100 * total.falseShare());
-        // Reached: 77 % found, 0.9 % marked at either zoom; the small print of the scans of a half or
-        // a third of a page (letters four or five pixels high) and pale ink are where it falls short.
-        QVERIFY(total.foundShare() >= 0.72);
+        // Reached: 80 % found, 1.0 to 1.1 % marked at either zoom; the small print of the scans of a
+        // half or a third of a page (letters four or five pixels high) and pale ink are where it
+        // falls short.
+        QVERIFY(total.foundShare() >= 0.75);
         QVERIFY(total.falseShare() <= 0.02);
     }
 };
