@@ -334,6 +334,19 @@ void Form1::syncFromState() {
     const FormModel &m = s.form;
     setWindowTitle(m.Caption);
 
+    // A status line come or gone may want the footer in other rows: the window is laid out again
+    // once this event has run.
+    if (statusRoom_ == s.reading.status.isEmpty() && !relayoutQueued_) {
+        relayoutQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                relayoutQueued_ = false;
+                if (!isMinimized()) // laid out again when shown
+                    layoutWindow();
+            },
+            Qt::QueuedConnection);
+    }
     placeFooter();
     frames_.value(QStringLiteral("AdjCols"))->setVisible(m.AdjColsVisible);
     for (int i = 0; i < 2; ++i) {
@@ -393,7 +406,9 @@ void Form1::syncFromState() {
 void Form1::layoutWindow() {
     const QSize outer = frameGeometry().size();
     const qint32 outerWidth = qRound(s.twips.fromPixelsX(outer.width()));
-    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth);
+    relayoutQueued_ = false;
+    statusRoom_ = !s.reading.status.isEmpty();
+    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth, statusRoom_);
     footShiftLeft_ = rows.rows > 1 ? rows.shiftLeft : 0;
     const auto p = WindowLayout::resize(outerWidth, qRound(s.twips.fromPixelsY(outer.height())), rows.height);
     im_->Place(p.view.Left, p.view.Top, p.view.Width, p.view.Height);

@@ -61,9 +61,9 @@ qint32 secondRowShift(const FooterLayout &f, bool adjColsVisible) {
 }
 } // namespace
 
-FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth) {
+FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth, bool status) {
     FooterRows rows;
-    if (oneRowWidth(f) <= windowWidth - FrameAllowanceWidth)
+    if (oneRowWidth(f) + (status ? StatusLeastWidth + 120 : 0) <= windowWidth - FrameAllowanceWidth)
         return rows;
     rows.rows = 2;
     rows.shiftLeft = secondRowShift(f, adjColsVisible);

@@ -32,15 +32,20 @@ Place NextRec();
 // What the window's outer size leaves across for the view and the footer (borders).
 constexpr qint32 FrameAllowanceWidth = 150;
 
-// The footer's rows. One while the window is wide enough for the whole footer; else two, FootLabel
-// (and DummyBox) above and the frames and buttons under it, moved left by shiftLeft (twips) so that
-// they start at the left edge. height: the footer's, twips.
+// The least width (twips) the page reading's status line is given right of the Exit button; with
+// less, a footer that shows one goes to two rows, and the line stands right of FootLabel.
+constexpr qint32 StatusLeastWidth = 2250;
+
+// The footer's rows. One while the window is wide enough for the whole footer (and, with status,
+// the status line's least width); else two, FootLabel (and DummyBox) above and the frames and
+// buttons under it, moved left by shiftLeft (twips) so that they start at the left edge. height:
+// the footer's, twips.
 struct FooterRows {
     int rows = 1;
     qint32 shiftLeft = 0;
     qint32 height = FootFrameHeight;
 };
-FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth);
+FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth, bool status = false);
 
 // The narrowest window (outer width, twips) that shows the whole footer in two rows.
 qint32 twoRowWidth(const FooterLayout &f, bool adjColsVisible);

@@ -74,6 +74,7 @@ private slots:
     void menuItemCallsBackAndKeepsFocus();
     void resizePlacesViewAndFooter();
     void narrowWindowWrapsTheFooter();
+    void statusLineGetsItsRoom();
     void boxClippedToTheView();
     void boxMouseReportsTwips();
     void unconnectedControlsStayDisabled();
@@ -453,6 +454,37 @@ void TestForm1::narrowWindowWrapsTheFooter() {
     w.resize(1000, 500);
     QTRY_COMPARE(foot->height(), 41);
     QCOMPARE(w.findChild<QWidget *>("AdjCols")->geometry().topLeft(), pixels(4040, 0, 0, 0).topLeft());
+}
+
+// The page reading's status line has too little room beside the Exit button in a window of the
+// designed width: while it shows, the footer takes two rows and the line stands whole beside
+// "Line .. of ..".
+void TestForm1::statusLineGetsItsRoom() {
+    RunState s;
+    Form1 w(s);
+    connectAll(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(1000, 600);
+    QWidget *foot = w.findChild<QWidget *>("FootFrame");
+    QTRY_COMPARE(foot->height(), 41);
+    auto *status = w.findChild<QLabel *>("ReadingStatus");
+    s.reading.status = QStringLiteral("Page read: 375 entries, 12 doubtful (D: next, SHIFT+D: previous)");
+    w.handle({});
+    QTRY_COMPARE(foot->height(), 82);
+    QVERIFY(!status->geometry().intersects(w.findChild<QWidget *>("FootLabel")->geometry()));
+    QVERIFY2(status->heightForWidth(status->width()) <= status->height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(status->width()).arg(status->height())));
+    // Gone, it gives the row back; a window with room keeps one row with it.
+    s.reading.status.clear();
+    w.handle({});
+    QTRY_COMPARE(foot->height(), 41);
+    s.reading.status = QStringLiteral("Reading the page: 10 of 375 entries");
+    w.resize(1200, 600);
+    w.handle({});
+    QTest::qWait(20);
+    QCOMPARE(foot->height(), 41);
+    QVERIFY(status->width() >= WindowLayout::StatusLeastWidth / 15);
 }
 
 // The box is shown only where it lies over the scan view's viewport: not over the view's scroll

@@ -83,25 +83,31 @@ void TestWindowLayout::viewAndFooterPlacement() {
 void TestWindowLayout::footerInOneRowOrTwo_data() {
     QTest::addColumn<bool>("adjCols");
     QTest::addColumn<qint32>("windowWidth");
+    QTest::addColumn<bool>("status"); // the page reading's status line shown
     QTest::addColumn<int>("rows");
     QTest::addColumn<qint32>("shiftLeft");
     QTest::addColumn<qint32>("height");
     // The Exit button ends at 13775, with 120 beside it and 150 for the borders: 14045.
-    QTest::newRow("designed least") << true << 14045 << 1 << 0 << 615;
-    QTest::newRow("one twip short") << true << 14044 << 2 << 4040 << 1230;
-    QTest::newRow("wide") << false << 24000 << 1 << 0 << 615;
-    QTest::newRow("200 % screen, AdjCols hidden") << false << 12000 << 2 << 4040 << 1230;
+    QTest::newRow("designed least") << true << 14045 << false << 1 << 0 << 615;
+    QTest::newRow("one twip short") << true << 14044 << false << 2 << 4040 << 1230;
+    QTest::newRow("wide") << false << 24000 << false << 1 << 0 << 615;
+    QTest::newRow("200 % screen, AdjCols hidden") << false << 12000 << false << 2 << 4040 << 1230;
+    // The status line's least width and the gap before it beside the Exit button: 16415.
+    QTest::newRow("designed least, status shown") << true << 14045 << true << 2 << 4040 << 1230;
+    QTest::newRow("room for the status line") << true << 16415 << true << 1 << 0 << 615;
+    QTest::newRow("one twip short of it") << true << 16414 << true << 2 << 4040 << 1230;
 }
 
 void TestWindowLayout::footerInOneRowOrTwo() {
     QFETCH(bool, adjCols);
     QFETCH(qint32, windowWidth);
+    QFETCH(bool, status);
     QFETCH(int, rows);
     QFETCH(qint32, shiftLeft);
     QFETCH(qint32, height);
     FooterLayout f;
     WindowLayout::ArrangeFooter(f, adjCols);
-    const WindowLayout::FooterRows r = WindowLayout::footerRows(f, adjCols, windowWidth);
+    const WindowLayout::FooterRows r = WindowLayout::footerRows(f, adjCols, windowWidth, status);
     QCOMPARE(r.rows, rows);
     QCOMPARE(r.shiftLeft, shiftLeft);
     QCOMPARE(r.height, height);
