@@ -8,18 +8,6 @@ namespace EntryPlacement {
 
 namespace {
 
-bool isEntry(const TransLine &l) {
-    return l.EntryNo >= 1 && l.LineJump >= 1 && l.LineJump <= 3;
-}
-
-// The first entry line after line, 0 when none.
-int NextEntryLine(const Transcription &m, int line) {
-    for (int i = line + 1; i <= m.LineCount; ++i)
-        if (isEntry(m.at(i)))
-            return i;
-    return 0;
-}
-
 struct Walk {
     const Transcription &m;
     const PeriodLayout &layout;
@@ -68,7 +56,8 @@ struct Walk {
         PageGeometry::CalcLineJump(jumps, layout, colFirst);
         const int last = columns[column].lines - 1;
         int previous = line;
-        for (int i = NextEntryLine(m, line); i > 0; i = NextEntryLine(m, i)) {
+        for (int i = PageGeometry::NextPrintedEntry(m, line); i > 0;
+             i = PageGeometry::NextPrintedEntry(m, i)) {
             const TransLine &e = jumps.at(i);
             const int next = at + e.LineJump;
             if (next - (PageGeometry::Wraps(e, layout) ? 1 : 0) <= last) {
@@ -102,7 +91,7 @@ struct Walk {
 Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst) {
     Placement p;
-    if (start.column < 0 || start.column >= columns.size() || !isEntry(m.at(start.line)))
+    if (start.column < 0 || start.column >= columns.size() || !PageGeometry::PrintedEntry(m.at(start.line)))
         return p;
     Walk walk{m, layout, columns, &p};
     const QList<int> tops =

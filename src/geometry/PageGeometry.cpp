@@ -313,6 +313,24 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
 
 } // namespace
 
+bool PrintedEntry(const TransLine &line) {
+    return line.EntryNo >= 1 && line.LineJump >= 1 && line.LineJump <= 3;
+}
+
+int NextPrintedEntry(const Transcription &m, int line) {
+    for (int i = line + 1; i <= m.LineCount; ++i)
+        if (PrintedEntry(m.at(i)))
+            return i;
+    return 0;
+}
+
+int PreviousPrintedEntry(const Transcription &m, int line) {
+    for (int i = line - 1; i >= 1; --i)
+        if (PrintedEntry(m.at(i)))
+            return i;
+    return 0;
+}
+
 bool Wraps(const TransLine &l, const PeriodLayout &layout) {
     return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
 }

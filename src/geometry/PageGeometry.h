@@ -20,6 +20,12 @@ namespace PageGeometry {
 // The entry takes a second printed line: its forenames or third column reach the period's wrap length.
 bool Wraps(const TransLine &line, const PeriodLayout &layout);
 
+// An entry the page prints, one to three lines below the one before it (LineJump).
+bool PrintedEntry(const TransLine &line);
+// The printed entry's line after line, or before it; 0 when none.
+int NextPrintedEntry(const Transcription &m, int line);
+int PreviousPrintedEntry(const Transcription &m, int line);
+
 // Printed lines from each entry to the entry before it (LineJump of every line 1..LineCount).
 // colFirst: the first line of each calibrated column 1..6 (a column's top starts a new group of ten).
 void CalcLineJump(Transcription &m, const PeriodLayout &layout, const std::array<std::int32_t, 7> &colFirst);

@@ -406,7 +406,6 @@ void Form1::syncFromState() {
 void Form1::layoutWindow() {
     const QSize outer = frameGeometry().size();
     const qint32 outerWidth = qRound(s.twips.fromPixelsX(outer.width()));
-    relayoutQueued_ = false;
     statusRoom_ = !s.reading.status.isEmpty();
     const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth, statusRoom_);
     footShiftLeft_ = rows.rows > 1 ? rows.shiftLeft : 0;

@@ -26,6 +26,10 @@ inline int sample(const QImage &img, double x, double y) {
 
 } // namespace
 
+double scaleFor(double pitch, double most) {
+    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, most);
+}
+
 Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double scale, const Strip *levels) {
     Strip s;
     s.scale = scale;

@@ -19,6 +19,10 @@ struct Strip {
     int left = -1, right = -1; // the first and last column with print; -1 none
 };
 
+// Strip pixels per scan pixel for print of pitch scan pixels a line: the reader does best with
+// letters of about thirty pixels; small print is enlarged at most most times.
+double scaleFor(double pitch, double most);
+
 // The printed line linesUp lines above the entry's last (0 its last, 1 the one above ...), at
 // scale strip pixels per scan pixel. levels: a line of the same entry whose paper and ink this one
 // is told by (a line that holds only the end of a name has too little ink to tell them by itself).

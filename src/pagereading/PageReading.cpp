@@ -25,10 +25,8 @@ template <typename Work> void onThreads(int threads, Work &work) {
         t.join();
 }
 
-// Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
-double scaleFor(double pitch) {
-    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 6.0);
-}
+// The most a printed line is enlarged for the reader.
+constexpr double MostScale = 6;
 
 // The right end of the line's print: the last run of ink that is a character's worth, not a speck.
 int printEnd(const LineImage::Strip &s, double pitchPx) {
@@ -84,7 +82,7 @@ QHash<int, double> PageReading::columnEnds() const {
     auto work = [&] {
         for (int i = next++; i < int(places_.size()) && !cancelled_; i = next++) {
             const PrintedLines::Place &p = places_[i];
-            const double scale = scaleFor(p.pitch);
+            const double scale = LineImage::scaleFor(p.pitch, MostScale);
             const LineImage::Strip s = LineImage::cut(in_.scan, p, p.printedLines - 1, scale);
             const int end = printEnd(s, p.pitch * scale);
             if (end >= p.pitch * scale)
@@ -113,7 +111,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     const TransLine &t = in_.model->at(p.line);
     EntryRead out;
     out.line = p.line;
-    const double scale = scaleFor(p.pitch);
+    const double scale = LineImage::scaleFor(p.pitch, MostScale);
     const int firstUp = p.printedLines - 1;
     const LineImage::Strip s = LineImage::cut(in_.scan, p, firstUp, scale);
     const double pitchPx = p.pitch * scale;

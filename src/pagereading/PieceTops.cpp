@@ -30,23 +30,9 @@ constexpr double Lead = 0.6;
 constexpr double LongLead = 1.5;
 constexpr int SureRead = 50; // the reader's confidence in a line read that tells against a run
 
-bool isEntry(const TransLine &l) {
-    return l.EntryNo >= 1 && l.LineJump >= 1 && l.LineJump <= 3;
-}
-
-int nextEntry(const Transcription &m, int line) {
-    for (int i = line + 1; i <= m.LineCount; ++i)
-        if (isEntry(m.at(i)))
-            return i;
-    return 0;
-}
-
-int previousEntry(const Transcription &m, int line) {
-    for (int i = line - 1; i >= 1; --i)
-        if (isEntry(m.at(i)))
-            return i;
-    return 0;
-}
+using PageGeometry::NextPrintedEntry;
+using PageGeometry::PreviousPrintedEntry;
+using PageGeometry::PrintedEntry;
 
 // How much of the typed text the read one has right, 0..1.
 double likeness(const QString &typed, const QString &read) {
@@ -90,15 +76,15 @@ int expect(const Transcription &m, const PeriodLayout &layout, int top, int firs
     rows->clear();
     for (int k = 0; k < rowCount; ++k)
         rows->append(Row());
-    const int before = previousEntry(m, top);
+    const int before = PreviousPrintedEntry(m, top);
     QStringList earlier;
-    for (int e = before, k = 0; e > 0 && k < MostAbove; e = previousEntry(m, e), ++k)
+    for (int e = before, k = 0; e > 0 && k < MostAbove; e = PreviousPrintedEntry(m, e), ++k)
         earlier << namesOf(m.at(e));
     for (int r = 0; r < first && r < rowCount; ++r)
         (*rows)[r] = Row{earlier, true};
     QString previous = before > 0 ? m.at(before).Surname : QString();
     int row = first, boxRow = -1;
-    for (int e = top; e > 0 && row < rowCount; e = nextEntry(m, e)) {
+    for (int e = top; e > 0 && row < rowCount; e = NextPrintedEntry(m, e)) {
         const TransLine &t = m.at(e);
         const bool heading = layout.SurnameOwnLine && t.Surname != previous;
         if (e == top && first < 0 && !(heading && faintAbove))
@@ -269,10 +255,8 @@ void putRight(const QImage &scan, const PageLines::Found &f, int c, int top, Pie
         t->pitch = 1 + wrapped(gapPhase(scan, f, c, far) - atTop) / span;
 }
 
-// Strip pixels for one printed line: the reader does best with letters of about thirty pixels.
-double scaleFor(double pitch) {
-    return std::clamp(56.0 / std::max(1.0, pitch), 1.0, 4.0);
-}
+// The most a line read at a piece's top is enlarged for the reader.
+constexpr double MostScale = 4;
 
 } // namespace
 
@@ -291,7 +275,7 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
         double best = 0;
         for (int i = 1; i <= m.LineCount && best < Agrees; ++i) {
             const TransLine &t = m.at(i);
-            if (isEntry(t) && t.EntryNo >= window.from - LinesRead && t.EntryNo <= window.to + LinesRead)
+            if (PrintedEntry(t) && t.EntryNo >= window.from - LinesRead && t.EntryNo <= window.to + LinesRead)
                 best = std::max({best, bestLikeness(namesOf(t), l.text), bestLikeness({t.Surname}, l.text)});
         }
         nameless << (!l.text.trimmed().isEmpty() && best < Disagrees);
@@ -300,7 +284,7 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
     Expected rows;
     for (int i = 1; i <= m.LineCount; ++i) {
         const TransLine &t = m.at(i);
-        if (!isEntry(t) || t.EntryNo < window.from || t.EntryNo > window.to)
+        if (!PrintedEntry(t) || t.EntryNo < window.from || t.EntryNo > window.to)
             continue;
         for (int first = -1; first <= 1; ++first) { // the row of its first printed line
             const int boxRow = expect(m, layout, i, first, faintAbove, int(lines.size()), &rows);
@@ -345,7 +329,7 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
     const QImage scan = scanIn.format() == QImage::Format_Grayscale8
                             ? scanIn
                             : scanIn.convertToFormat(QImage::Format_Grayscale8);
-    const double scale = scaleFor(found.pitch);
+    const double scale = LineImage::scaleFor(found.pitch, MostScale);
     const double pitchPx = found.pitch * scale;
     const bool pageTop = partStart(layout.ScanType) == 0;
     double firstLine = 1e18; // page space y of the highest first line found
