@@ -2,6 +2,7 @@
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
 #include "flow/StartLogo.h"
+#include "platform/FileSizeSignal.h"
 #include "windows/ScanproofApp.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 int main(int argc, char *argv[]) {
+    ignoreFileSizeSignal();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
