@@ -260,6 +260,20 @@ const std::vector<ScanKey> &scanKeys() {
     return keys;
 }
 
+// The keys this program writes: Global's and the scan sections' as their tables list them. Only
+// these are written back, so that what another program put into the file does not grow with it.
+bool knownSetting(const QString &section, const QString &key) {
+    const auto named = [&](const auto &keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](const auto &k) { return k.name == key; });
+    };
+    if (section == Global)
+        return named(globalKeys());
+    for (int k = 1; k <= 10; ++k)
+        if (section == scanSection(k))
+            return named(scanKeys());
+    return false;
+}
+
 } // namespace
 
 float ValidateDefault(const QString &value, float minV, float maxV, float defV) {
@@ -353,6 +367,9 @@ void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, Global
         store.DeleteSetting();
         readGlobal(store, screen, global);
     }
+    const QString dropped = store.keepOnly(knownSetting);
+    if (!dropped.isEmpty())
+        prompt.tell(dropped);
     g = global;
     readRecords(store, history);
 }
@@ -374,30 +391,39 @@ SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const Global
         return result;
 
     const GlobalSection global(g, versionText);
-    for (const GlobalKey &key : globalKeys())
-        if (key.save == GlobalKey::WithTheWindow)
-            writeField(store, Global, key.name, key.field, global);
-    result.wrote = true;
-
     const QString name = ScanHistory::fileNamePart(scanFile);
-    if (!name.isEmpty()) {
-        ScanRecord current = record1;
-        current.ImgFile = name;
-        RotateHistory(history, current);
+    // Made on the file as it is now: another window on the same settings may have saved its scans
+    // since this one read them, and they stay.
+    store.update(
+        [&](SettingsStore &now) {
+            for (const GlobalKey &key : globalKeys())
+                if (key.save == GlobalKey::WithTheWindow)
+                    writeField(now, Global, key.name, key.field, global);
+            if (name.isEmpty())
+                return;
+            // This run's scan becomes record 1, the others follow in the file's order.
+            History there;
+            readRecords(now, there);
+            ScanRecord current = record1;
+            current.ImgFile = name;
+            RotateHistory(there, current);
+            history.records = there.records;
+            history.HistIndex = there.HistIndex;
 
-        const std::vector<ScanKey> &keys = scanKeys();
-        for (int k = 1; k <= 10; ++k) {
-            const QString sec = scanSection(k);
-            const ScanRecord &r = history.records[k];
-            if (!r.used()) {
-                if (store.exists(sec, keys.front().name))
-                    store.DeleteSetting(sec);
-                continue;
+            const std::vector<ScanKey> &keys = scanKeys();
+            for (int k = 1; k <= 10; ++k) {
+                const QString sec = scanSection(k);
+                const ScanRecord &r = history.records[k];
+                if (!r.used()) {
+                    if (now.exists(sec, keys.front().name))
+                        now.DeleteSetting(sec);
+                    continue;
+                }
+                for (const ScanKey &key : keys)
+                    writeField(now, sec, key.name, key.field, r);
             }
-            for (const ScanKey &key : keys)
-                writeField(store, sec, key.name, key.field, r);
-        }
-    }
-    store.sync(result.error);
+        },
+        result.error);
+    result.wrote = true;
     return result;
 }

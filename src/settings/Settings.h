@@ -34,7 +34,8 @@ QString layoutChangedMessage();
 // Reads the Global values and the ten remembered scans (records 1..10 of history). screenTwips is
 // the screen's size in twips now. A store of another layout is reported through prompt and emptied
 // first; a damaged file is reported once (SettingsStore::damageNotice). Values that are missing,
-// not numbers or out of range take their defaults silently.
+// not numbers or out of range take their defaults silently. Keys the tables do not list are no
+// longer kept in the store (SettingsStore::keepOnly; its notice goes through prompt).
 void GetDefaults(SettingsStore &store, QSize screenTwips, Prompt &prompt, GlobalSettings &globals,
                  History &history);
 
@@ -58,8 +59,10 @@ struct SaveResult {
 };
 
 // Writes the Global values and, when scanFile names an image, makes record1 (the scan being checked,
-// see RecordFromState) the first of history and writes all ten records. Nothing at all is written
-// while calibIncomplete is set. versionText is the program's version without "Version ".
+// see RecordFromState) the first of history and writes all ten records. The others are the
+// remembered scans as the file holds them at the save, so that what another window saved meanwhile
+// stays; history then holds the ten as written. Nothing at all is written while calibIncomplete is
+// set. versionText is the program's version without "Version ".
 SaveResult SaveDefaults(SettingsStore &store, bool calibIncomplete, const GlobalSettings &globals,
                         const QString &versionText, const QString &scanFile, const ScanRecord &record1,
                         History &history);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The per-user settings store: every value is a text addressed by section and key. It is the INI
 // file that QSettings keeps for organisation and application "Scanproof" in user scope (on Linux
@@ -10,6 +11,10 @@
 // QSettings (Qt 6.4) does not see a write that stops part way: under a file size limit its sync()
 // reports NoError and puts the cut-off file in place of the old one (tst_qsettingswrite; a full
 // file system it does report). Keep one store per program and pass it to the parts that need it.
+//
+// Several windows may keep a store on the same file. A write therefore takes the file's lock
+// (lockFileName), reads the file again and lays this store's own changes over what it holds now,
+// so that what another window saved meanwhile stays.
 class SettingsStore {
 public:
     SettingsStore();
@@ -34,19 +39,36 @@ public:
     bool exists(const QString &section, const QString &key) const;
     static QString probeDefault() { return QStringLiteral("*DEFAULT*"); }
 
-    // Writes pending changes. On failure returns false with a message for the user and keeps the
-    // changes pending; the file as it was stays whole, because the new contents go to a temporary
-    // file that replaces the old one only once it is completely written.
+    // Writes pending changes over the file as it is now (see update). On failure returns false with
+    // a message for the user and keeps the changes pending; the file as it was stays whole, because
+    // the new contents go to a temporary file that replaces the old one only once it is completely
+    // written.
     bool sync(QString &error);
-    bool pending() const { return m_dirty; }
+    // As sync, with change made in between the fresh read and the write: for changes that depend on
+    // what the file holds now (the store then reads as the file with this store's pending changes).
+    // change runs even when the file cannot be written, so that the store shows it either way.
+    bool update(const std::function<void(SettingsStore &)> &change, QString &error);
+    bool pending() const { return !m_changes.isEmpty(); }
+
+    // From now on reads only the keys known answers yes for, here and at every later read of the
+    // file, so that nothing else is written back. What is dropped is copied to unknownCopyName; the
+    // result is a message for the user when that copy is new, empty otherwise.
+    using Known = std::function<bool(const QString &section, const QString &key)>;
+    QString keepOnly(Known known);
 
     QString fileName() const { return m_fileName; }
-    // When the file read at construction was damaged: a message for the user, given once per
-    // damaged file (a copy of it is kept beside it, see damagedCopyName). Empty otherwise.
+    // When the file read at construction was damaged (unreadable bytes, cut short, or far too large
+    // to be settings): a message for the user, given once per damaged file (a copy of it is kept
+    // beside it, see damagedCopyName). Empty otherwise.
     QString damageNotice() const { return m_damageNotice; }
     QString damagedCopyName() const { return m_fileName + QStringLiteral(".damaged"); }
+    QString unknownCopyName() const { return m_fileName + QStringLiteral(".unknown"); }
+    QString lockFileName() const { return m_fileName + QStringLiteral(".lock"); }
     // The text sync() writes: sections and keys in the order they were first saved.
     QByteArray iniText() const;
+
+    // A larger file is no settings file of this program's: it is not read (a copy is kept).
+    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
 
 private:
     struct Entry {
@@ -57,13 +79,33 @@ private:
         QString name;
         QList<Entry> entries;
     };
-    void load();
-    void keepDamagedCopy(const QByteArray &bytes);
+    // One change made since the last write, replayed over the file read again before the next.
+    struct Change {
+        enum Kind { Save, DeleteAll, DeleteSection, DeleteKey } kind;
+        QString section;
+        QString key;
+        QString text;
+    };
+    // What a read of the file found; ok false when the file is there but could not be read.
+    struct Read {
+        bool ok = true;
+        QList<Section> sections;
+        QString damage; // message when it was damaged
+    };
+    Read readFile();
+    void apply(const Change &c);
+    void removeStaleTemporaries() const;
+    // what: what happened to the file; after: what the program does about it.
+    QString keepDamagedCopy(const QString &what, const QString &after);
+    QString keepUnknownCopy(const QList<Section> &dropped);
+    QList<Section> dropUnknown(QList<Section> &sections) const;
+    static QByteArray iniTextOf(const QList<Section> &sections);
     Section *section(const QString &name);
     const Section *section(const QString &name) const;
 
     QString m_fileName;
     QList<Section> m_sections;
-    bool m_dirty = false;
+    QList<Change> m_changes;
+    Known m_known;
     QString m_damageNotice;
 };

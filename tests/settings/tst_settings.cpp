@@ -186,6 +186,9 @@ private slots:
     void roundTripOfTenRecords();
     void eleventhScanDropsOldest();
     void unusedSectionsAreDeleted();
+    void twoWindowsKeepBothScans_data();
+    void twoWindowsKeepBothScans();
+    void unknownKeysAreNotWrittenBack();
     void recordFromState();
     void saveFromState();
 
@@ -985,6 +988,108 @@ void TestSettings::unusedSectionsAreDeleted() {
     QVERIFY(!store.exists("Scan1", "ImgFile"));
 }
 
+void TestSettings::twoWindowsKeepBothScans_data() {
+    QTest::addColumn<int>("scanA");
+    QTest::addColumn<int>("scanB");
+    QTest::addColumn<QList<int>>("expected"); // the sample records 1, 2 ... as the file keeps them
+    QTest::newRow("each its own scan") << 2 << 3 << QList<int>{3, 2, 1};
+    QTest::newRow("both the same scan") << 2 << 2 << QList<int>{2, 1};
+    QTest::newRow("B on the remembered one") << 2 << 1 << QList<int>{1, 2};
+}
+
+// Two windows on one settings folder: A opens one scan and B another, both calibrate and flag, A
+// closes, then B. B read the file before A saved, and still A's scan stays, with its flags.
+void TestSettings::twoWindowsKeepBothScans() {
+    QFETCH(int, scanA);
+    QFETCH(int, scanB);
+    QFETCH(QList<int>, expected);
+    const auto flagged = [](int n) {
+        ScanRecord r = sampleRecord(n);
+        r.Flagged = {{QStringLiteral("Smith John %1").arg(n), 1}};
+        return r;
+    };
+    {
+        History earlier;
+        SettingsStore store(storePath());
+        SaveDefaults(store, false, GlobalSettings(), "1", "/x/" + flagged(1).ImgFile, flagged(1), earlier);
+    }
+    ScriptedPrompt prompt;
+    SettingsStore a(storePath());
+    SettingsStore b(storePath());
+    GlobalSettings ga;
+    GlobalSettings gb;
+    History ha;
+    History hb;
+    GetDefaults(a, BigScreen, prompt, ga, ha);
+    GetDefaults(b, BigScreen, prompt, gb, hb);
+    gb.FormTop = 700;
+    const ScanRecord ra = flagged(scanA);
+    const ScanRecord rb = flagged(scanB);
+    QVERIFY(SaveDefaults(a, false, ga, "1", "/x/" + ra.ImgFile, ra, ha).error.isEmpty());
+    QVERIFY(SaveDefaults(b, false, gb, "1", "/x/" + rb.ImgFile, rb, hb).error.isEmpty());
+
+    SettingsStore after(storePath());
+    GlobalSettings g;
+    History h;
+    GetDefaults(after, BigScreen, prompt, g, h);
+    QVERIFY(prompt.asked.isEmpty());
+    QCOMPARE(g.FormTop, qint16(700)); // the Global values of the last save
+    for (int k = 1; k <= 10; ++k) {
+        const bool used = k <= expected.size();
+        QCOMPARE(h.records[k].used(), used);
+        if (!used)
+            continue;
+        compareRecords(h.records[k], flagged(expected[k - 1]));
+        QCOMPARE(RememberedFlags::write(h.records[k].Flagged),
+                 RememberedFlags::write(flagged(expected[k - 1]).Flagged));
+        // B's own history is the one it wrote.
+        QCOMPARE(hb.records[k].ImgFile, h.records[k].ImgFile);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("record %1").arg(k)));
+    }
+    QCOMPARE(hb.HistIndex, qint16(1));
+}
+
+// Keys and sections the program does not know are kept aside once and no longer written back, so
+// that a file filled with them does not stay as large at every start.
+void TestSettings::unknownKeysAreNotWrittenBack() {
+    const QByteArray junk =
+        "[General]\nStray=1\n\n[Global]\nVersion=1\nRegVersion=B\nFormTop=500\nToolbar=big\n\n"
+        "[Junk]\nA=1\nB=2\n\n[Scan0]\nImgFile=1871B0001.jpg\nRecNo=12\nTint=red\n\n"
+        "[Scan10]\nImgFile=x.jpg\n";
+    writeFile(storePath(), junk);
+    {
+        SettingsStore store(storePath());
+        ScriptedPrompt prompt;
+        GlobalSettings g;
+        History h;
+        GetDefaults(store, BigScreen, prompt, g, h);
+        QCOMPARE(prompt.asked.size(), 1);
+        QVERIFY2(prompt.asked[0].text.contains("6 settings"), qPrintable(prompt.asked[0].text));
+        QVERIFY(prompt.asked[0].text.contains(store.unknownCopyName()));
+        QCOMPARE(g.FormTop, qint16(500));
+        QCOMPARE(h.records[1].RecNo, qint16(12));
+        QCOMPARE(readFile(storePath()), junk); // reading changes nothing
+        const QSettings copy(store.unknownCopyName(), QSettings::IniFormat);
+        QStringList dropped = copy.allKeys();
+        dropped.sort();
+        QCOMPARE(dropped, (QStringList{"Global/Toolbar", "Junk/A", "Junk/B", "Scan0/Tint", "Scan10/ImgFile",
+                                       "Stray"}));
+        QVERIFY(SaveDefaults(store, false, g, "1", "", ScanRecord(), h).error.isEmpty());
+    }
+    const QString saved = QString::fromUtf8(readFile(storePath()));
+    for (const char *gone : {"Stray", "Toolbar", "Junk", "Tint", "Scan10"})
+        QVERIFY2(!saved.contains(gone), gone);
+    QVERIFY(saved.contains("RecNo=12"));
+    SettingsStore store(storePath());
+    ScriptedPrompt prompt;
+    GlobalSettings g;
+    History h;
+    GetDefaults(store, BigScreen, prompt, g, h);
+    QVERIFY(prompt.asked.isEmpty()); // told once
+    QVERIFY(QFileInfo::exists(store.unknownCopyName()));
+}
+
 void TestSettings::recordFromState() {
     RunState s;
     s.model.ScanFile = "/home/u/scans/1880B0123.jpg";
@@ -1045,7 +1150,11 @@ void TestSettings::saveFromState() {
     s.calib.CalibIncomplete = false;
     s.model.ScanFile = "/s/1880B0123.jpg";
     s.model.TransFile = "/t/1880B0123.SCA";
-    s.history.records[1] = sampleRecord(1);
+    { // remembered from an earlier run, as read at the start
+        SettingsStore earlier(storePath());
+        SaveDefaults(earlier, false, GlobalSettings(), "1", "/x/" + sampleRecord(1).ImgFile, sampleRecord(1),
+                     s.history);
+    }
     s.form.BoxColourIndex = 4;
     s.form.MenuShowRptSurnamesChecked = true;
     s.form.MenuMagnifierChecked = false;
