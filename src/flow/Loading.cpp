@@ -154,8 +154,13 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     s.TransFileStamp = FileStamp::of(m.TransFile);
     s.Changes = EntryChanges();
     // The same scan and transcription checked before: its flags come back onto their entries.
-    s.FlagsRestored =
-        qint16(s.history.HistIndex >= 1 ? RememberedFlags::restore(m, s.history.currentRecord().Flagged) : 0);
+    s.FlagsRestored = s.FlagsUnplaced = 0;
+    if (s.history.HistIndex >= 1 && s.history.HistIndex <= 10) {
+        const ScanRecord &record = s.history.records[s.history.HistIndex];
+        const RememberedFlags::Restored flags = RememberedFlags::restore(m, record.Flagged);
+        s.FlagsRestored = qint16(flags.flagged);
+        s.FlagsUnplaced = qint16(flags.unplaced);
+    }
     return m.TransFile;
 }
 

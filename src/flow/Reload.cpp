@@ -129,7 +129,7 @@ Outcome MenuReloadSCAFile_Click(RunState &s) {
     // The flags went with the table read before; those remembered with the scan go too.
     if (s.history.HistIndex >= 1 && s.history.HistIndex <= 10)
         s.history.records[s.history.HistIndex].Flagged.clear();
-    s.FlagsRestored = 0;
+    s.FlagsRestored = s.FlagsUnplaced = 0;
     if (!read.caption.isEmpty())
         s.form.Caption = read.caption;
     s.TransFileStamp = stamp;
