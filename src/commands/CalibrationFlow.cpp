@@ -25,8 +25,8 @@ void instruct(RunState &s, const QString &text) {
               LineProposals::layoutNote(s)})
             if (!note.isEmpty())
                 s.notes.set(Notes::AddNote, note);
-        if (s.FlagsRestored > 0)
-            s.notes.set(Notes::AddNote, flagsRestoredNote(s.FlagsRestored));
+        if (s.FlagsRestored > 0 || s.FlagsUnplaced > 0)
+            s.notes.set(Notes::AddNote, flagsRestoredNote(s.FlagsRestored, s.FlagsUnplaced));
     }
 }
 
@@ -84,9 +84,9 @@ void complete(RunState &s) {
     s.model.CurrentLine = static_cast<qint16>(c.ColFirst[1]);
     Stepping::ShowRecord(s, 0);
     // Said once more as the checking starts, then no more for this scan.
-    if (s.FlagsRestored > 0)
-        s.notes.set(Notes::AddNote, flagsRestoredNote(s.FlagsRestored));
-    s.FlagsRestored = 0;
+    if (s.FlagsRestored > 0 || s.FlagsUnplaced > 0)
+        s.notes.set(Notes::AddNote, flagsRestoredNote(s.FlagsRestored, s.FlagsUnplaced));
+    s.FlagsRestored = s.FlagsUnplaced = 0;
     c.PosnTop = c.ColTop[1];
     c.PosnLeft = c.ColLeft[1];
     for (int k = 1; k <= s.layout.NumColumns && k <= 6; ++k)
@@ -129,9 +129,15 @@ void confirmLaterStage(RunState &s) {
 }
 } // namespace
 
-QString flagsRestoredNote(int count) {
-    return count == 1 ? QStringLiteral("1 flagged entry restored")
-                      : QStringLiteral("%1 flagged entries restored").arg(count);
+QString flagsRestoredNote(int count, int unplaced) {
+    const QString restored = count == 1 ? QStringLiteral("1 flagged entry restored")
+                                        : QStringLiteral("%1 flagged entries restored").arg(count);
+    if (unplaced < 1)
+        return restored;
+    const QString lost = unplaced == 1
+                             ? QStringLiteral("1 remembered flag could not be placed")
+                             : QStringLiteral("%1 remembered flags could not be placed").arg(unplaced);
+    return count > 0 ? restored + QStringLiteral("; ") + lost : lost;
 }
 
 QString firstEntryInstruction(const PeriodLayout &layout) {

@@ -19,8 +19,9 @@ void CalibrateTextbox(RunState &s);
 // The line finder has answered: a first stage still where the layout guessed is proposed again.
 void LinesFound(RunState &s);
 
-// The note that the flags of the scan's last check were put back ("3 flagged entries restored").
-QString flagsRestoredNote(int count);
+// The note that the flags of the scan's last check were put back ("3 flagged entries restored"), and
+// how many of them found no line (their entry's text is gone): "1 remembered flag could not be placed".
+QString flagsRestoredNote(int count, int unplaced = 0);
 
 // The instructions shown under the record at each stage.
 QString firstEntryInstruction(const PeriodLayout &layout); // stage 1

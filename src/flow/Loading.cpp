@@ -6,6 +6,7 @@
 #include "platform/ImageView.h"
 #include "platform/Prompt.h"
 #include "presentation/PageTitle.h"
+#include "settings/RememberedColumns.h"
 #include "settings/RememberedFlags.h"
 #include "settings/ScanHistory.h"
 #include "state/RunState.h"
@@ -153,9 +154,16 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     s.TransFileTime = QFileInfo(m.TransFile).lastModified();
     s.TransFileStamp = FileStamp::of(m.TransFile);
     s.Changes = EntryChanges();
-    // The same scan and transcription checked before: its flags come back onto their entries.
-    s.FlagsRestored =
-        qint16(s.history.HistIndex >= 1 ? RememberedFlags::restore(m, s.history.currentRecord().Flagged) : 0);
+    // The same scan and transcription checked before: its flags come back onto their entries, and
+    // its columns start on the entries they started on.
+    s.FlagsRestored = s.FlagsUnplaced = 0;
+    if (s.history.HistIndex >= 1 && s.history.HistIndex <= 10) {
+        ScanRecord &record = s.history.records[s.history.HistIndex];
+        const RememberedFlags::Restored flags = RememberedFlags::restore(m, record.Flagged);
+        s.FlagsRestored = qint16(flags.flagged);
+        s.FlagsUnplaced = qint16(flags.unplaced);
+        RememberedColumns::follow(record, m);
+    }
     return m.TransFile;
 }
 

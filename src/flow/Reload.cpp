@@ -6,7 +6,9 @@
 #include "platform/Prompt.h"
 #include "presentation/PageTitle.h"
 #include "presentation/Stepping.h"
+#include "settings/RememberedColumns.h"
 #include "state/RunState.h"
+#include "transcription/EntrySearch.h"
 #include "transcription/TranscriptionReader.h"
 
 #include <QFileInfo>
@@ -17,8 +19,7 @@ namespace Reload {
 
 namespace {
 
-QString keyOf(const Transcription &m, int line) {
-    const TransLine &l = m.at(line);
+QString keyOf(const TransLine &l) {
     return l.Surname + l.Forenames;
 }
 
@@ -29,17 +30,15 @@ bool anyFlagged(const Transcription &m) {
     return false;
 }
 
-// Where column c's first entry went: its own line when its key is still there, else the first line
-// within three either side that holds it; -1 when none does.
+// Where column c's first entry went: its own line when its key is still there, else the nearest line
+// within three either side that holds it; -1 when none does. (A reopened scan finds its columns by
+// the whole line, at any distance: RememberedColumns.)
 int findColumnTop(const Transcription &m, int first, const QString &key) {
     if (first < 1)
         return -1;
-    if (keyOf(m, first) == key)
-        return first;
-    for (int n = std::max(1, first - 3); n <= first + 3 && n <= m.LineCount; ++n)
-        if (keyOf(m, n) == key)
-            return n;
-    return -1;
+    const int line = NearestLine(
+        m, first, [&](const TransLine &l) { return keyOf(l) == key; }, 3);
+    return line >= 1 ? line : -1;
 }
 
 } // namespace
@@ -96,7 +95,7 @@ Outcome MenuReloadSCAFile_Click(RunState &s) {
     const int columns = std::clamp<int>(s.layout.NumColumns, 1, 6);
     std::array<QString, 7> keys;
     for (int c = 1; c <= columns; ++c)
-        keys[c] = keyOf(m, s.calib.ColFirst[c]);
+        keys[c] = keyOf(m.at(s.calib.ColFirst[c]));
 
     // Read into a table of its own: a file caught half-written, deleted or refused leaves the loaded
     // one, and the user's place in it, as they were.
@@ -127,9 +126,13 @@ Outcome MenuReloadSCAFile_Click(RunState &s) {
     s.Changes = EntryChanges::compare(m, *fresh);
     m = std::move(*fresh);
     // The flags went with the table read before; those remembered with the scan go too.
-    if (s.history.HistIndex >= 1 && s.history.HistIndex <= 10)
+    // The record's columns follow the file too: while they are calibrated again below, the page is
+    // read by them.
+    if (s.history.HistIndex >= 1 && s.history.HistIndex <= 10) {
         s.history.records[s.history.HistIndex].Flagged.clear();
-    s.FlagsRestored = 0;
+        RememberedColumns::follow(s.history.records[s.history.HistIndex], m);
+    }
+    s.FlagsRestored = s.FlagsUnplaced = 0;
     if (!read.caption.isEmpty())
         s.form.Caption = read.caption;
     s.TransFileStamp = stamp;

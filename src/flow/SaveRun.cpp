@@ -1,5 +1,6 @@
 #include "flow/SaveRun.h"
 
+#include "settings/EntryMark.h"
 #include "settings/RememberedFlags.h"
 #include "settings/ScanHistory.h"
 #include "state/RunState.h"
@@ -37,6 +38,7 @@ ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
         r.Top[c] = placed ? s.calib.ColTop[c] : -1;
         r.Left[c] = placed ? s.calib.ColLeft[c] : -1;
         r.First[c] = placed ? s.calib.ColFirst[c] : -1;
+        r.FirstEntry[c] = placed ? EntryMarks::of(s.model, s.calib.ColFirst[c]) : EntryMark();
     }
     r.LineIncrTop = s.calib.LineIncrTop;
     r.LineIncrLeft = s.calib.LineIncrLeft;

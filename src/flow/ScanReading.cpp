@@ -5,6 +5,7 @@
 #include "geometry/PageGeometry.h"
 #include "pagelines/LineFinder.h"
 #include "platform/ScanLoader.h"
+#include "settings/RememberedColumns.h"
 #include "settings/ScanHistory.h"
 #include "transcription/PeriodLayouts.h"
 
@@ -102,7 +103,9 @@ Outcome read(const QString &scan, Transcription &m, History history, const Field
         history.HistIndex = history.HistFallback = 0;
     // Only the scan's own record says where its columns are; a record of another scan of the year
     // only proposes a start.
-    const ScanRecord &record = history.records[std::clamp<int>(history.HistIndex, 0, 10)];
+    ScanRecord &record = history.records[std::clamp<int>(history.HistIndex, 0, 10)];
+    if (history.HistIndex >= 1)
+        RememberedColumns::follow(record, m); // as the window does when it reads the transcription
     if (record.SurnameOwnLine)
         layout.SurnameOwnLine = *record.SurnameOwnLine;
 
@@ -128,6 +131,7 @@ Outcome read(const QString &scan, Transcription &m, History history, const Field
     }
     PageGeometry::CalcLineJump(m, layout, c.ColFirst);
     c.CalibIncomplete = false;
+    out.calibration = c;
     PageReadingInput in{image, std::make_shared<const Transcription>(m), layout, c, view};
     PageReading job(in, readers);
     job.setThreads(threads);

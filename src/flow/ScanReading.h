@@ -16,6 +16,7 @@ struct Outcome {
     PageReadingResult result;
     QString calibratedBy; // "the calibration remembered for this scan", "the lines found on the page", empty
     QString error;        // the scan could not be loaded or read: why
+    Calibration calibration; // the columns the page was read by, when calibratedBy names them
 };
 
 // The columns a scan's own record remembers, as the window lines the scan up with them: false when

@@ -62,6 +62,20 @@ bool rememberedPlaceOnScan(const ZoomState &zoom, double W, double H, const Scan
     return top < H && left < W;
 }
 
+// Whether the record's First of column col may stand for this transcription: the line holds the
+// entry the record names (RememberedColumns made it so for the scan's own record), or else, as
+// before entries were kept, the line lies within the file it was taken on (a record of another
+// scan of the year proposes its line).
+bool rememberedFirst(const ScanRecord &rec, int col, const Transcription &m) {
+    const int first = rec.First[col];
+    if (first < 0)
+        return false;
+    const EntryMark &entry = rec.FirstEntry[col];
+    if (entry.known() && first >= 1 && first <= m.LineCount && m.at(first).LineText == entry.text)
+        return true;
+    return first < rec.RecNo || rec.RecNo == m.LineCount;
+}
+
 void firstOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
     Transcription &m = s.model;
     Calibration &c = s.calib;
@@ -213,7 +227,7 @@ void firstOfColumn(RunState &s, int col, int L, const ScanRecord &rec, int N) {
         }
     }
 
-    if (L >= 1 && rec.First[col] >= 0 && (rec.First[col] < rec.RecNo || rec.RecNo == m.LineCount)) {
+    if (L >= 1 && rememberedFirst(rec, col, m)) {
         m.CurrentLine = round16(rec.First[col]);
         return;
     }

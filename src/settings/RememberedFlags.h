@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/EntryMark.h"
+
 #include <QString>
 #include <vector>
 
@@ -10,18 +12,20 @@ struct Transcription;
 // removed above it in the editor; of several lines with the same text, the flag names which one.
 namespace RememberedFlags {
 
-struct Mark {
-    QString text;       // the line's LineText
-    int occurrence = 1; // 1: the first line of the file with this text, 2: the second ...
-};
+using Mark = EntryMark;
 using Marks = std::vector<Mark>;
 
 // The flagged lines of the transcription, in file order.
 Marks of(const Transcription &m);
 
-// Flags the lines the marks name; a mark whose text is no longer there is dropped. Returns how many
-// lines it flagged.
-int restore(Transcription &m, const Marks &marks);
+struct Restored {
+    int flagged = 0;  // lines flagged
+    int unplaced = 0; // marks left without a line: their text is gone, or every line with it was taken
+};
+
+// Flags the lines the marks name. A mark whose occurrence is gone (a copy of its line was removed)
+// goes to the nearest copy left that no other mark took; a mark whose text is gone is not placed.
+Restored restore(Transcription &m, const Marks &marks);
 
 // The text kept in the settings store: one mark a line, its occurrence, a blank and the text.
 // Reading skips a line that is not of that form.

@@ -19,7 +19,10 @@ struct ScanRecord {
     QString LastChecked;         // "dd MMM yyyy hh:mm"
     std::array<qint32, 7> Top{}; // 1..6
     std::array<qint32, 7> Left{};
-    std::array<qint32, 7> First{};
+    std::array<qint32, 7> First{}; // line of the column's first entry
+    // The entry on line First, by its text; RememberedColumns finds it again when lines were added
+    // or removed above it. None in records written before it was kept.
+    std::array<EntryMark, 7> FirstEntry{};
     float LineIncrTop = 0;
     float LineIncrLeft = 0;
     qint16 FrameFontSize = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/ImageAdjust.h"
 #include "platform/Prompt.h"
+#include "settings/EntryMark.h"
 #include "settings/ScanHistory.h"
 #include "settings/SettingsStore.h"
 #include "transcription/Numeric.h"
@@ -244,6 +245,19 @@ const std::vector<ScanKey> &scanKeys() {
         for (int c = 1; c <= 6; ++c)
             for (const auto &[what, member] : parts)
                 k.push_back({colKey(c, what), R::column(member, c), {-1, 100000, -1}});
+        // The entry each column starts with, as a flag is kept; no key when it is not known, so that
+        // records written before it was kept read as they did.
+        for (int c = 1; c <= 6; ++c)
+            k.push_back({colKey(c, "FirstText"),
+                         {QString(),
+                          [c](const ScanRecord &r) -> std::optional<QString> {
+                              if (!r.FirstEntry[c].known())
+                                  return std::nullopt;
+                              return EntryMarks::write(r.FirstEntry[c]);
+                          },
+                          [c](ScanRecord &r, const QString &s, const Limits &) {
+                              r.FirstEntry[c] = EntryMarks::read(s).value_or(EntryMark());
+                          }}});
         // The flagged entries; no key when there are none, so files of before read the same.
         k.push_back({"Flagged",
                      {QString(),

@@ -55,6 +55,7 @@ struct RunState {
     QString VersionText;          // "Version X.Y.Z / date", handed over by the start screen
     // Flags put back onto their entries from the scan's record, until the notes said so.
     std::int16_t FlagsRestored = 0;
+    std::int16_t FlagsUnplaced = 0; // remembered flags that found no line of their own
 
     Pending pending;
 

@@ -65,6 +65,21 @@ void insertLine(const QString &path, int before, const QByteArray &text) {
     QVERIFY(out.commit());
 }
 
+// The file's lines as they are, each with its own line end.
+QList<QByteArray> fileLines(const QString &path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return in.readAll().split('\n');
+}
+
+void saveLines(const QString &path, const QList<QByteArray> &lines) {
+    QSaveFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(lines.join('\n'));
+    QVERIFY(out.commit());
+}
+
 } // namespace
 
 class TestFlagsKept : public QObject {
@@ -72,6 +87,7 @@ class TestFlagsKept : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void keptFromRunToRun();
+    void duplicateAndVanishedEntries();
 };
 
 void TestFlagsKept::keptFromRunToRun() {
@@ -147,6 +163,59 @@ void TestFlagsKept::keptFromRunToRun() {
         r.calibrate();
         r.close();
     }
+}
+
+void TestFlagsKept::duplicateAndVanishedEntries() {
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("Scanproof.conf"));
+    const QString trans = dir.filePath(QStringLiteral("1866B3-0244.SCA"));
+    QVERIFY(QFile::copy(sample(QStringLiteral("1866B3-0244.SCA")), trans));
+    QFile::setPermissions(trans, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The second entry typed twice: lines 5 and 6 read the same.
+    QList<QByteArray> lines = fileLines(trans);
+    QVERIFY(lines[4].startsWith("EDWARDS,Mary,"));
+    lines.insert(5, lines[4]);
+    saveLines(trans, lines);
+
+    // The second of the two flagged, and an entry further down.
+    QString twice, corrected;
+    {
+        Run r(store);
+        r.open(trans);
+        r.calibrate();
+        r.flagBelowTop(2);
+        r.flagBelowTop(5);
+        const RunState &s = r.s();
+        QCOMPARE(flaggedLines(s), (QList<int>{6, 9}));
+        twice = s.model.at(6).LineText;
+        QCOMPARE(s.model.at(5).LineText, twice);
+        corrected = s.model.at(9).LineText;
+        r.close();
+    }
+
+    // The first of the two removed in the editor, the other entry corrected.
+    lines = fileLines(trans);
+    lines.removeAt(4);
+    QVERIFY(lines[7].startsWith(corrected.toUtf8()));
+    lines[7].replace(corrected.toUtf8(), corrected.toUtf8() + "1");
+    saveLines(trans, lines);
+    {
+        Run r(store);
+        r.open(trans);
+        RunState &s = r.s();
+        // The copy left keeps the flag; the corrected entry's flag has no line, and the note says so.
+        QCOMPARE(flaggedLines(s), QList<int>{5});
+        QCOMPARE(s.model.at(5).LineText, twice);
+        const QString note = CalibrationFlow::flagsRestoredNote(1, 1);
+        QVERIFY(note.contains(QStringLiteral("1 remembered flag could not be placed")));
+        QVERIFY(noted(s, note));
+        r.calibrate();
+        QVERIFY(noted(s, note));
+        r.close();
+    }
+    // Saved again, the flag on the copy is remembered.
+    QCOMPARE(SettingsStore(store).GetSetting(QStringLiteral("Scan0"), QStringLiteral("Flagged"), QString()),
+             QStringLiteral("1 ") + twice);
 }
 
 QTEST_MAIN(TestFlagsKept)

@@ -5,6 +5,7 @@
 
 #include "commands/ChangedEntries.h"
 #include "commands/RecordButtons.h"
+#include "flow/PageReadingRun.h"
 #include "flow/Reload.h"
 #include "flow/TranscriptionWatch.h"
 #include "platform/FileStamp.h"
@@ -156,6 +157,7 @@ private slots:
     void reload_data();
     void reload();
     void columnOnFirstLinesSearchedFromLineOne();
+    void recordFollowsTheReload();
     void brokenFileKeepsTheTable_data();
     void brokenFileKeepsTheTable();
     void refusedWhileCalibrating();
@@ -241,6 +243,32 @@ void TestReload::columnOnFirstLinesSearchedFromLineOne() {
     QCOMPARE(r.reload(), Outcome::Reloaded);
     const auto got = r.columnTops();
     QCOMPARE(QList<int>(got.begin(), got.end()), (QList<int>{1, 11, 21}));
+}
+
+void TestReload::recordFollowsTheReload() {
+    // The scan's record remembers the columns as calibrated; four entries added at the top are too
+    // many to keep them, and while they are calibrated again the page is read by the record.
+    Reloading r;
+    RunState &s = r.g.s;
+    s.model.ScanFile = r.dir.filePath(QStringLiteral("1866B3-0244.jpg"));
+    ScanRecord &rec = s.history.records[1];
+    rec.ImgFile = QStringLiteral("1866B3-0244.jpg");
+    s.history.HistIndex = 1;
+    rec.Scale = 100;
+    rec.LineIncrTop = 300;
+    for (int c = 1; c <= 3; ++c) {
+        rec.Top[c] = s.calib.ColTop[c];
+        rec.Left[c] = s.calib.ColLeft[c];
+        rec.First[c] = s.calib.ColFirst[c];
+        rec.FirstEntry[c] = EntryMarks::of(s.model, s.calib.ColFirst[c]);
+    }
+    r.saveByRename(fileText(edited(InsertFourAtTop)));
+    QCOMPARE(r.reload(), Outcome::Recalibrating);
+    QCOMPARE((std::array<int, 3>{rec.First[1], rec.First[2], rec.First[3]}), (std::array<int, 3>{7, 17, 27}));
+    const std::optional<PageReadingRun::Ask> a = PageReadingRun::ask(s, QSize(800, 2000), 1);
+    QVERIFY(a);
+    QCOMPARE(s.model.at(a->calibration.ColFirst[1]).LineText, QStringLiteral("NAME001,John,Leeds,9b,1"));
+    QCOMPARE(s.model.at(a->calibration.ColFirst[2]).LineText, QStringLiteral("NAME011,John,Leeds,9b,11"));
 }
 
 void TestReload::brokenFileKeepsTheTable_data() {

@@ -64,31 +64,53 @@ void TestRememberedFlags::backOntoTheSameEntries_data() {
     QTest::addColumn<QStringList>("edited");  // the transcription when they are put back
     QTest::addColumn<QStringList>("flagged"); // line number and text of the lines flagged again
     QTest::addColumn<int>("restored");
+    QTest::addColumn<int>("unplaced"); // marks that found no line of their own
 
     // Line 1 is the header, entries start on line 2.
     QTest::newRow("unchanged") << QStringList{Smith, "*" + Jones, Brown, "*" + Green}
                                << QStringList{Smith, Jones, Brown, Green}
-                               << QStringList{lineOf(3, Jones), lineOf(5, Green)} << 2;
+                               << QStringList{lineOf(3, Jones), lineOf(5, Green)} << 2 << 0;
     QTest::newRow("line added above")
         << QStringList{Smith, "*" + Jones, Brown} << QStringList{Green, Smith, Jones, Brown}
-        << QStringList{lineOf(4, Jones)} << 1;
+        << QStringList{lineOf(4, Jones)} << 1 << 0;
     QTest::newRow("line removed above") << QStringList{Smith, Brown, "*" + Jones} << QStringList{Brown, Jones}
-                                        << QStringList{lineOf(3, Jones)} << 1;
-    // An entry corrected in the editor is another entry now: its flag is not put on anything.
+                                        << QStringList{lineOf(3, Jones)} << 1 << 0;
+    // An entry corrected in the editor is another entry now: its flag is not put on anything, and
+    // is counted for the note.
     QTest::newRow("flagged entry corrected")
         << QStringList{Smith, "*" + Jones, "*" + Brown} << QStringList{Smith, "JONES,Mary,York,9d,41", Brown}
-        << QStringList{lineOf(4, Brown)} << 1;
+        << QStringList{lineOf(4, Brown)} << 1 << 1;
+    QTest::newRow("every flagged entry corrected")
+        << QStringList{"*" + Smith, "*" + Jones}
+        << QStringList{"SMITH,Jon,Leeds,9b,12", "JONES,Mary,York,9d,41"} << QStringList{} << 0 << 2;
     // Of two lines that read the same, the flag stays on the one it was on.
     QTest::newRow("second of a pair")
         << QStringList{Smith, Jones, "*" + Smith} << QStringList{Brown, Smith, Jones, Smith}
-        << QStringList{lineOf(5, Smith)} << 1;
+        << QStringList{lineOf(5, Smith)} << 1 << 0;
     QTest::newRow("both of a pair") << QStringList{"*" + Smith, "*" + Smith}
                                     << QStringList{Smith, Brown, Smith}
-                                    << QStringList{lineOf(2, Smith), lineOf(4, Smith)} << 2;
-    QTest::newRow("pair now one") << QStringList{Smith, "*" + Smith} << QStringList{Smith, Jones}
-                                  << QStringList{} << 0;
+                                    << QStringList{lineOf(2, Smith), lineOf(4, Smith)} << 2 << 0;
+    // The second of a pair flagged, the first removed: its occurrence is gone, the copy left keeps
+    // the flag.
+    QTest::newRow("second of a pair, the first removed")
+        << QStringList{Smith, Jones, "*" + Smith} << QStringList{Jones, Smith}
+        << QStringList{lineOf(3, Smith)} << 1 << 0;
+    QTest::newRow("second of a pair, the second removed")
+        << QStringList{Smith, "*" + Smith} << QStringList{Smith, Jones} << QStringList{lineOf(2, Smith)} << 1
+        << 0;
+    // The nearest copy is taken by the mark of its own occurrence: the other gets the free one.
+    QTest::newRow("second and third of three, the first removed")
+        << QStringList{Smith, "*" + Smith, "*" + Smith} << QStringList{Jones, Smith, Smith}
+        << QStringList{lineOf(3, Smith), lineOf(4, Smith)} << 2 << 0;
+    QTest::newRow("first and third of three, the second removed")
+        << QStringList{"*" + Smith, Smith, Jones, "*" + Smith} << QStringList{Smith, Jones, Smith}
+        << QStringList{lineOf(2, Smith), lineOf(4, Smith)} << 2 << 0;
+    // Two flags and one line left: the line is flagged once, the other flag has nowhere to go.
+    QTest::newRow("both of a pair, one removed")
+        << QStringList{"*" + Smith, "*" + Smith} << QStringList{Smith, Jones} << QStringList{lineOf(2, Smith)}
+        << 1 << 1;
     QTest::newRow("none flagged") << QStringList{Smith, Jones} << QStringList{Smith, Jones} << QStringList{}
-                                  << 0;
+                                  << 0 << 0;
 }
 
 void TestRememberedFlags::backOntoTheSameEntries() {
@@ -96,12 +118,17 @@ void TestRememberedFlags::backOntoTheSameEntries() {
     QFETCH(QStringList, edited);
     QFETCH(QStringList, flagged);
     QFETCH(int, restored);
+    QFETCH(int, unplaced);
 
     // Taken, kept as text and read back, as a save and the next run do.
     const Marks marks = RememberedFlags::read(RememberedFlags::write(RememberedFlags::of(modelOf(checked))));
     Transcription m = modelOf(edited);
-    QCOMPARE(RememberedFlags::restore(m, marks), restored);
+    const RememberedFlags::Restored r = RememberedFlags::restore(m, marks);
     QCOMPARE(flaggedOf(m), flagged);
+    QCOMPARE(r.flagged, restored);
+    QCOMPARE(r.unplaced, unplaced);
+    // Saved again, the flags put back are the ones remembered: a copy that kept a flag keeps it.
+    QCOMPARE(int(RememberedFlags::of(m).size()), restored);
 }
 
 void TestRememberedFlags::storedText() {
