@@ -1,6 +1,7 @@
 #include "desktop/QtReportPrinter.h"
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
+#include "flow/ConsoleText.h"
 #include "flow/StartLogo.h"
 #include "windows/ScanproofApp.h"
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 int main(int argc, char *argv[]) {
+    showQtMessagesVisibly();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -36,7 +38,8 @@ int main(int argc, char *argv[]) {
         // Started from a file manager there is no terminal: the window below tells it.
         if (CommandLine::errorInWindow(isatty(STDERR_FILENO)))
             break;
-        err << "scanproof: " << cl.error << "\n" << CommandLine::helpText();
+        // The error may quote an argument, a file's name or an unknown option, as given.
+        err << visibleLine(QStringLiteral("scanproof: ") + cl.error) << "\n" << CommandLine::helpText();
         return 2;
     case CommandLine::Mode::Check: {
         if (cl.pdf.isEmpty()) {
