@@ -1,6 +1,7 @@
 #include "desktop/QtReportPrinter.h"
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
+#include "flow/ConsoleText.h"
 #include "flow/StartLogo.h"
 #include "platform/FileSizeSignal.h"
 #include "windows/ScanproofApp.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[]) {
     ignoreFileSizeSignal();
+    showQtMessagesVisibly();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -38,7 +40,8 @@ int main(int argc, char *argv[]) {
         // Started from a file manager there is no terminal: the window below tells it.
         if (CommandLine::errorInWindow(isatty(STDERR_FILENO)))
             break;
-        err << "scanproof: " << cl.error << "\n" << CommandLine::helpText();
+        // The error may quote an argument, a file's name or an unknown option, as given.
+        err << visibleLine(QStringLiteral("scanproof: ") + cl.error) << "\n" << CommandLine::helpText();
         return 2;
     case CommandLine::Mode::Check: {
         if (cl.pdf.isEmpty()) {

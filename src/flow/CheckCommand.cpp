@@ -27,6 +27,12 @@ namespace CheckCommand {
 
 namespace {
 
+// One line of standard error, "NAME: what": neither the name nor a name within the text can start
+// a line of its own or reach the terminal as a control.
+void errorLine(QTextStream &err, const QString &name, const QString &text) {
+    err << visibleLine(name + QLatin1String(": ") + text) << '\n';
+}
+
 // Answers every question as a user carrying on would, and writes the question's text to err.
 class ConsolePrompt : public Prompt {
 public:
@@ -38,7 +44,7 @@ public:
         oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "))
             .replace(QLatin1Char('\r'), QLatin1Char(' '));
         oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        err_ << file_ << ": " << visibleControls(oneLine) << '\n';
+        errorLine(err_, file_, oneLine);
         switch (buttons) {
         case Buttons::OkCancel:
             return Answer::Ok; // a suspect file is read all the same
@@ -70,13 +76,13 @@ bool hasFindings(const std::vector<Finding> &findings) {
 bool writePdf(const Transcription &m, QVector<ReportLine> report, const PdfOutput &pdf, QTextStream &err) {
     const QFileInfo target(pdf.path), source(m.TransFile);
     if (target.exists() && target.canonicalFilePath() == source.canonicalFilePath()) {
-        err << pdf.path << ": is the transcription itself; the report was not written\n";
+        errorLine(err, pdf.path, QStringLiteral("is the transcription itself; the report was not written"));
         return false;
     }
     report << PrintedLine(PrintStats::dateTimeText(pdf.now));
     const ReportPrinter::Outcome saved = pdf.printer->savePdf(report, PrintStats::documentTitle(m), pdf.path);
     if (saved.status != ReportPrinter::Outcome::Done) {
-        err << pdf.path << ": the report could not be written: " << saved.error << '\n';
+        errorLine(err, pdf.path, QStringLiteral("the report could not be written: ") + saved.error);
         return false;
     }
     return true;
@@ -97,7 +103,7 @@ namespace {
 bool appendReading(const ScanInput &scan, Transcription &m, QVector<ReportLine> &report, QTextStream &err) {
     QString why;
     if (!TesseractReader::available(&why)) {
-        err << scan.scan << ": " << why << '\n';
+        errorLine(err, scan.scan, why);
         AppendSection(report, ReadingReport::heading(), {QStringLiteral("    ") + why});
         return false;
     }
@@ -110,7 +116,7 @@ bool appendReading(const ScanInput &scan, Transcription &m, QVector<ReportLine> 
     ReadHistory(*store, history);
     const ScanReading::Outcome o = ScanReading::read(scan.scan, m, history, TesseractReader::factory());
     if (!o.error.isEmpty()) {
-        err << scan.scan << ": " << asClause(o.error) << '\n';
+        errorLine(err, scan.scan, asClause(o.error));
         AppendSection(report, ReadingReport::heading(),
                       {QStringLiteral("    The print could not be read: ") + asClause(o.error)});
         return false;
@@ -134,7 +140,7 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfO
         if (result.status == TranscriptionReader::ReadResult::CannotOpen ||
             result.status == TranscriptionReader::ReadResult::OverLimit) {
             if (result.status == TranscriptionReader::ReadResult::CannotOpen)
-                err << file << ": " << asClause(result.error) << '\n';
+                errorLine(err, file, asClause(result.error));
             status = std::max(status, int(Unreadable));
             continue;
         }
@@ -151,7 +157,10 @@ int run(const QStringList &files, QTextStream &out, QTextStream &err, const PdfO
         // blank would make that two.
         while (!report.isEmpty() && report.last().text.isEmpty())
             report.removeLast();
-        out << visibleControls(ReportPlainText(report)) << '\n';
+        // Each line of the report one line on the terminal, though a name in it holds a line end.
+        for (ReportLine &line : report)
+            line.text = visibleLine(line.text);
+        out << ReportPlainText(report) << '\n';
         if (result.warned || hasFindings(findings) || doubtful)
             status = std::max(status, int(Findings));
     }

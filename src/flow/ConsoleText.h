@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // Text for the terminal (`--check`). A control character of a transcription (NUL, ESC, BEL, a C1
 // control ...) would be acted on by the terminal, or lost, rather than seen. Each becomes U+FFFD,
 // the replacement character: one column wide, so the report's columns stay in line, and never a
@@ -13,3 +15,14 @@ inline QString visibleControls(QString text) {
             c = QChar::ReplacementCharacter;
     return text;
 }
+
+// One line for the terminal: the same marks, and a line end a mark too. File names come from
+// outside and may hold anything a name can; a line of the report or of standard error that names
+// one stays the one line it is, and a name cannot set the terminal's title or clear its screen.
+inline QString visibleLine(QString text) {
+    return visibleControls(std::move(text)).replace(QLatin1Char('\n'), QChar::ReplacementCharacter);
+}
+
+// Qt's own messages to standard error through visibleControls: some name a file (a folder the
+// transcription watch cannot follow). Each still goes to the handler it went to before.
+void showQtMessagesVisibly();

@@ -1,9 +1,10 @@
 #include "pagereading/TesseractReader.h"
 
 #include "pagereading/FieldCompare.h"
+#include "pagereading/LanguageFile.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 
 #include <tesseract/baseapi.h>
@@ -14,6 +15,7 @@
 
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
 
 namespace TesseractReader {
 
@@ -36,15 +38,30 @@ const char *whitelistOf(FieldKind kind) {
 }
 
 // Where the English model lies: TESSDATA_PREFIX (itself or its tessdata folder), else the engine's
-// own place, which only the engine knows: empty then.
+// own place, which only the engine knows: empty then. Of the two, the one that holds the file, or
+// that may not be searched (the file may be there); else the one named.
 QString namedModelFolder() {
     const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
     if (prefix.isEmpty())
         return QString();
-    for (const QString &dir : {prefix, QDir(prefix).filePath(QStringLiteral("tessdata"))})
-        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("eng.traineddata"))))
+    for (const QString &dir : {prefix, QDir(prefix).filePath(QStringLiteral("tessdata"))}) {
+        const LanguageFile::State state = LanguageFile::look(dir, true).state;
+        if (state != LanguageFile::State::Missing && state != LanguageFile::State::NoFolder)
             return dir;
+    }
     return prefix;
+}
+
+// The engine writes lines of its own to standard error as it starts (four for a damaged language
+// file, before ours) and at times as it reads. Its debug_file, one setting for the whole library,
+// sends them nowhere; set once, before the first engine starts, since the engines on other threads
+// read it.
+void quietEngine() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        tesseract::TessBaseAPI settings;
+        settings.SetVariable("debug_file", "/dev/null");
+    });
 }
 
 // Each engine reads on a thread of its own, and the engine's own worker threads would only contend
@@ -124,6 +141,7 @@ QImage padded(const QImage &grey, int margin) {
 class Reader : public FieldReader {
 public:
     bool start() {
+        quietEngine();
         singleThreadedEngine();
         // Names are not words of a dictionary: the engine is not to bend them towards one.
         std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
@@ -134,7 +152,6 @@ public:
                       0, &names, &values, false) != 0)
             return false;
         api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-        api_.SetVariable("debug_file", "/dev/null");
         // The other characters the recogniser saw in each character's place, with how strongly: a
         // difference from the typing is only as sure as the character read is over the typed one.
         api_.SetVariable("lstm_choice_mode", "2");
@@ -235,6 +252,12 @@ public:
         return out;
     }
 
+    // The folder the engine looked in for its language file, after start().
+    QString folder() {
+        const char *path = api_.GetDatapath();
+        return path ? QFile::decodeName(path) : QString();
+    }
+
     ~Reader() override { api_.End(); }
 
 private:
@@ -244,25 +267,15 @@ private:
 } // namespace
 
 bool available(QString *why) {
-    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
-    if (!prefix.isEmpty() &&
-        !QFileInfo::exists(QDir(namedModelFolder()).filePath(QStringLiteral("eng.traineddata")))) {
-        if (why)
-            *why = QStringLiteral(
-                       "the print cannot be read: the English language file eng.traineddata is not in %1 "
-                       "(TESSDATA_PREFIX); install tesseract-ocr-eng or set TESSDATA_PREFIX to its folder")
-                       .arg(QDir::toNativeSeparators(prefix));
-        return false;
-    }
     Reader probe;
-    if (!probe.start()) {
-        if (why)
-            *why =
-                QStringLiteral("the print cannot be read: the reading engine found no English language file "
-                               "(install tesseract-ocr-eng, or set TESSDATA_PREFIX to its folder)");
-        return false;
+    if (probe.start())
+        return true;
+    if (why) {
+        const QString named = namedModelFolder();
+        *why = LanguageFile::whyNotStarted(named.isEmpty() ? LanguageFile::look(probe.folder(), false)
+                                                           : LanguageFile::look(named, true));
     }
-    return true;
+    return false;
 }
 
 FieldReaderFactory factory() {

@@ -1,5 +1,7 @@
 #include "platform/ScanLoader.h"
 
+#include "platform/CodedSize.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +143,8 @@ LoadedScan loadScan(const QString &path) {
         return failure(ScanError::NotAPicture,
                        QStringLiteral("The file \"%1\" is empty, so it holds no picture.").arg(shown));
 
+    // Read before the picture reader starts on the file, which must then find it at its start.
+    const qint64 leastBytes = leastCodedBytes(file);
     QImageReader reader(&file);
     if (!reader.canRead())
         return failure(ScanError::NotAPicture,
@@ -171,6 +175,17 @@ LoadedScan loadScan(const QString &path) {
                                .arg(size.height())
                                .arg(mb)
                                .arg(ScanLimits::AllocationMB));
+        // Within the limits, but not in so few bytes: decoded, the missing data would be made up
+        // (libjpeg pads with grey) into a picture of that size.
+        if (file.size() < leastBytes)
+            return failure(
+                ScanError::Damaged,
+                QStringLiteral("The picture file \"%1\" is damaged: its header claims a picture of "
+                               "%2 x %3 pixels, more than its %4 bytes can hold.")
+                    .arg(shown)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(file.size()));
     }
 
     QImage img = decodeTarget(size, reader.imageFormat());

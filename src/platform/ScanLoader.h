@@ -37,5 +37,7 @@ struct LoadedScan {
 };
 
 // Reads the first page or frame of the file; safe to call on any thread. The kind of picture is
-// told from the content, so the extension's letter case does not matter.
+// told from the content, so the extension's letter case does not matter. A picture beyond the
+// limits, or whose header claims more than the file can hold (CodedSize), is refused before any
+// of it is decoded.
 LoadedScan loadScan(const QString &path);

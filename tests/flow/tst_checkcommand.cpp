@@ -34,6 +34,9 @@ private slots:
     void controlCharactersShownAsMarks();
     void controlMarks_data();
     void controlMarks();
+    void hostileNames_data();
+    void hostileNames();
+    void qtMessagesShownAsMarks();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -243,6 +246,86 @@ void TestCheckCommand::controlMarks() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(visibleControls(text), shown);
+}
+
+namespace {
+
+// Nothing the terminal would act on: no control but the line end.
+QString firstControl(const QString &text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != '\n')
+            return QString::number(c.unicode(), 16);
+    return QString();
+}
+
+// The line after the one that starts with `start`, which it must follow directly.
+QString lineAfter(const QStringList &lines, const QString &start) {
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return lines[i + 1];
+    return QStringLiteral("(no line starting \"%1\")").arg(start);
+}
+
+} // namespace
+
+// File names come from outside: whatever they hold, each line that names one stays one line with
+// no control in it, on standard error and in the report alike.
+void TestCheckCommand::hostileNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title and clear screen") << "\x1b]0;owned\x07\x1b[2J";
+    QTest::newRow("bell and delete") << "a\x07\x7f";
+    QTest::newRow("line end") << "a\nGraphics file: forged";
+    QTest::newRow("carriage return") << "a\rforged";
+    QTest::newRow("CR LF") << "a\r\nforged";
+    QTest::newRow("C1 control sequence introducer") << QString("a") + QChar(0x9B) + "2J";
+    QTest::newRow("C1 next line") << QString("a") + QChar(0x85) + "forged";
+}
+
+void TestCheckCommand::hostileNames() {
+    QFETCH(QString, name);
+    const QString missing = dir_.filePath(name + ".SCA");
+    QString out, err;
+    QCOMPARE(run({missing}, out, err), 2);
+    QVERIFY2(firstControl(err).isEmpty(), qPrintable(firstControl(err)));
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.endsWith(" does not exist\n"), qPrintable(err));
+
+    // A transcription of that name, and a scan of that name that is not there.
+    QFile good(TestSupport::dataPath("1925M2-0100.SCA"));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QString file = write(name + ".SCA", good.readAll());
+    QVERIFY(!file.isEmpty());
+    const QString scan = dir_.filePath(name + ".jpg");
+    out.clear();
+    err.clear();
+    QTextStream o(&out), e(&err);
+    QCOMPARE(CheckCommand::run({file}, o, e, CheckCommand::PdfOutput{},
+                               CheckCommand::ScanInput{scan, dir_.filePath("settings.conf")}),
+             0);
+    for (const QString &text : {out, err})
+        QVERIFY2(firstControl(text).isEmpty(), qPrintable(firstControl(text)));
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.startsWith(dir_.path()), qPrintable(err));
+    const QStringList lines = out.split('\n');
+    QVERIFY2(lineAfter(lines, "    Graphics file: " + dir_.path()).startsWith("    Transcription file: "),
+             qPrintable(out));
+    QVERIFY2(lineAfter(lines, "    Transcription file: " + dir_.path()).isEmpty(), qPrintable(out));
+    QVERIFY(!out.contains("\nGraphics file: forged"));
+    QVERIFY(QFile::remove(file));
+}
+
+// Qt's own warnings may name a file too (a folder that cannot be watched): they reach the handler
+// they went to before with the same marks.
+void TestCheckCommand::qtMessagesShownAsMarks() {
+    const QtMessageHandler testsOwn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(testsOwn);
+    showQtMessagesVisibly();
+    showQtMessagesVisibly(); // twice does no harm
+    const QString mark(QChar::ReplacementCharacter);
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("inotify_add_watch(/a" + mark + "]0;x" + mark + ") failed"));
+    qWarning("inotify_add_watch(/a\x1b]0;x\x07) failed");
+    qInstallMessageHandler(testsOwn);
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

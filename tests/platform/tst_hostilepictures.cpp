@@ -83,6 +83,30 @@ QByteArray encoded(const QImage &img, const char *format) {
     return bytes;
 }
 
+// A small real JPEG or PNG whose header is made to claim width x height pixels: its SOF0 frame
+// header, or its IHDR chunk (whose checksum the PNG reader checks, so it is made again).
+QByteArray claiming(QByteArray picture, quint32 width, quint32 height) {
+    if (picture.startsWith("\xFF\xD8")) {
+        const int sof = picture.indexOf("\xFF\xC0");
+        if (sof < 0)
+            qFatal("the test JPEG has no SOF0 frame header");
+        qToBigEndian(quint16(height), picture.data() + sof + 5);
+        qToBigEndian(quint16(width), picture.data() + sof + 7);
+        return picture;
+    }
+    const int ihdr = picture.indexOf("IHDR");
+    qToBigEndian(width, picture.data() + ihdr + 4);
+    qToBigEndian(height, picture.data() + ihdr + 8);
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = ihdr; i < ihdr + 4 + 13; ++i) {
+        crc ^= uchar(picture[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    qToBigEndian(~crc, picture.data() + ihdr + 17);
+    return picture;
+}
+
 QImage page(int w, int h) {
     QImage img(w, h, QImage::Format_Grayscale8);
     img.fill(230);
@@ -105,6 +129,8 @@ private slots:
     void sixteenBitGreyReadsTrue_data();
     void sixteenBitGreyReadsTrue();
     void largestGreyScanLoads();
+    void blankestPicturesLoad_data();
+    void blankestPicturesLoad();
     void folderNamedLikeAScan();
     void fileThatCannotBeOpened();
 
@@ -139,6 +165,23 @@ void TestHostilePictures::refused_data() {
     QTest::newRow("tiff cut short") << "cut.tif" << tif.left(tif.size() / 2) << ScanError::Damaged
                                     << "damaged";
     QTest::newRow("jpeg header only") << "header.jpg" << jpeg.left(200) << ScanError::Damaged << "damaged";
+    // A few hundred bytes whose headers claim 20000 x 20000 pixels: grey, within the limits but
+    // not in so few bytes, refused as the header is read (decoded, the missing data would be made
+    // up into 400 MB of grey); in colour, refused as larger than the limits.
+    QTest::newRow("jpeg header claims 20000 x 20000 grey")
+        << "claims-grey.jpg" << claiming(encoded(page(64, 64), "jpeg"), 20000, 20000) << ScanError::Damaged
+        << "its header claims a picture of 20000 x 20000 pixels, more than its";
+    QTest::newRow("jpeg header claims 20000 x 20000 colour")
+        << "claims-colour.jpg"
+        << claiming(encoded(page(64, 64).convertToFormat(QImage::Format_RGB32), "jpeg"), 20000, 20000)
+        << ScanError::TooLarge << "(20000 x 20000 pixels) needs 1525 MB of memory, more than the 600 MB";
+    QTest::newRow("png header claims 20000 x 20000 grey")
+        << "claims-grey.png" << claiming(encoded(page(64, 64), "png"), 20000, 20000) << ScanError::Damaged
+        << "its header claims a picture of 20000 x 20000 pixels, more than its";
+    QTest::newRow("png header claims 20000 x 20000 palette")
+        << "claims-palette.png"
+        << claiming(encoded(page(64, 64).convertToFormat(QImage::Format_Indexed8), "png"), 20000, 20000)
+        << ScanError::Damaged << "more than its";
     QTest::newRow("text named as a scan")
         << "text.jpg" << QByteArray("+INFO,a,b\r\n") << ScanError::NotAPicture << "not a picture";
 }
@@ -209,6 +252,50 @@ void TestHostilePictures::largestGreyScanLoads() {
     QCOMPARE(s.image.size(), QSize(12410, 17540));
     QCOMPARE(s.image.format(), QImage::Format_Grayscale8);
     QFile::remove(path);
+}
+
+void TestHostilePictures::blankestPicturesLoad_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Blank pages packed as tightly as the writers can: the least a file can hold its picture in
+    // is never more than a true file has.
+    const auto blank = [](QImage::Format format) {
+        QImage img(2000, 2000, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img.convertToFormat(format);
+    };
+    const auto written = [](const QImage &img, const char *format, bool tightest) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter w(&buffer, format);
+        w.setQuality(0);
+        w.setOptimizedWrite(tightest);
+        w.setProgressiveScanWrite(tightest);
+        if (!w.write(img))
+            qFatal("cannot encode the test picture: %s", qPrintable(w.errorString()));
+        return bytes;
+    };
+    QTest::newRow("jpeg grey") << "blank-grey.jpg"
+                               << written(blank(QImage::Format_Grayscale8), "jpeg", false);
+    QTest::newRow("jpeg grey, optimised and progressive")
+        << "blank-grey-tight.jpg" << written(blank(QImage::Format_Grayscale8), "jpeg", true);
+    QTest::newRow("jpeg colour, optimised and progressive")
+        << "blank-colour-tight.jpg" << written(blank(QImage::Format_RGB32), "jpeg", true);
+    QTest::newRow("png black and white")
+        << "blank-mono.png" << written(blank(QImage::Format_Mono), "png", false);
+    QTest::newRow("png palette") << "blank-palette.png"
+                                 << written(blank(QImage::Format_Indexed8), "png", false);
+    QTest::newRow("png grey") << "blank-grey.png" << written(blank(QImage::Format_Grayscale8), "png", false);
+}
+
+void TestHostilePictures::blankestPicturesLoad() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const LoadedScan s = loadScan(write(name, bytes));
+    QVERIFY2(s.error == ScanError::None, qPrintable(s.errorText));
+    QCOMPARE(s.image.size(), QSize(2000, 2000));
+    QCOMPARE(s.image.pixelColor(1000, 1000), QColor(Qt::white));
 }
 
 void TestHostilePictures::folderNamedLikeAScan() {
