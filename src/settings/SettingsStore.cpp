@@ -15,6 +15,14 @@
 
 namespace {
 
+// What went wrong with a file, empty when nothing was reported. Taken from the text alone: Qt from
+// Debian and a sanitizer build disagree on QSaveFile's type, so its error() cannot be asked there.
+QString reasonOf(const QIODevice &file) {
+    static const QString none = QFile().errorString();
+    const QString why = file.errorString();
+    return why == none ? QString() : why;
+}
+
 // Section and key names as QSettings writes them, so that it reads them back unchanged.
 QByteArray escapedKey(const QString &key) {
     QByteArray out;
@@ -367,7 +375,7 @@ QString SettingsStore::keepDamagedCopy(const QString &what, const QString &after
     kept = kept && to.commit();
     if (!kept)
         return QStringLiteral("%1 No copy of it could be kept (%2). %3")
-            .arg(what, to.error() != QFileDevice::NoError ? to.errorString() : from.errorString(), after);
+            .arg(what, reasonOf(to).isEmpty() ? from.errorString() : reasonOf(to), after);
     return QStringLiteral("%1 A copy of it is kept as %2. %3").arg(what, native(copy), after);
 }
 
@@ -456,7 +464,7 @@ bool SettingsStore::update(const std::function<void(SettingsStore &)> &change, Q
     // Unbuffered, so that a failed write (full disk) is seen here and not lost in a final flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, text)) {
         // The reason is taken first: cancelling puts its own ("canceled by application") in its place.
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        const QString why = reasonOf(file);
         file.cancelWriting();
         return failed(why.isEmpty() ? QStringLiteral("the folder cannot be written") : why);
     }
