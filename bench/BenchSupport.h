@@ -1,7 +1,7 @@
 #pragma once
 
 // What every benchmark prints and measures with: the figure lines, the statistics of a series of
-// timings, the process's memory and the least a frame can cost.
+// timings and the trend of a series, the process's memory and the least a frame can cost.
 
 #include <QByteArray>
 #include <QFile>
@@ -52,6 +52,22 @@ inline double mean(const std::vector<double> &v) {
     for (double x : v)
         s += x;
     return v.empty() ? 0 : s / double(v.size());
+}
+
+// The least-squares slope of y over x: how much y grows for each unit of x, the noise of single
+// readings averaged out; 0 for fewer than two points or no spread in x.
+inline double slope(const std::vector<double> &x, const std::vector<double> &y) {
+    const size_t n = std::min(x.size(), y.size());
+    if (n < 2)
+        return 0;
+    const double mx = mean(std::vector<double>(x.begin(), x.begin() + long(n)));
+    const double my = mean(std::vector<double>(y.begin(), y.begin() + long(n)));
+    double sxy = 0, sxx = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+    }
+    return sxx > 0 ? sxy / sxx : 0;
 }
 
 // Resident memory now, and the peak so far, in megabytes (0 where /proc cannot tell).
