@@ -74,10 +74,13 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
     }
 }
 
-QHash<int, double> PageReading::columnEnds() const {
+QHash<int, PageReading::ColumnShape> PageReading::columnShapes() const {
     // The print of a column's lines ends at one place (the last field is set flush right); a line's
     // own end is thrown by a speck, a shadow or a stain beyond it, or by pale figures at its end.
+    // Its fields start at tab stops, so the white before each runs down the whole column, where
+    // the layout's shares of the line, measured on other print, may fall a letter or two off.
     std::vector<double> ends(size_t(places_.size()), -1);
+    std::vector<QByteArray> inked(size_t(places_.size())); // per scan pixel from the column's left
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < int(places_.size()) && !cancelled_; i = next++) {
@@ -85,29 +88,46 @@ QHash<int, double> PageReading::columnEnds() const {
             const double scale = LineImage::scaleFor(p.pitch, MostScale);
             const LineImage::Strip s = LineImage::cut(in_.scan, p, p.printedLines - 1, scale);
             const int end = printEnd(s, p.pitch * scale);
-            if (end >= p.pitch * scale)
-                ends[size_t(i)] = end / scale;
+            if (end < p.pitch * scale)
+                continue;
+            ends[size_t(i)] = end / scale;
+            QByteArray &row = inked[size_t(i)];
+            row.fill(0, int(end / scale) + 2);
+            const int least = std::max(2, int(0.06 * s.image.height()));
+            for (int x = 0; x <= end; ++x)
+                if (s.ink[x] >= least)
+                    row[int(x / scale)] = 1;
         }
     };
     onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
                          std::max(1, int(places_.size()) / 16)),
               work);
-    QHash<int, std::vector<double>> byColumn;
+    QHash<int, std::vector<int>> byColumn;
     for (int i = 0; i < places_.size(); ++i)
         if (ends[size_t(i)] > 0)
-            byColumn[places_[i].column].push_back(ends[size_t(i)]);
-    QHash<int, double> out;
+            byColumn[places_[i].column].push_back(i);
+    QHash<int, ColumnShape> out;
     for (auto it = byColumn.begin(); it != byColumn.end(); ++it) {
-        std::vector<double> &v = it.value();
-        if (v.size() < 5) // too few lines to tell a line's end from its column's
+        const std::vector<int> &lines = it.value();
+        if (lines.size() < 5) // too few lines to tell a line's end from its column's
             continue;
+        std::vector<double> v;
+        for (int i : lines)
+            v.push_back(ends[size_t(i)]);
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        out.insert(it.key(), v[v.size() / 2]);
+        ColumnShape shape;
+        shape.end = v[v.size() / 2];
+        QList<QByteArray> rows;
+        for (int i : lines)
+            rows << inked[size_t(i)];
+        shape.gaps = PrintedFields::gapsDownColumn(rows, shape.end, places_[lines.front()].pitch);
+        out.insert(it.key(), shape);
     }
     return out;
 }
 
-EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const {
+EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p,
+                                 const ColumnShape &column) const {
     const TransLine &t = in_.model->at(p.line);
     EntryRead out;
     out.line = p.line;
@@ -119,14 +139,22 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     if (end < pitchPx)
         return out;
     // More than half a figure from where its column's lines end: the column's end is the line's.
-    if (columnEnd > 0 && std::abs(end - columnEnd * scale) > 0.5 * pitchPx)
-        end = std::min(int(s.ink.size()) - 1, int(std::lround(columnEnd * scale)));
+    if (column.end > 0 && std::abs(end - column.end * scale) > 0.5 * pitchPx)
+        end = std::min(int(s.ink.size()) - 1, int(std::lround(column.end * scale)));
     out.read = true;
     const int n = int(table_.places.size());
     QVector<int> edges(n + 1);
     const int reach = int(0.03 * end), minGap = std::max(2, int(pitchPx * 0.16));
+    // Where the layout puts each field's start, moved into the white that runs down the column.
+    QList<double> starts;
+    for (int i = 1; i < n; ++i)
+        starts << table_.places[i].from * end / scale;
+    const QList<double> inGaps = PrintedFields::startsInGaps(starts, column.gaps, p.pitch);
+    auto fieldStart = [&](int i) {
+        return inGaps[i - 1] < 0 ? int(table_.places[i].from * end) : int(std::lround(inGaps[i - 1] * scale));
+    };
     for (int i = 0; i < n; ++i)
-        edges[i] = i == 0 ? 0 : LineImage::snapToGap(s, int(table_.places[i].from * end), reach, minGap);
+        edges[i] = i == 0 ? 0 : LineImage::snapToGap(s, fieldStart(i), reach, minGap);
     edges[n] = end + 1 + int(0.05 * pitchPx);
     // The entry's second line, its fields' edges moved into its own gaps.
     LineImage::Strip next;
@@ -134,7 +162,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     if (p.printedLines > 1) {
         next = LineImage::cut(in_.scan, p, 0, scale, &s);
         for (int i = 1; i < n; ++i)
-            nextEdges[i] = LineImage::snapToGap(next, int(table_.places[i].from * end), reach, minGap);
+            nextEdges[i] = LineImage::snapToGap(next, fieldStart(i), reach, minGap);
     }
 
     auto add = [&](Field f, FieldKind kind, const FieldText &read) {
@@ -198,14 +226,11 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             }
         }
         if (place.field == Field::Name) {
-            // The surname ends at its comma (which worn print may show as a point).
-            int comma = int(text.text.indexOf(QLatin1Char(',')));
-            if (comma < 0)
-                comma = int(text.text.indexOf(QLatin1Char('.')));
             // The surname is printed in capitals: a line read without a comma whose first word is
             // not in capitals holds the forenames only, however far the line is indented.
             const QString firstWord = text.text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
             const bool capitals = firstWord.size() >= 2 && firstWord == firstWord.toUpper();
+            const int comma = PrintedFields::surnameEnd(text.text);
             const bool indented = s.left > 0.8 * pitchPx || !capitals;
             const int size = int(text.text.size());
             if (comma > 0) {
@@ -269,7 +294,7 @@ PageReadingResult PageReading::run(int fromLine) {
         for (const PrintedLines::Place &p : places_)
             if (p.line < fromLine)
                 todo << p;
-    const QHash<int, double> ends = columnEnds();
+    const QHash<int, ColumnShape> shapes = columnShapes();
     const int total = int(todo.size());
     std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
@@ -282,7 +307,7 @@ PageReadingResult PageReading::run(int fromLine) {
             return;
         }
         for (int i = next++; i < total && !cancelled_; i = next++) {
-            entries[size_t(i)] = readEntry(*reader, todo[i], ends.value(todo[i].column));
+            entries[size_t(i)] = readEntry(*reader, todo[i], shapes.value(todo[i].column));
             const int d = ++done;
             if (progress_) {
                 std::lock_guard<std::mutex> lock(progressLock);

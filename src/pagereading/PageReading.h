@@ -91,11 +91,15 @@ public:
     const QVector<PrintedLines::Place> &places() const { return places_; }
 
 private:
-    // columnEnd: where the print of the entry's column ends along its lines, in scan pixels (0: not
-    // known).
-    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const;
-    // For each column, where its lines' print ends: the middle of their own ends.
-    QHash<int, double> columnEnds() const;
+    // What the print of one column shows down all its lines, in scan pixels from its left edge.
+    struct ColumnShape {
+        double end = 0; // where its lines' print ends: the middle of their own ends (0: not known)
+        // The white gaps that run down the whole column (fields set at tab stops part there),
+        // each from and to.
+        PrintedFields::Gaps gaps;
+    };
+    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, const ColumnShape &column) const;
+    QHash<int, ColumnShape> columnShapes() const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

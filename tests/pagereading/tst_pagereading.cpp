@@ -193,6 +193,85 @@ private slots:
         QVERIFY2((sure >= 85) == doubtful, qPrintable(QString::number(sure)));
     }
 
+    // A fixed-pitch column whose fields the layout's shares put a letter or two off the print (or,
+    // on another maker's page, several letters): each field starts in the white that runs down
+    // the column before it, in order, never in a gap inside a field or past the next field's.
+    void fieldStartsInGaps_data() {
+        QTest::addColumn<QList<double>>("starts"); // the table's, in pixels; pitch 30
+        QTest::addColumn<PrintedFields::Gaps>("gaps");
+        QTest::addColumn<QList<double>>("expected"); // within 3 pixels; -1 none
+        using G = PrintedFields::Gaps;
+        QTest::newRow("a letter or two inside the next field")
+            << QList<double>{340, 520} << G{{250, 320}, {450, 480}} << QList<double>{312.5, 472.5};
+        QTest::newRow("in the gap already") << QList<double>{300} << G{{250, 320}} << QList<double>{312.5};
+        QTest::newRow("narrow gap: its middle") << QList<double>{300} << G{{290, 300}} << QList<double>{295};
+        QTest::newRow("several letters off, the order kept")
+            << QList<double>{449, 610, 811, 885, 932}
+            << G{{297, 327}, {529, 559}, {704, 791}, {848, 879}, {906, 951}}
+            << QList<double>{319.5, 551.5, 783.5, 871.5, 943.5};
+        QTest::newRow("far off, moved into its gap rather than left") // a date set well left of its place
+            << QList<double>{481, 575, 812, 859} << G{{295, 372}, {528, 557}, {727, 809}, {839, 872}}
+            << QList<double>{364.5, 549.5, 801.5, 864.5};
+        QTest::newRow("no gap within reach")
+            << QList<double>{300, 900} << G{{280, 320}} << QList<double>{312.5, -1};
+        QTest::newRow("no gaps at all") << QList<double>{300} << G{} << QList<double>{-1};
+    }
+    void fieldStartsInGaps() {
+        QFETCH(QList<double>, starts);
+        QFETCH(PrintedFields::Gaps, gaps);
+        QFETCH(QList<double>, expected);
+        const QList<double> got = PrintedFields::startsInGaps(starts, gaps, 30);
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(std::abs(got[i] - expected[i]) <= 3,
+                     qPrintable(QStringLiteral("start %1: %2, not %3").arg(i).arg(got[i]).arg(expected[i])));
+    }
+
+    // The white down a column, from which lines have ink where: a long name running into the gap
+    // on one line in forty, or a speck, does not close it; a gap inside a field on only some lines
+    // is none; the white before the print starts is no field's edge.
+    void gapsDownColumn() {
+        const int lines = 40, width = 300;
+        QList<QByteArray> rows;
+        for (int k = 0; k < lines; ++k) {
+            QByteArray row(width, 0);
+            for (int x = 10; x < 60 + (k % 5) * 10; ++x) // forenames of many lengths, up to 100
+                row[x] = 1;
+            if (k == 7)
+                for (int x = 100; x < 130; ++x) // one long name running on to 130
+                    row[x] = 1;
+            for (int x = 160; x < 280; ++x) // the next field from 160
+                row[x] = (x - 160) % 20 < 14 ? 1 : 0;
+            if (k % 2 == 0)
+                row[200 + 5] = 1;
+            rows << row;
+        }
+        rows[3][140] = 1; // a speck
+        const PrintedFields::Gaps gaps = PrintedFields::gapsDownColumn(rows, width - 1, 30);
+        QCOMPARE(gaps.size(), 1);
+        QCOMPARE(gaps[0].first, 100.0);
+        QCOMPARE(gaps[0].second, 159.0);
+    }
+
+    // Where the surname ends on a "SURNAME, Forenames" line as read: at its comma, or at a point
+    // read for it straight after the surname, never at an initial's point.
+    void surnameEnd_data() {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("end");
+        QTest::newRow("comma") << "PACKETT, Hilda" << 7;
+        QTest::newRow("comma before an initial") << "PASFORD, Edith M." << 7;
+        QTest::newRow("point read for the comma") << "PACKETT. Hilda" << 7;
+        QTest::newRow("comma lost, an initial's point") << "PASFORD Edith M." << -1;
+        QTest::newRow("forenames alone, an initial's point") << "Frederick W." << -1;
+        QTest::newRow("an initial alone") << "A. Mary" << -1;
+        QTest::newRow("no mark") << "PATON Kathleen" << -1;
+    }
+    void surnameEnd() {
+        QFETCH(QString, read);
+        QFETCH(int, end);
+        QCOMPARE(PrintedFields::surnameEnd(read), end);
+    }
+
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
     void boxNoteAndNextDoubtful() {
         Transcription m;
