@@ -239,6 +239,9 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             } else if (indented) {
                 // The surname is left to the line above: only the forenames are printed here.
                 add(Field::Forenames, FieldKind::Name, part(text, 0, size));
+                // Set in from the column's edge: the print says the entry goes on with the
+                // surname above.
+                out.continuesSurname = s.left > 0.8 * pitchPx && !capitals;
             } else {
                 add(Field::Name, FieldKind::Name, text);
             }
@@ -254,6 +257,52 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         add(Field::Surname, FieldKind::Name, text);
     }
     return out;
+}
+
+void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) const {
+    // The surname the print shows for the entry read last, as far as it is known: where the print
+    // agreed with the typing, the typing; where it surely disagreed, what it read.
+    QString printed;
+    int lastLine = -1;
+    for (EntryRead &e : entries) {
+        const TransLine &t = in_.model->at(e.line);
+        // Only straight after the entry above on the same page (not after a gap in what was read).
+        int above = e.line - 1;
+        while (above >= 1 && in_.model->at(above).EntryNo <= 0 &&
+               in_.model->at(above).Surname != QLatin1String("+PAGE"))
+            --above;
+        if (above != lastLine || !e.read)
+            printed.clear();
+        lastLine = e.line;
+        if (!e.read)
+            continue;
+        if (e.continuesSurname) {
+            // A typing that starts a new surname where the print goes on with the one above (a
+            // letter doubled, two swapped) is shown by the layout alone. A surname far from the
+            // one above is more likely the line misjudged than a slip of the typist's: a weak sign.
+            if (printed.isEmpty() || hasQuery(t.Surname) || t.Surname == QLatin1String("(blank)"))
+                continue;
+            FieldRead r;
+            r.field = Field::Surname;
+            r.typed = t.Surname;
+            r.read = printed;
+            const int apart = FieldCompare::distance(r.typed, printed, FieldKind::Name);
+            r.confidence = 3 * apart <= std::max(3, int(printed.size())) ? 90 : 60;
+            r.compared = true;
+            r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, {}, r.confidence, FieldKind::Name);
+            r.agrees = r.doubt < minConfidence_;
+            e.fields << r;
+            continue;
+        }
+        printed = t.Surname;
+        for (const FieldRead &r : e.fields)
+            if (r.field == Field::Surname || r.field == Field::Name) {
+                if (r.compared && !r.agrees)
+                    printed = r.field == Field::Surname ? r.read : r.read.section(QLatin1Char(' '), 0, 0);
+                else if (!r.compared)
+                    printed.clear();
+            }
+    }
 }
 
 EntryDoubt doubtOf(const EntryRead &entry) {
@@ -343,6 +392,8 @@ PageReadingResult PageReading::run(int fromLine) {
     if (wrapAround_) // back in the order of the transcription
         std::stable_sort(entries.begin(), entries.end(),
                          [](const EntryRead &a, const EntryRead &b) { return a.line < b.line; });
+    if (table_.nameWithComma)
+        compareContinuedSurnames(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Reading the printed page entry by entry and comparing each field with the typing. A job is made
 // with copies of what it reads (the scan, the transcription, the layout and the calibration), so it
@@ -35,7 +36,8 @@ struct FieldRead {
 
 struct EntryRead {
     int line = 0;
-    bool read = false; // any of its print was found
+    bool read = false;             // any of its print was found
+    bool continuesSurname = false; // printed without its surname, which is the one above
     QVector<FieldRead> fields;
 };
 
@@ -100,6 +102,9 @@ private:
     };
     EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, const ColumnShape &column) const;
     QHash<int, ColumnShape> columnShapes() const;
+    // Each entry whose print goes on with the surname above compared by it with the surname the
+    // print shows above; entries in the transcription's order.
+    void compareContinuedSurnames(std::vector<EntryRead> &entries) const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

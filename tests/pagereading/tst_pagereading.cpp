@@ -40,6 +40,30 @@ private:
     std::atomic<int> *asked_;
 };
 
+// Reads each field as the page prints it, from the transcription the page was drawn from: the
+// name without its surname where the print leaves it to the line above.
+class PrintReader : public FieldReader {
+public:
+    explicit PrintReader(std::shared_ptr<const Transcription> printed) : printed_(std::move(printed)) {}
+    FieldText read(const QImage &crop, FieldKind) override {
+        const int line = crop.text(QStringLiteral("entry")).toInt();
+        const auto field = PrintedFields::Field(crop.text(QStringLiteral("field")).toInt());
+        const TransLine &t = printed_->at(line);
+        QString text = PrintedFields::typed(t, *printed_, field);
+        if (field == PrintedFields::Field::Name) {
+            int above = line - 1;
+            while (above >= 1 && printed_->at(above).EntryNo <= 0)
+                --above;
+            if (printed_->at(above).Surname == t.Surname)
+                text = t.Forenames;
+        }
+        return text.isEmpty() ? FieldText{} : FieldText{text, 99, {}, {}};
+    }
+
+private:
+    std::shared_ptr<const Transcription> printed_;
+};
+
 // A small drawn page and its calibration from the truth.
 struct DrawnPage {
     QTemporaryDir dir;
@@ -48,8 +72,9 @@ struct DrawnPage {
     QImage scan;
 };
 
-void draw(DrawnPage &page, const QString &base) {
+void draw(DrawnPage &page, const QString &base, bool surnameOnce = false) {
     Sample s = sampleNamed(base);
+    s.style.surnameOnce = surnameOnce;
     s.faultOutOfOrder = s.faultAge110 = false;
     s.faultQuery.clear();
     Options options;
@@ -391,6 +416,46 @@ private slots:
             QCOMPARE(r.status, PageReadingResult::Status::Cancelled);
             QVERIFY(seen < int(job.places().size()));
         }
+    }
+
+    // A page that prints a surname once, its next entries set in under it: a surname typed anew
+    // on one of those (a letter doubled) is doubtful by the layout alone, and the entry after it,
+    // typed rightly, is not.
+    void surnameTypedAnewWhereThePrintGoesOn() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"), true);
+        const Transcription &printed = *page.calibrated.model;
+        auto previous = [&](int line) {
+            int k = line - 1;
+            while (k >= 1 && printed.at(k).EntryNo <= 0)
+                --k;
+            return k;
+        };
+        int line = 0;
+        for (int k = 1; k <= printed.LineCount && line == 0; ++k) {
+            const int next = k + 1, before = previous(k);
+            if (printed.at(k).EntryNo > 0 && before > 0 && printed.at(next).EntryNo > 0 &&
+                printed.at(before).Surname == printed.at(k).Surname &&
+                printed.at(next).Surname == printed.at(k).Surname && previous(before) > 0 &&
+                printed.at(previous(before)).Surname != printed.at(k).Surname)
+                line = k; // the second of three or more entries of one surname
+        }
+        QVERIFY(line > 0);
+        auto typed = std::make_shared<Transcription>(printed);
+        QString &surname = typed->lines[line].Surname;
+        const QString right = surname;
+        surname.insert(2, surname[2]);
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, line);
+        QCOMPARE(r.doubts[0].fields.size(), 1);
+        QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::Surname);
+        QCOMPARE(r.doubts[0].fields[0].read, right);
     }
 
     void notCalibrated() {
