@@ -305,6 +305,52 @@ void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) cons
     }
 }
 
+void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) const {
+    // A typist's slips fall on one entry each; a word the reader misreads (a doubled letter read
+    // once, a figure taken for letters) it misreads alike wherever the page prints it. The same
+    // difference on two entries or more is the print's, not the typing's: a weak sign only.
+    auto kindOf = [&](Field f) {
+        for (const PrintedFields::Place &place : table_.places)
+            if (place.field == f)
+                return place.kind;
+        return FieldKind::Name;
+    };
+    // The difference as the whole of both, and where one character was read for another, that
+    // change alone (a worn H read as I in every surname that starts with one).
+    auto keys = [&](const FieldRead &r) {
+        const FieldKind kind = kindOf(r.field);
+        const QString field = QString::number(int(r.field)) + QLatin1Char('|');
+        const QString a = FieldCompare::normalised(r.typed, kind), b = FieldCompare::normalised(r.read, kind);
+        QStringList out{field + a + QLatin1Char('|') + b};
+        int differ = -1, count = 0;
+        for (int i = 0; a.size() == b.size() && i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                differ = i;
+                ++count;
+            }
+        if (count == 1)
+            out << field + a[differ] + QLatin1Char('>') + b[differ];
+        return out;
+    };
+    QHash<QString, int> seen;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields)
+            if (r.compared && !r.agrees)
+                for (const QString &k : keys(r))
+                    ++seen[k];
+    auto repeated = [&](const FieldRead &r) {
+        const QStringList k = keys(r);
+        return std::any_of(k.begin(), k.end(), [&](const QString &one) { return seen.value(one) >= 2; });
+    };
+    const int weak = 60;
+    for (EntryRead &e : entries)
+        for (FieldRead &r : e.fields)
+            if (r.compared && !r.agrees && repeated(r)) {
+                r.doubt = std::min(r.doubt, weak);
+                r.agrees = r.doubt < minConfidence_;
+            }
+}
+
 EntryDoubt doubtOf(const EntryRead &entry) {
     EntryDoubt d;
     d.line = entry.line;
@@ -394,6 +440,7 @@ PageReadingResult PageReading::run(int fromLine) {
                          [](const EntryRead &a, const EntryRead &b) { return a.line < b.line; });
     if (table_.nameWithComma)
         compareContinuedSurnames(entries);
+    weakenRepeatedMisreadings(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;

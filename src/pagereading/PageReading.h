@@ -105,6 +105,8 @@ private:
     // Each entry whose print goes on with the surname above compared by it with the surname the
     // print shows above; entries in the transcription's order.
     void compareContinuedSurnames(std::vector<EntryRead> &entries) const;
+    // Differences the page shows alike on several entries made weak signs.
+    void weakenRepeatedMisreadings(std::vector<EntryRead> &entries) const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

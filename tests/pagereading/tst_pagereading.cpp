@@ -44,7 +44,9 @@ private:
 // name without its surname where the print leaves it to the line above.
 class PrintReader : public FieldReader {
 public:
-    explicit PrintReader(std::shared_ptr<const Transcription> printed) : printed_(std::move(printed)) {}
+    explicit PrintReader(std::shared_ptr<const Transcription> printed,
+                         std::function<QString(const QString &)> misread = {})
+        : printed_(std::move(printed)), misread_(std::move(misread)) {}
     FieldText read(const QImage &crop, FieldKind) override {
         const int line = crop.text(QStringLiteral("entry")).toInt();
         const auto field = PrintedFields::Field(crop.text(QStringLiteral("field")).toInt());
@@ -57,11 +59,14 @@ public:
             if (printed_->at(above).Surname == t.Surname)
                 text = t.Forenames;
         }
+        if (misread_)
+            text = misread_(text);
         return text.isEmpty() ? FieldText{} : FieldText{text, 99, {}, {}};
     }
 
 private:
     std::shared_ptr<const Transcription> printed_;
+    std::function<QString(const QString &)> misread_;
 };
 
 // A small drawn page and its calibration from the truth.
@@ -456,6 +461,62 @@ private slots:
         QCOMPARE(r.doubts[0].fields.size(), 1);
         QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::Surname);
         QCOMPARE(r.doubts[0].fields[0].read, right);
+    }
+
+    // A reader that misreads one word alike wherever the page prints it (a doubled letter read
+    // once), or one letter alike in many words (a worn capital H read as I): the same difference on
+    // several entries is the print's and marks none of them, while a typing error beside them,
+    // read surely, is marked.
+    void repeatedMisreadingsAreThePrints_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("one word misread alike") << 0;
+        QTest::newRow("one letter misread alike in many words") << 1;
+    }
+    void repeatedMisreadingsAreThePrints() {
+        QFETCH(int, kind);
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        // The district printed most often, and the letter most names hold.
+        QHash<QString, int> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                ++districts[printed.at(k).District];
+        QString word;
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
+            if (word.isEmpty() || it.value() > districts.value(word))
+                word = it.key();
+        QVERIFY(districts.value(word) >= 2);
+        const QString misreadWord = word.left(1) + word.mid(2); // its second letter lost
+        auto misread = [&](const QString &text) {
+            if (kind == 0)
+                return text == word ? misreadWord : text;
+            QString t = text;
+            const qsizetype e = t.indexOf(QLatin1Char('e'));
+            if (e >= 0)
+                t[e] = QLatin1Char('c');
+            return t;
+        };
+        // One typing error elsewhere: a district's first letter changed.
+        auto typed = std::make_shared<Transcription>(printed);
+        int line = 0;
+        for (int k = 1; k <= printed.LineCount && line == 0; ++k)
+            if (printed.at(k).EntryNo > 0 && printed.at(k).District != word &&
+                printed.at(k).District.size() > 3 && !printed.at(k).District.contains(QLatin1Char('e')) &&
+                !printed.at(k).District.startsWith(QLatin1Char('W')))
+                line = k;
+        QVERIFY(line > 0);
+        typed->lines[line].District[0] = QLatin1Char('W');
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model, misread); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, line);
+        QCOMPARE(r.doubts[0].fields.size(), 1);
+        QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::District);
     }
 
     void notCalibrated() {
