@@ -2,6 +2,7 @@
 
 #include "pagereading/LineImage.h"
 
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -338,9 +339,22 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
             if (r.compared && !r.agrees)
                 for (const QString &k : keys(r))
                     ++seen[k];
+    // Twice only, and the page prints what was read elsewhere and the reader read it rightly
+    // there: then it reads that word well, and the typist may have slipped alike twice.
+    QSet<QString> readRightly;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields)
+            if (r.compared && r.agrees)
+                readRightly.insert(QString::number(int(r.field)) + QLatin1Char('|') +
+                                   FieldCompare::normalised(r.typed, kindOf(r.field)));
     auto repeated = [&](const FieldRead &r) {
+        const bool wellRead = readRightly.contains(QString::number(int(r.field)) + QLatin1Char('|') +
+                                                   FieldCompare::normalised(r.read, kindOf(r.field)));
         const QStringList k = keys(r);
-        return std::any_of(k.begin(), k.end(), [&](const QString &one) { return seen.value(one) >= 2; });
+        return std::any_of(k.begin(), k.end(), [&](const QString &one) {
+            const int times = seen.value(one);
+            return times >= 3 || (times == 2 && !wellRead);
+        });
     };
     const int weak = 60;
     for (EntryRead &e : entries)

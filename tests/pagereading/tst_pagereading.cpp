@@ -519,6 +519,36 @@ private slots:
         QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::District);
     }
 
+    // The typist slipping alike on two entries ("Hul" for "Hull" twice) where the page prints the
+    // word, read rightly, on others: both are marked (three slips alike would be the print's).
+    void theSameSlipTwiceOnAWordReadRightlyElsewhere() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QHash<QString, QList<int>> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                districts[printed.at(k).District] << k;
+        QString word;
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
+            if (word.isEmpty() || it.value().size() > districts.value(word).size())
+                word = it.key();
+        const QList<int> lines = districts.value(word);
+        QVERIFY(lines.size() >= 3);
+        auto typed = std::make_shared<Transcription>(printed);
+        for (int k : {lines[0], lines[1]})
+            typed->lines[k].District.chop(1);
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 2);
+        QSet<int> marked{r.doubts[0].line, r.doubts[1].line};
+        QCOMPARE(marked, (QSet<int>{lines[0], lines[1]}));
+    }
+
     void notCalibrated() {
         DrawnPage page;
         draw(page, QStringLiteral("1866B3-0244"));
