@@ -175,7 +175,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         r.characters = read.characters;
         r.choices = read.choices;
         r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
-                     !r.typed.trimmed().isEmpty();
+                     !r.typed.trimmed().isEmpty() && PrintedFields::canHold(f, *in_.model, read.text);
         if (r.compared) {
             r.doubt =
                 FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind, r.choices);

@@ -274,6 +274,29 @@ QString typed(const TransLine &line, const Transcription &, Field field) {
     return QString();
 }
 
+bool canHold(Field field, const Transcription &m, const QString &read) {
+    QString digits;
+    for (const QChar c : read)
+        if (c.isDigit())
+            digits += c;
+    if (field == Field::Volume) {
+        // Volumes are numbered from 1, with or without their letter.
+        int i = 0;
+        while (i < read.size() && read[i].isSpace())
+            ++i;
+        int number = 0, figures = 0;
+        for (; i < read.size() && read[i].isDigit(); ++i, ++figures)
+            number = number * 10 + read[i].digitValue();
+        return figures == 0 || number > 0;
+    }
+    // A date registered, set as month and year in four figures.
+    if (fieldName(field, m) == QLatin1String("date") && digits.size() == 4 && digits == read.trimmed()) {
+        const int month = digits.left(2).toInt();
+        return month >= 1 && month <= 12;
+    }
+    return true;
+}
+
 QString fieldName(Field field, const Transcription &m) {
     const bool block = m.Fmt1993BD || m.Fmt1993M || m.Fmt1994M;
     switch (field) {

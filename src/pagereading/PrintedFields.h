@@ -77,6 +77,10 @@ int surnameEnd(const QString &read);
 // The typed text of a field of an entry, as the print sets it.
 QString typed(const TransLine &line, const Transcription &m, Field field);
 
+// Whether the field can hold what was read, as far as its kind tells: a month registered over 12,
+// a volume numbered 0. What it cannot hold is no reading of it.
+bool canHold(Field field, const Transcription &m, const QString &read);
+
 // The field's name in reports: "surname", "forenames", "district", "volume", "page", "age" ...
 QString fieldName(Field field, const Transcription &m);
 

@@ -174,6 +174,9 @@ private slots:
             << "Sb" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
         QTest::newRow("volume's one read as I") << "3c"
                                                 << "Ic" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("volume's figure read as a letter")
+            << "4a"
+            << "da" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
         QTest::newRow("volume read without its letter")
             << "9b"
             << "4" << 96 << "." << 0 << int(FieldKind::Volume) << false;
@@ -300,6 +303,32 @@ private slots:
         QFETCH(QString, read);
         QFETCH(int, end);
         QCOMPARE(PrintedFields::surnameEnd(read), end);
+    }
+
+    // A reading the field cannot hold is no reading of it: a month registered over 12, a volume
+    // numbered 0.
+    void canHold_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("holds");
+        using F = PrintedFields::Field;
+        QTest::newRow("month and year") << int(F::Extra1) << "0995" << true;
+        QTest::newRow("month 69") << int(F::Extra1) << "6995" << false;
+        QTest::newRow("month 0") << int(F::Extra1) << "0095" << false;
+        QTest::newRow("month 12") << int(F::Extra1) << "1290" << true;
+        QTest::newRow("volume 4a") << int(F::Volume) << "4a" << true;
+        QTest::newRow("volume 0a") << int(F::Volume) << "0a" << false;
+        QTest::newRow("volume in letters") << int(F::Volume) << "XXII" << true;
+        QTest::newRow("a page of any number") << int(F::PageRef) << "6995" << true;
+    }
+    void canHold() {
+        QFETCH(int, field);
+        QFETCH(QString, read);
+        QFETCH(bool, holds);
+        Transcription m;
+        m.IndexEvent = QStringLiteral("B");
+        m.IndexYear = 1990;
+        QCOMPARE(PrintedFields::canHold(PrintedFields::Field(field), m, read), holds);
     }
 
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
