@@ -2,7 +2,9 @@
 
 #include "pagereading/LineImage.h"
 
+#include <QMap>
 #include <QSet>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -310,12 +312,6 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
     // A typist's slips fall on one entry each; a word the reader misreads (a doubled letter read
     // once, a figure taken for letters) it misreads alike wherever the page prints it. The same
     // difference on two entries or more is the print's, not the typing's: a weak sign only.
-    auto kindOf = [&](Field f) {
-        for (const PrintedFields::Place &place : table_.places)
-            if (place.field == f)
-                return place.kind;
-        return FieldKind::Name;
-    };
     // The difference as the whole of both, and where one character was read for another, that
     // change alone (a worn H read as I in every surname that starts with one).
     auto keys = [&](const FieldRead &r) {
@@ -363,6 +359,59 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
                 r.doubt = std::min(r.doubt, weak);
                 r.agrees = r.doubt < minConfidence_;
             }
+}
+
+bool PageReading::nearMiss(const FieldRead &r) const {
+    const FieldKind kind = kindOf(r.field);
+    const int typed = int(FieldCompare::normalised(r.typed, kind).size());
+    return 3 * FieldCompare::distance(r.typed, r.read, kind) <= std::max(3, typed);
+}
+
+FieldKind PageReading::kindOf(Field f) const {
+    for (const PrintedFields::Place &place : table_.places)
+        if (place.field == f)
+            return place.kind;
+    return FieldKind::Name;
+}
+
+QStringList PageReading::weakenPoorlyReadFields(std::vector<EntryRead> &entries) const {
+    // Every typist gets most entries right: a field whose print and typing differ on a large share
+    // of the page's entries, mostly by more than a slip of the keys, reads poorly on this page
+    // (worn type, a rule through it, a face the reader does not know), and its differences are no
+    // sure sign. Differences a letter or two from the typing are slips, however many.
+    struct Count {
+        int compared = 0, differ = 0, near = 0;
+    };
+    QMap<int, Count> counts;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields)
+            if (r.compared) {
+                Count &c = counts[int(r.field)];
+                ++c.compared;
+                if (!r.agrees) {
+                    ++c.differ;
+                    c.near += nearMiss(r) ? 1 : 0;
+                }
+            }
+    QStringList notes;
+    const int weak = 60;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const Count &c = it.value();
+        if (c.compared < 10 || 4 * c.differ <= c.compared || 2 * c.near >= c.differ)
+            continue;
+        for (EntryRead &e : entries)
+            for (FieldRead &r : e.fields)
+                if (int(r.field) == it.key() && r.compared && !r.agrees) {
+                    r.doubt = std::min(r.doubt, weak);
+                    r.agrees = r.doubt < minConfidence_;
+                }
+        notes << QStringLiteral("The %1 reads poorly on this page: print and typing differ on %2 of %3 "
+                                "entries, mostly by more than a typing slip, so none of those is marked.")
+                     .arg(PrintedFields::fieldName(Field(it.key()), *in_.model))
+                     .arg(c.differ)
+                     .arg(c.compared);
+    }
+    return notes;
 }
 
 EntryDoubt doubtOf(const EntryRead &entry) {
@@ -438,6 +487,8 @@ PageReadingResult PageReading::run(int fromLine) {
     }
     // A page read at all agrees with its typing on most fields; one that does not (a blank or black
     // page, a photograph, a page on its side, columns lined up wrong) says nothing of its entries.
+    // A field read a letter or two from its typing was read: a transcription typed with many
+    // slips is still read and its differences listed.
     int compared = 0, agreeing = 0;
     for (const EntryRead &e : entries) {
         bool any = false;
@@ -445,7 +496,7 @@ PageReadingResult PageReading::run(int fromLine) {
             if (r.compared) {
                 any = true;
                 ++compared;
-                agreeing += r.agrees ? 1 : 0;
+                agreeing += r.agrees || nearMiss(r) ? 1 : 0;
             }
         result.readable += any ? 1 : 0;
     }
@@ -454,6 +505,7 @@ PageReadingResult PageReading::run(int fromLine) {
                          [](const EntryRead &a, const EntryRead &b) { return a.line < b.line; });
     if (table_.nameWithComma)
         compareContinuedSurnames(entries);
+    result.notes = weakenPoorlyReadFields(entries);
     weakenRepeatedMisreadings(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {

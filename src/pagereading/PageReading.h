@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <atomic>
@@ -63,6 +64,7 @@ struct PageReadingResult {
     QVector<EntryRead> entries; // every entry read, in the order of the transcription
     QVector<EntryDoubt> doubts; // the doubtful ones, most doubtful first
     int readable = 0;           // entries with at least one field read well
+    QStringList notes;          // fields whose differences are not marked, and why
 };
 
 class PageReading {
@@ -107,6 +109,12 @@ private:
     void compareContinuedSurnames(std::vector<EntryRead> &entries) const;
     // Differences the page shows alike on several entries made weak signs.
     void weakenRepeatedMisreadings(std::vector<EntryRead> &entries) const;
+    // Fields that differ on a large share of the page's entries, mostly by more than a typing slip,
+    // made weak signs; a sentence for each such field.
+    QStringList weakenPoorlyReadFields(std::vector<EntryRead> &entries) const;
+    // The read text within a letter or two of the typing, as a slip of the keys leaves it.
+    bool nearMiss(const FieldRead &r) const;
+    FieldKind kindOf(PrintedFields::Field f) const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

@@ -578,6 +578,71 @@ private slots:
         QCOMPARE(marked, (QSet<int>{lines[0], lines[1]}));
     }
 
+    // A field the reader reads as unrelated text on a large share of the page's entries (a rule
+    // through it, a face it does not know): its differences are no sure sign, and the report says
+    // so instead of marking them; a slip typed in another field is still marked.
+    void aFieldReadPoorlyIsNotMarked() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QSet<QString> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                districts.insert(printed.at(k).District);
+        std::atomic<int> n{0};
+        auto misread = [&](const QString &text) { // every other district read as something else altogether
+            return districts.contains(text) && ++n % 2 == 0 ? QStringLiteral("Qxwvkj") : text;
+        };
+        auto typed = std::make_shared<Transcription>(printed);
+        int line = 0;
+        for (int k = 1; k <= printed.LineCount && line == 0; ++k)
+            if (printed.at(k).EntryNo > 0 && printed.at(k).PageRef.size() >= 2)
+                line = k;
+        QVERIFY(line > 0);
+        QString &ref = typed->lines[line].PageRef;
+        ref[0] = ref[0] == QLatin1Char('7') ? QLatin1Char('3') : QLatin1Char('7');
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model, misread); });
+        job.setThreads(1);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, line);
+        QCOMPARE(r.notes.size(), 1);
+        QVERIFY2(r.notes[0].contains(QStringLiteral("district")), qPrintable(r.notes[0]));
+        QVERIFY(ReadingReport::lines(r, *typed, QString()).contains(QStringLiteral("    ") + r.notes[0]));
+    }
+
+    // A transcription with most of its fields typed a letter off: not a page the reader cannot
+    // read, but one whose differences are all listed.
+    void aTranscriptionMostlyTypedWrongIsListed() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        auto typed = std::make_shared<Transcription>(printed);
+        int entries = 0;
+        for (int k = 1; k <= printed.LineCount; ++k) {
+            TransLine &t = typed->lines[k];
+            if (t.EntryNo <= 0)
+                continue;
+            ++entries;
+            const QChar extra = QLatin1Char(char('a' + k % 26));
+            t.Forenames += extra;
+            t.District += extra;
+            t.PageRef += QString::number(k % 10);
+        }
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QVERIFY2(r.doubts.size() >= int(job.places().size()) * 9 / 10,
+                 qPrintable(QString::number(r.doubts.size())));
+        QVERIFY(r.notes.isEmpty());
+    }
+
     void notCalibrated() {
         DrawnPage page;
         draw(page, QStringLiteral("1866B3-0244"));
