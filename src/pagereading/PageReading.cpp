@@ -414,6 +414,38 @@ QStringList PageReading::weakenPoorlyReadFields(std::vector<EntryRead> &entries)
     return notes;
 }
 
+void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const {
+    // A field read too unsurely to be believed on its own, that reads as a word the page prints
+    // elsewhere and was read rightly there, is believed as far as the page earns it: where the
+    // typing is a slip away from that word, typed on this entry alone and read rightly nowhere,
+    // the difference is doubtful (at the least doubt that marks).
+    auto key = [&](Field f, const QString &text) {
+        return QString::number(int(f)) + QLatin1Char('|') + FieldCompare::normalised(text, kindOf(f));
+    };
+    QSet<QString> readRightly;
+    QHash<QString, int> typedTimes;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields) {
+            ++typedTimes[key(r.field, r.typed)];
+            if (r.compared && r.agrees && r.doubt < 0)
+                readRightly.insert(key(r.field, r.typed));
+        }
+    for (EntryRead &e : entries)
+        for (FieldRead &r : e.fields) {
+            if (r.compared || r.read.isEmpty() || r.typed.trimmed().isEmpty() || hasQuery(r.typed) ||
+                r.confidence <= 0)
+                continue;
+            // A typing found on several entries is no slip: the word is printed so and read unsurely.
+            if (!readRightly.contains(key(r.field, r.read)) || readRightly.contains(key(r.field, r.typed)) ||
+                typedTimes.value(key(r.field, r.typed)) > 1 ||
+                FieldCompare::agree(r.typed, r.read, kindOf(r.field)) || !nearMiss(r))
+                continue;
+            r.compared = true;
+            r.doubt = minConfidence_;
+            r.agrees = false;
+        }
+}
+
 EntryDoubt doubtOf(const EntryRead &entry) {
     EntryDoubt d;
     d.line = entry.line;
@@ -507,6 +539,7 @@ PageReadingResult PageReading::run(int fromLine) {
         compareContinuedSurnames(entries);
     result.notes = weakenPoorlyReadFields(entries);
     weakenRepeatedMisreadings(entries);
+    compareUnsureReadingsOfKnownWords(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;

@@ -112,6 +112,8 @@ private:
     // Fields that differ on a large share of the page's entries, mostly by more than a typing slip,
     // made weak signs; a sentence for each such field.
     QStringList weakenPoorlyReadFields(std::vector<EntryRead> &entries) const;
+    // Fields read below the bar that read as a word the page reads rightly elsewhere, compared.
+    void compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const;
     // The read text within a letter or two of the typing, as a slip of the keys leaves it.
     bool nearMiss(const FieldRead &r) const;
     FieldKind kindOf(PrintedFields::Field f) const;

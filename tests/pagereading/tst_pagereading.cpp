@@ -45,8 +45,9 @@ private:
 class PrintReader : public FieldReader {
 public:
     explicit PrintReader(std::shared_ptr<const Transcription> printed,
-                         std::function<QString(const QString &)> misread = {})
-        : printed_(std::move(printed)), misread_(std::move(misread)) {}
+                         std::function<QString(const QString &)> misread = {},
+                         std::function<int(int line, PrintedFields::Field)> confidence = {})
+        : printed_(std::move(printed)), misread_(std::move(misread)), confidence_(std::move(confidence)) {}
     FieldText read(const QImage &crop, FieldKind) override {
         const int line = crop.text(QStringLiteral("entry")).toInt();
         const auto field = PrintedFields::Field(crop.text(QStringLiteral("field")).toInt());
@@ -61,12 +62,14 @@ public:
         }
         if (misread_)
             text = misread_(text);
-        return text.isEmpty() ? FieldText{} : FieldText{text, 99, {}, {}};
+        return text.isEmpty() ? FieldText{}
+                              : FieldText{text, confidence_ ? confidence_(line, field) : 99, {}, {}};
     }
 
 private:
     std::shared_ptr<const Transcription> printed_;
     std::function<QString(const QString &)> misread_;
+    std::function<int(int, PrintedFields::Field)> confidence_;
 };
 
 // A small drawn page and its calibration from the truth.
@@ -641,6 +644,40 @@ private slots:
         QVERIFY2(r.doubts.size() >= int(job.places().size()) * 9 / 10,
                  qPrintable(QString::number(r.doubts.size())));
         QVERIFY(r.notes.isEmpty());
+    }
+
+    // A field read below the bar (48 %) as a word the page prints and reads surely elsewhere, typed
+    // a slip away from it on this entry alone: doubtful. Read so on an entry typed rightly: not.
+    void anUnsureReadingOfAWordThePageReadsElsewhere() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QHash<QString, QList<int>> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                districts[printed.at(k).District] << k;
+        QString word;
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
+            if (it.key().size() > 4 && (word.isEmpty() || it.value().size() > districts.value(word).size()))
+                word = it.key();
+        const QList<int> lines = districts.value(word);
+        QVERIFY(lines.size() >= 3);
+        auto typed = std::make_shared<Transcription>(printed);
+        typed->lines[lines[0]].District[2] = QLatin1Char('m');
+        const QSet<int> unsure{lines[0], lines[1]};
+        auto confidence = [&](int line, PrintedFields::Field f) {
+            return f == PrintedFields::Field::District && unsure.contains(line) ? 48 : 99;
+        };
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(
+            in, [&] { return std::make_unique<PrintReader>(page.calibrated.model, nullptr, confidence); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, lines[0]);
+        QCOMPARE(r.doubts[0].fields[0].read, word);
     }
 
     void notCalibrated() {
