@@ -287,7 +287,15 @@ bool canHold(Field field, const Transcription &m, const QString &read) {
         int number = 0, figures = 0;
         for (; i < read.size() && read[i].isDigit(); ++i, ++figures)
             number = number * 10 + read[i].digitValue();
-        return figures == 0 || number > 0;
+        if (figures > 0 && number == 0)
+            return false;
+        // One letter at most, after the number ("8d"): "lec" is a "1c" misread, no volume.
+        const QString letters = QStringLiteral("abcdefgh");
+        const QString rest = read.trimmed();
+        int count = 0;
+        for (const QChar c : rest)
+            count += letters.contains(c) ? 1 : 0;
+        return count == 0 || (count == 1 && letters.contains(rest.back()));
     }
     // A date registered, set as month and year in four figures.
     if (fieldName(field, m) == QLatin1String("date") && digits.size() == 4 && digits == read.trimmed()) {

@@ -78,7 +78,8 @@ int surnameEnd(const QString &read);
 QString typed(const TransLine &line, const Transcription &m, Field field);
 
 // Whether the field can hold what was read, as far as its kind tells: a month registered over 12,
-// a volume numbered 0. What it cannot hold is no reading of it.
+// a volume numbered 0 or with two letters (its letter read as a lower-case a to h). What it cannot hold is no
+// reading of it.
 bool canHold(Field field, const Transcription &m, const QString &read);
 
 // The field's name in reports: "surname", "forenames", "district", "volume", "page", "age" ...

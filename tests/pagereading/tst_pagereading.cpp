@@ -309,7 +309,7 @@ private slots:
     }
 
     // A reading the field cannot hold is no reading of it: a month registered over 12, a volume
-    // numbered 0.
+    // numbered 0 or with two letters.
     void canHold_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("read");
@@ -322,6 +322,9 @@ private slots:
         QTest::newRow("volume 4a") << int(F::Volume) << "4a" << true;
         QTest::newRow("volume 0a") << int(F::Volume) << "0a" << false;
         QTest::newRow("volume in letters") << int(F::Volume) << "XXII" << true;
+        QTest::newRow("volume with two letters") << int(F::Volume) << "lec" << false;
+        QTest::newRow("volume's letter before its number") << int(F::Volume) << "c1" << false;
+        QTest::newRow("volume 10a") << int(F::Volume) << "10a" << true;
         QTest::newRow("a page of any number") << int(F::PageRef) << "6995" << true;
     }
     void canHold() {
