@@ -215,14 +215,19 @@ int doubtConfidence(const QString &typed, const QString &read, const QVector<int
             }
         return share;
     };
-    // A digit read for a letter or a letter for a digit (in a name, or in a code's letter) is the
-    // reader's slip more often than the typist's; so is a zero read as a six, eight or nine (a zero
-    // with a dot in it, small print), or a letter for one that differs from it by a stroke, unless
-    // the reader is all but certain of the character and of the field.
+    // A digit read for a letter or a letter for a digit (in a name, in a code's letter, or a
+    // letter of no figure's shape read where a number's figure is typed) is the reader's slip more
+    // often than the typist's; so is
+    // a zero read as a six, eight or nine (a zero with a dot in it, small print), or a letter for one that
+    // differs from it by a stroke, unless the reader is all but certain of the character and of the field.
     const QString readFolded = TextFolding::ConvTo7BitASCII(read).toUpper();
+    // Letters with a figure's shape (I and L a one, O a nought, S a five ...): read for a figure,
+    // the reader saw a figure.
+    auto figureShape = [](QChar c) { return QByteArray("ILOSBZGQ").contains(char(c.unicode())); };
     auto changed = [&](int i, int j) {
         const QChar raw = rb.from[j] < readFolded.size() ? readFolded[rb.from[j]] : b[j];
-        const bool slip = a[i].isDigit() != b[j].isDigit() || (!a[i].isDigit() && raw.isDigit());
+        const bool slip = a[i].isDigit() != b[j].isDigit() || (!a[i].isDigit() && raw.isDigit()) ||
+                          (a[i].isDigit() && raw.isLetter() && !figureShape(raw));
         const int c = std::min(conf(j), 100 - alsoSeen(a[i], j));
         if (slip)
             return std::min(weak, c);

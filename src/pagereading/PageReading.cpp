@@ -2,6 +2,9 @@
 
 #include "pagereading/LineImage.h"
 
+#include <QMap>
+#include <QSet>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -74,10 +77,13 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
     }
 }
 
-QHash<int, double> PageReading::columnEnds() const {
+QHash<int, PageReading::ColumnShape> PageReading::columnShapes() const {
     // The print of a column's lines ends at one place (the last field is set flush right); a line's
     // own end is thrown by a speck, a shadow or a stain beyond it, or by pale figures at its end.
+    // Its fields start at tab stops, so the white before each runs down the whole column, where
+    // the layout's shares of the line, measured on other print, may fall a letter or two off.
     std::vector<double> ends(size_t(places_.size()), -1);
+    std::vector<QByteArray> inked(size_t(places_.size())); // per scan pixel from the column's left
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < int(places_.size()) && !cancelled_; i = next++) {
@@ -85,29 +91,46 @@ QHash<int, double> PageReading::columnEnds() const {
             const double scale = LineImage::scaleFor(p.pitch, MostScale);
             const LineImage::Strip s = LineImage::cut(in_.scan, p, p.printedLines - 1, scale);
             const int end = printEnd(s, p.pitch * scale);
-            if (end >= p.pitch * scale)
-                ends[size_t(i)] = end / scale;
+            if (end < p.pitch * scale)
+                continue;
+            ends[size_t(i)] = end / scale;
+            QByteArray &row = inked[size_t(i)];
+            row.fill(0, int(end / scale) + 2);
+            const int least = std::max(2, int(0.06 * s.image.height()));
+            for (int x = 0; x <= end; ++x)
+                if (s.ink[x] >= least)
+                    row[int(x / scale)] = 1;
         }
     };
     onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
                          std::max(1, int(places_.size()) / 16)),
               work);
-    QHash<int, std::vector<double>> byColumn;
+    QHash<int, std::vector<int>> byColumn;
     for (int i = 0; i < places_.size(); ++i)
         if (ends[size_t(i)] > 0)
-            byColumn[places_[i].column].push_back(ends[size_t(i)]);
-    QHash<int, double> out;
+            byColumn[places_[i].column].push_back(i);
+    QHash<int, ColumnShape> out;
     for (auto it = byColumn.begin(); it != byColumn.end(); ++it) {
-        std::vector<double> &v = it.value();
-        if (v.size() < 5) // too few lines to tell a line's end from its column's
+        const std::vector<int> &lines = it.value();
+        if (lines.size() < 5) // too few lines to tell a line's end from its column's
             continue;
+        std::vector<double> v;
+        for (int i : lines)
+            v.push_back(ends[size_t(i)]);
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        out.insert(it.key(), v[v.size() / 2]);
+        ColumnShape shape;
+        shape.end = v[v.size() / 2];
+        QList<QByteArray> rows;
+        for (int i : lines)
+            rows << inked[size_t(i)];
+        shape.gaps = PrintedFields::gapsDownColumn(rows, shape.end, places_[lines.front()].pitch);
+        out.insert(it.key(), shape);
     }
     return out;
 }
 
-EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const {
+EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place &p,
+                                 const ColumnShape &column) const {
     const TransLine &t = in_.model->at(p.line);
     EntryRead out;
     out.line = p.line;
@@ -119,14 +142,22 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     if (end < pitchPx)
         return out;
     // More than half a figure from where its column's lines end: the column's end is the line's.
-    if (columnEnd > 0 && std::abs(end - columnEnd * scale) > 0.5 * pitchPx)
-        end = std::min(int(s.ink.size()) - 1, int(std::lround(columnEnd * scale)));
+    if (column.end > 0 && std::abs(end - column.end * scale) > 0.5 * pitchPx)
+        end = std::min(int(s.ink.size()) - 1, int(std::lround(column.end * scale)));
     out.read = true;
     const int n = int(table_.places.size());
     QVector<int> edges(n + 1);
     const int reach = int(0.03 * end), minGap = std::max(2, int(pitchPx * 0.16));
+    // Where the layout puts each field's start, moved into the white that runs down the column.
+    QList<double> starts;
+    for (int i = 1; i < n; ++i)
+        starts << table_.places[i].from * end / scale;
+    const QList<double> inGaps = PrintedFields::startsInGaps(starts, column.gaps, p.pitch);
+    auto fieldStart = [&](int i) {
+        return inGaps[i - 1] < 0 ? int(table_.places[i].from * end) : int(std::lround(inGaps[i - 1] * scale));
+    };
     for (int i = 0; i < n; ++i)
-        edges[i] = i == 0 ? 0 : LineImage::snapToGap(s, int(table_.places[i].from * end), reach, minGap);
+        edges[i] = i == 0 ? 0 : LineImage::snapToGap(s, fieldStart(i), reach, minGap);
     edges[n] = end + 1 + int(0.05 * pitchPx);
     // The entry's second line, its fields' edges moved into its own gaps.
     LineImage::Strip next;
@@ -134,7 +165,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     if (p.printedLines > 1) {
         next = LineImage::cut(in_.scan, p, 0, scale, &s);
         for (int i = 1; i < n; ++i)
-            nextEdges[i] = LineImage::snapToGap(next, int(table_.places[i].from * end), reach, minGap);
+            nextEdges[i] = LineImage::snapToGap(next, fieldStart(i), reach, minGap);
     }
 
     auto add = [&](Field f, FieldKind kind, const FieldText &read) {
@@ -146,7 +177,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         r.characters = read.characters;
         r.choices = read.choices;
         r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
-                     !r.typed.trimmed().isEmpty();
+                     !r.typed.trimmed().isEmpty() && PrintedFields::canHold(f, *in_.model, read.text);
         if (r.compared) {
             r.doubt =
                 FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind, r.choices);
@@ -198,14 +229,11 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             }
         }
         if (place.field == Field::Name) {
-            // The surname ends at its comma (which worn print may show as a point).
-            int comma = int(text.text.indexOf(QLatin1Char(',')));
-            if (comma < 0)
-                comma = int(text.text.indexOf(QLatin1Char('.')));
             // The surname is printed in capitals: a line read without a comma whose first word is
             // not in capitals holds the forenames only, however far the line is indented.
             const QString firstWord = text.text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
             const bool capitals = firstWord.size() >= 2 && firstWord == firstWord.toUpper();
+            const int comma = PrintedFields::surnameEnd(text.text);
             const bool indented = s.left > 0.8 * pitchPx || !capitals;
             const int size = int(text.text.size());
             if (comma > 0) {
@@ -214,6 +242,9 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             } else if (indented) {
                 // The surname is left to the line above: only the forenames are printed here.
                 add(Field::Forenames, FieldKind::Name, part(text, 0, size));
+                // Set in from the column's edge: the print says the entry goes on with the
+                // surname above.
+                out.continuesSurname = s.left > 0.8 * pitchPx && !capitals;
             } else {
                 add(Field::Name, FieldKind::Name, text);
             }
@@ -229,6 +260,190 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         add(Field::Surname, FieldKind::Name, text);
     }
     return out;
+}
+
+void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) const {
+    // The surname the print shows for the entry read last, as far as it is known: where the print
+    // agreed with the typing, the typing; where it surely disagreed, what it read.
+    QString printed;
+    int lastLine = -1;
+    for (EntryRead &e : entries) {
+        const TransLine &t = in_.model->at(e.line);
+        // Only straight after the entry above on the same page (not after a gap in what was read).
+        int above = e.line - 1;
+        while (above >= 1 && in_.model->at(above).EntryNo <= 0 &&
+               in_.model->at(above).Surname != QLatin1String("+PAGE"))
+            --above;
+        if (above != lastLine || !e.read)
+            printed.clear();
+        lastLine = e.line;
+        if (!e.read)
+            continue;
+        if (e.continuesSurname) {
+            // A typing that starts a new surname where the print goes on with the one above (a
+            // letter doubled, two swapped) is shown by the layout alone. A surname far from the
+            // one above is more likely the line misjudged than a slip of the typist's: a weak sign.
+            if (printed.isEmpty() || hasQuery(t.Surname) || t.Surname == QLatin1String("(blank)"))
+                continue;
+            FieldRead r;
+            r.field = Field::Surname;
+            r.typed = t.Surname;
+            r.read = printed;
+            const int apart = FieldCompare::distance(r.typed, printed, FieldKind::Name);
+            r.confidence = 3 * apart <= std::max(3, int(printed.size())) ? 90 : 60;
+            r.compared = true;
+            r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, {}, r.confidence, FieldKind::Name);
+            r.agrees = r.doubt < minConfidence_;
+            e.fields << r;
+            continue;
+        }
+        printed = t.Surname;
+        for (const FieldRead &r : e.fields)
+            if (r.field == Field::Surname || r.field == Field::Name) {
+                if (r.compared && !r.agrees)
+                    printed = r.field == Field::Surname ? r.read : r.read.section(QLatin1Char(' '), 0, 0);
+                else if (!r.compared)
+                    printed.clear();
+            }
+    }
+}
+
+void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) const {
+    // A typist's slips fall on one entry each; a word the reader misreads (a doubled letter read
+    // once, a figure taken for letters) it misreads alike wherever the page prints it. The same
+    // difference on two entries or more is the print's, not the typing's: a weak sign only.
+    // The difference as the whole of both, and where one character was read for another, that
+    // change alone (a worn H read as I in every surname that starts with one).
+    auto keys = [&](const FieldRead &r) {
+        const FieldKind kind = kindOf(r.field);
+        const QString field = QString::number(int(r.field)) + QLatin1Char('|');
+        const QString a = FieldCompare::normalised(r.typed, kind), b = FieldCompare::normalised(r.read, kind);
+        QStringList out{field + a + QLatin1Char('|') + b};
+        int differ = -1, count = 0;
+        for (int i = 0; a.size() == b.size() && i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                differ = i;
+                ++count;
+            }
+        if (count == 1)
+            out << field + a[differ] + QLatin1Char('>') + b[differ];
+        return out;
+    };
+    QHash<QString, int> seen;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields)
+            if (r.compared && !r.agrees)
+                for (const QString &k : keys(r))
+                    ++seen[k];
+    // Twice only, and the page prints what was read elsewhere and the reader read it rightly
+    // there: then it reads that word well, and the typist may have slipped alike twice.
+    QSet<QString> readRightly;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields)
+            if (r.compared && r.agrees)
+                readRightly.insert(QString::number(int(r.field)) + QLatin1Char('|') +
+                                   FieldCompare::normalised(r.typed, kindOf(r.field)));
+    auto repeated = [&](const FieldRead &r) {
+        const bool wellRead = readRightly.contains(QString::number(int(r.field)) + QLatin1Char('|') +
+                                                   FieldCompare::normalised(r.read, kindOf(r.field)));
+        const QStringList k = keys(r);
+        return std::any_of(k.begin(), k.end(), [&](const QString &one) {
+            const int times = seen.value(one);
+            return times >= 3 || (times == 2 && !wellRead);
+        });
+    };
+    const int weak = 60;
+    for (EntryRead &e : entries)
+        for (FieldRead &r : e.fields)
+            if (r.compared && !r.agrees && repeated(r)) {
+                r.doubt = std::min(r.doubt, weak);
+                r.agrees = r.doubt < minConfidence_;
+            }
+}
+
+bool PageReading::nearMiss(const FieldRead &r) const {
+    const FieldKind kind = kindOf(r.field);
+    const int typed = int(FieldCompare::normalised(r.typed, kind).size());
+    return 3 * FieldCompare::distance(r.typed, r.read, kind) <= std::max(3, typed);
+}
+
+FieldKind PageReading::kindOf(Field f) const {
+    for (const PrintedFields::Place &place : table_.places)
+        if (place.field == f)
+            return place.kind;
+    return FieldKind::Name;
+}
+
+QStringList PageReading::weakenPoorlyReadFields(std::vector<EntryRead> &entries) const {
+    // Every typist gets most entries right: a field whose print and typing differ on a large share
+    // of the page's entries, mostly by more than a slip of the keys, reads poorly on this page
+    // (worn type, a rule through it, a face the reader does not know), and its differences are no
+    // sure sign. Differences a letter or two from the typing are slips, however many.
+    struct Count {
+        int compared = 0, differ = 0, near = 0;
+    };
+    QMap<int, Count> counts;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields)
+            if (r.compared) {
+                Count &c = counts[int(r.field)];
+                ++c.compared;
+                if (!r.agrees) {
+                    ++c.differ;
+                    c.near += nearMiss(r) ? 1 : 0;
+                }
+            }
+    QStringList notes;
+    const int weak = 60;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const Count &c = it.value();
+        if (c.compared < 10 || 4 * c.differ <= c.compared || 2 * c.near >= c.differ)
+            continue;
+        for (EntryRead &e : entries)
+            for (FieldRead &r : e.fields)
+                if (int(r.field) == it.key() && r.compared && !r.agrees) {
+                    r.doubt = std::min(r.doubt, weak);
+                    r.agrees = r.doubt < minConfidence_;
+                }
+        notes << QStringLiteral("The %1 reads poorly on this page: print and typing differ on %2 of %3 "
+                                "entries, mostly by more than a typing slip, so none of those is marked.")
+                     .arg(PrintedFields::fieldName(Field(it.key()), *in_.model))
+                     .arg(c.differ)
+                     .arg(c.compared);
+    }
+    return notes;
+}
+
+void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const {
+    // A field read too unsurely to be believed on its own, that reads as a word the page prints
+    // elsewhere and was read rightly there, is believed as far as the page earns it: where the
+    // typing is a slip away from that word, typed on this entry alone and read rightly nowhere,
+    // the difference is doubtful (at the least doubt that marks).
+    auto key = [&](Field f, const QString &text) {
+        return QString::number(int(f)) + QLatin1Char('|') + FieldCompare::normalised(text, kindOf(f));
+    };
+    QSet<QString> readRightly;
+    QHash<QString, int> typedTimes;
+    for (const EntryRead &e : entries)
+        for (const FieldRead &r : e.fields) {
+            ++typedTimes[key(r.field, r.typed)];
+            if (r.compared && r.agrees && r.doubt < 0)
+                readRightly.insert(key(r.field, r.typed));
+        }
+    for (EntryRead &e : entries)
+        for (FieldRead &r : e.fields) {
+            if (r.compared || r.read.isEmpty() || r.typed.trimmed().isEmpty() || hasQuery(r.typed) ||
+                r.confidence <= 0)
+                continue;
+            // A typing found on several entries is no slip: the word is printed so and read unsurely.
+            if (!readRightly.contains(key(r.field, r.read)) || readRightly.contains(key(r.field, r.typed)) ||
+                typedTimes.value(key(r.field, r.typed)) > 1 ||
+                FieldCompare::agree(r.typed, r.read, kindOf(r.field)) || !nearMiss(r))
+                continue;
+            r.compared = true;
+            r.doubt = minConfidence_;
+            r.agrees = false;
+        }
 }
 
 EntryDoubt doubtOf(const EntryRead &entry) {
@@ -269,7 +484,7 @@ PageReadingResult PageReading::run(int fromLine) {
         for (const PrintedLines::Place &p : places_)
             if (p.line < fromLine)
                 todo << p;
-    const QHash<int, double> ends = columnEnds();
+    const QHash<int, ColumnShape> shapes = columnShapes();
     const int total = int(todo.size());
     std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
@@ -282,7 +497,7 @@ PageReadingResult PageReading::run(int fromLine) {
             return;
         }
         for (int i = next++; i < total && !cancelled_; i = next++) {
-            entries[size_t(i)] = readEntry(*reader, todo[i], ends.value(todo[i].column));
+            entries[size_t(i)] = readEntry(*reader, todo[i], shapes.value(todo[i].column));
             const int d = ++done;
             if (progress_) {
                 std::lock_guard<std::mutex> lock(progressLock);
@@ -304,6 +519,8 @@ PageReadingResult PageReading::run(int fromLine) {
     }
     // A page read at all agrees with its typing on most fields; one that does not (a blank or black
     // page, a photograph, a page on its side, columns lined up wrong) says nothing of its entries.
+    // A field read a letter or two from its typing was read: a transcription typed with many
+    // slips is still read and its differences listed.
     int compared = 0, agreeing = 0;
     for (const EntryRead &e : entries) {
         bool any = false;
@@ -311,13 +528,18 @@ PageReadingResult PageReading::run(int fromLine) {
             if (r.compared) {
                 any = true;
                 ++compared;
-                agreeing += r.agrees ? 1 : 0;
+                agreeing += r.agrees || nearMiss(r) ? 1 : 0;
             }
         result.readable += any ? 1 : 0;
     }
     if (wrapAround_) // back in the order of the transcription
         std::stable_sort(entries.begin(), entries.end(),
                          [](const EntryRead &a, const EntryRead &b) { return a.line < b.line; });
+    if (table_.nameWithComma)
+        compareContinuedSurnames(entries);
+    result.notes = weakenPoorlyReadFields(entries);
+    weakenRepeatedMisreadings(entries);
+    compareUnsureReadingsOfKnownWords(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;

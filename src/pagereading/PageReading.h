@@ -10,11 +10,13 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Reading the printed page entry by entry and comparing each field with the typing. A job is made
 // with copies of what it reads (the scan, the transcription, the layout and the calibration), so it
@@ -35,7 +37,8 @@ struct FieldRead {
 
 struct EntryRead {
     int line = 0;
-    bool read = false; // any of its print was found
+    bool read = false;             // any of its print was found
+    bool continuesSurname = false; // printed without its surname, which is the one above
     QVector<FieldRead> fields;
 };
 
@@ -61,6 +64,7 @@ struct PageReadingResult {
     QVector<EntryRead> entries; // every entry read, in the order of the transcription
     QVector<EntryDoubt> doubts; // the doubtful ones, most doubtful first
     int readable = 0;           // entries with at least one field read well
+    QStringList notes;          // fields whose differences are not marked, and why
 };
 
 class PageReading {
@@ -91,11 +95,28 @@ public:
     const QVector<PrintedLines::Place> &places() const { return places_; }
 
 private:
-    // columnEnd: where the print of the entry's column ends along its lines, in scan pixels (0: not
-    // known).
-    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, double columnEnd) const;
-    // For each column, where its lines' print ends: the middle of their own ends.
-    QHash<int, double> columnEnds() const;
+    // What the print of one column shows down all its lines, in scan pixels from its left edge.
+    struct ColumnShape {
+        double end = 0; // where its lines' print ends: the middle of their own ends (0: not known)
+        // The white gaps that run down the whole column (fields set at tab stops part there),
+        // each from and to.
+        PrintedFields::Gaps gaps;
+    };
+    EntryRead readEntry(FieldReader &reader, const PrintedLines::Place &p, const ColumnShape &column) const;
+    QHash<int, ColumnShape> columnShapes() const;
+    // Each entry whose print goes on with the surname above compared by it with the surname the
+    // print shows above; entries in the transcription's order.
+    void compareContinuedSurnames(std::vector<EntryRead> &entries) const;
+    // Differences the page shows alike on several entries made weak signs.
+    void weakenRepeatedMisreadings(std::vector<EntryRead> &entries) const;
+    // Fields that differ on a large share of the page's entries, mostly by more than a typing slip,
+    // made weak signs; a sentence for each such field.
+    QStringList weakenPoorlyReadFields(std::vector<EntryRead> &entries) const;
+    // Fields read below the bar that read as a word the page reads rightly elsewhere, compared.
+    void compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const;
+    // The read text within a letter or two of the typing, as a slip of the keys leaves it.
+    bool nearMiss(const FieldRead &r) const;
+    FieldKind kindOf(PrintedFields::Field f) const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

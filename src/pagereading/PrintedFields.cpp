@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace PrintedFields {
 
 namespace {
@@ -151,6 +154,95 @@ Table tableFor(const Transcription &m, const PeriodLayout &layout) {
     return t;
 }
 
+Gaps gapsDownColumn(const QList<QByteArray> &rows, double end, double pitch) {
+    std::vector<int> count(size_t(std::max(0.0, end)) + 1, 0);
+    for (const QByteArray &row : rows)
+        for (int x = 0; x < int(count.size()) && x < row.size(); ++x)
+            count[size_t(x)] += row[x] != 0 ? 1 : 0;
+    const int few = int(0.04 * rows.size());
+    const double least = 0.3 * pitch, sliver = 0.3 * pitch;
+    Gaps gaps;
+    for (size_t x = 0; x < count.size();) {
+        if (count[x] > few) {
+            ++x;
+            continue;
+        }
+        const size_t from = x;
+        while (x < count.size() && count[x] <= few)
+            ++x;
+        if (from == 0 || x >= count.size())
+            continue;
+        if (!gaps.isEmpty() && double(from) - gaps.last().second < sliver)
+            gaps.last().second = double(x - 1);
+        else if (double(x - from) >= least)
+            gaps << qMakePair(double(from), double(x - 1));
+    }
+    return gaps;
+}
+
+QList<double> startsInGaps(const QList<double> &starts, const Gaps &gaps, double pitch) {
+    // Fewest pixels moved over all starts, in order, a start left where it is costing as much as
+    // one moved by skip; none moved further than most.
+    const double most = 6 * pitch, skip = most;
+    const int n = int(starts.size()), m = int(gaps.size());
+    auto cost = [&](int i, int g) {
+        const double x = starts[i], from = gaps[g].first, to = gaps[g].second;
+        const double d = x < from ? from - x : x > to ? x - to : 0;
+        return d <= most ? d : -1;
+    };
+    // best[i][g]: the least cost of the first i starts using only the first g gaps.
+    const double none = 1e300;
+    std::vector<std::vector<double>> best(size_t(n + 1), std::vector<double>(size_t(m + 1), none));
+    std::vector<std::vector<char>> took(size_t(n + 1), std::vector<char>(size_t(m + 1), 0));
+    for (int g = 0; g <= m; ++g)
+        best[0][size_t(g)] = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int g = 0; g <= m; ++g) {
+            double &b = best[size_t(i)][size_t(g)];
+            char &t = took[size_t(i)][size_t(g)];
+            b = best[size_t(i - 1)][size_t(g)] + skip; // start i - 1 left where it is
+            t = 0;
+            if (g > 0 && best[size_t(i)][size_t(g - 1)] < b) { // gap g - 1 unused
+                b = best[size_t(i)][size_t(g - 1)];
+                t = 1;
+            }
+            const double c = g > 0 ? cost(i - 1, g - 1) : -1;
+            if (c >= 0 && best[size_t(i - 1)][size_t(g - 1)] + c < b) { // start i - 1 in gap g - 1
+                b = best[size_t(i - 1)][size_t(g - 1)] + c;
+                t = 2;
+            }
+        }
+    QList<double> out(n, -1);
+    for (int i = n, g = m; i > 0;) {
+        const char t = took[size_t(i)][size_t(g)];
+        if (t == 1) {
+            --g;
+            continue;
+        }
+        if (t == 2) {
+            const double from = gaps[g - 1].first, to = gaps[g - 1].second;
+            out[i - 1] = to - std::min(0.25 * pitch, (to - from) / 2);
+            --g;
+        }
+        --i;
+    }
+    return out;
+}
+
+int surnameEnd(const QString &read) {
+    const int comma = int(read.indexOf(QLatin1Char(',')));
+    if (comma >= 0)
+        return comma;
+    const QString first = read.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    const int point = int(read.indexOf(QLatin1Char('.')));
+    if (point <= 0)
+        return -1;
+    const QString before = read.left(point).trimmed();
+    const bool capitals =
+        before.size() >= 2 && before == before.toUpper() && !before.contains(QLatin1Char(' '));
+    return capitals && first.startsWith(before) ? point : -1;
+}
+
 QString typed(const TransLine &line, const Transcription &, Field field) {
     const QStringList extra = line.ExtraCols.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     switch (field) {
@@ -180,6 +272,37 @@ QString typed(const TransLine &line, const Transcription &, Field field) {
         return extra.value(4);
     }
     return QString();
+}
+
+bool canHold(Field field, const Transcription &m, const QString &read) {
+    QString digits;
+    for (const QChar c : read)
+        if (c.isDigit())
+            digits += c;
+    if (field == Field::Volume) {
+        // Volumes are numbered from 1, with or without their letter.
+        int i = 0;
+        while (i < read.size() && read[i].isSpace())
+            ++i;
+        int number = 0, figures = 0;
+        for (; i < read.size() && read[i].isDigit(); ++i, ++figures)
+            number = number * 10 + read[i].digitValue();
+        if (figures > 0 && number == 0)
+            return false;
+        // One letter at most, after the number ("8d"): "lec" is a "1c" misread, no volume.
+        const QString letters = QStringLiteral("abcdefgh");
+        const QString rest = read.trimmed();
+        int count = 0;
+        for (const QChar c : rest)
+            count += letters.contains(c) ? 1 : 0;
+        return count == 0 || (count == 1 && letters.contains(rest.back()));
+    }
+    // A date registered, set as month and year in four figures.
+    if (fieldName(field, m) == QLatin1String("date") && digits.size() == 4 && digits == read.trimmed()) {
+        const int month = digits.left(2).toInt();
+        return month >= 1 && month <= 12;
+    }
+    return true;
 }
 
 QString fieldName(Field field, const Transcription &m) {

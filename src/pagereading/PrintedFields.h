@@ -2,7 +2,9 @@
 
 #include "pagereading/FieldReader.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 struct PeriodLayout;
@@ -50,8 +52,35 @@ struct Table {
 // The table for the transcription's period; empty places when its print is not known.
 Table tableFor(const Transcription &m, const PeriodLayout &layout);
 
+// The white gaps that run down a column, in pixels from its left edge (from, to), left to right.
+using Gaps = QList<QPair<double, double>>;
+
+// The gaps that run down a column of print: rows holds, for each of its lines, which pixels from
+// the column's left edge have ink (non-zero); up to end. White is where all but a few lines (a long
+// name running on, a speck) are white; a gap at the line's start is no field's edge, and two gaps
+// parted by a sliver of ink (a speck a few lines share) are one.
+Gaps gapsDownColumn(const QList<QByteArray> &rows, double end, double pitch);
+
+// Where each field of starts (the table's places for the fields after the first, in pixels) starts
+// on a page whose column shows gaps: the table gives the fields' order and rough places, the page
+// their pixels. Each start is moved into a gap of its own, in order, the gaps chosen that lie
+// nearest the table's places altogether; within its gap a field starts a little before the print
+// after it (a long name may run into the gap, never past it). -1 for a start given no gap (none
+// within a few letters of where it lies, or none left in order). pitch: the print's line pitch.
+QList<double> startsInGaps(const QList<double> &starts, const Gaps &gaps, double pitch);
+
+// A line of a period that sets "SURNAME, Forenames" as read, parted: where the surname ends (its
+// comma, or a point read for it straight after the surname) and the forenames start; -1 when the
+// line shows no such mark. A point further on ends an initial ("Edith M.").
+int surnameEnd(const QString &read);
+
 // The typed text of a field of an entry, as the print sets it.
 QString typed(const TransLine &line, const Transcription &m, Field field);
+
+// Whether the field can hold what was read, as far as its kind tells: a month registered over 12,
+// a volume numbered 0 or with two letters (its letter read as a lower-case a to h). What it cannot hold is no
+// reading of it.
+bool canHold(Field field, const Transcription &m, const QString &read);
 
 // The field's name in reports: "surname", "forenames", "district", "volume", "page", "age" ...
 QString fieldName(Field field, const Transcription &m);

@@ -17,6 +17,8 @@ QStringList lines(const PageReadingResult &result, const Transcription &m, const
     out << QStringLiteral("    %1 entries read, %2 doubtful (print and typing disagree), most doubtful first")
                .arg(result.entries.size())
                .arg(result.doubts.size());
+    for (const QString &note : result.notes)
+        out << QStringLiteral("    ") + note;
     for (const EntryDoubt &d : result.doubts) {
         out << QStringLiteral("    ") + (QStringLiteral("    ") + QString::number(d.line)).right(3) +
                    QLatin1Char(' ') + m.at(d.line).LineText;

@@ -40,6 +40,38 @@ private:
     std::atomic<int> *asked_;
 };
 
+// Reads each field as the page prints it, from the transcription the page was drawn from: the
+// name without its surname where the print leaves it to the line above.
+class PrintReader : public FieldReader {
+public:
+    explicit PrintReader(std::shared_ptr<const Transcription> printed,
+                         std::function<QString(const QString &)> misread = {},
+                         std::function<int(int line, PrintedFields::Field)> confidence = {})
+        : printed_(std::move(printed)), misread_(std::move(misread)), confidence_(std::move(confidence)) {}
+    FieldText read(const QImage &crop, FieldKind) override {
+        const int line = crop.text(QStringLiteral("entry")).toInt();
+        const auto field = PrintedFields::Field(crop.text(QStringLiteral("field")).toInt());
+        const TransLine &t = printed_->at(line);
+        QString text = PrintedFields::typed(t, *printed_, field);
+        if (field == PrintedFields::Field::Name) {
+            int above = line - 1;
+            while (above >= 1 && printed_->at(above).EntryNo <= 0)
+                --above;
+            if (printed_->at(above).Surname == t.Surname)
+                text = t.Forenames;
+        }
+        if (misread_)
+            text = misread_(text);
+        return text.isEmpty() ? FieldText{}
+                              : FieldText{text, confidence_ ? confidence_(line, field) : 99, {}, {}};
+    }
+
+private:
+    std::shared_ptr<const Transcription> printed_;
+    std::function<QString(const QString &)> misread_;
+    std::function<int(int, PrintedFields::Field)> confidence_;
+};
+
 // A small drawn page and its calibration from the truth.
 struct DrawnPage {
     QTemporaryDir dir;
@@ -48,8 +80,9 @@ struct DrawnPage {
     QImage scan;
 };
 
-void draw(DrawnPage &page, const QString &base) {
+void draw(DrawnPage &page, const QString &base, bool surnameOnce = false) {
     Sample s = sampleNamed(base);
+    s.style.surnameOnce = surnameOnce;
     s.faultOutOfOrder = s.faultAge110 = false;
     s.faultQuery.clear();
     Options options;
@@ -144,6 +177,9 @@ private slots:
             << "Sb" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
         QTest::newRow("volume's one read as I") << "3c"
                                                 << "Ic" << 96 << ".." << 0 << int(FieldKind::Volume) << true;
+        QTest::newRow("volume's figure read as a letter")
+            << "4a"
+            << "da" << 96 << ".." << 0 << int(FieldKind::Volume) << false;
         QTest::newRow("volume read without its letter")
             << "9b"
             << "4" << 96 << "." << 0 << int(FieldKind::Volume) << false;
@@ -191,6 +227,114 @@ private slots:
         const int sure = FieldCompare::doubtConfidence(typed, read, QVector<int>(read.size(), confidence),
                                                        confidence, FieldKind(kind), choices);
         QVERIFY2((sure >= 85) == doubtful, qPrintable(QString::number(sure)));
+    }
+
+    // A fixed-pitch column whose fields the layout's shares put a letter or two off the print (or,
+    // on another maker's page, several letters): each field starts in the white that runs down
+    // the column before it, in order, never in a gap inside a field or past the next field's.
+    void fieldStartsInGaps_data() {
+        QTest::addColumn<QList<double>>("starts"); // the table's, in pixels; pitch 30
+        QTest::addColumn<PrintedFields::Gaps>("gaps");
+        QTest::addColumn<QList<double>>("expected"); // within 3 pixels; -1 none
+        using G = PrintedFields::Gaps;
+        QTest::newRow("a letter or two inside the next field")
+            << QList<double>{340, 520} << G{{250, 320}, {450, 480}} << QList<double>{312.5, 472.5};
+        QTest::newRow("in the gap already") << QList<double>{300} << G{{250, 320}} << QList<double>{312.5};
+        QTest::newRow("narrow gap: its middle") << QList<double>{300} << G{{290, 300}} << QList<double>{295};
+        QTest::newRow("several letters off, the order kept")
+            << QList<double>{449, 610, 811, 885, 932}
+            << G{{297, 327}, {529, 559}, {704, 791}, {848, 879}, {906, 951}}
+            << QList<double>{319.5, 551.5, 783.5, 871.5, 943.5};
+        QTest::newRow("far off, moved into its gap rather than left") // a date set well left of its place
+            << QList<double>{481, 575, 812, 859} << G{{295, 372}, {528, 557}, {727, 809}, {839, 872}}
+            << QList<double>{364.5, 549.5, 801.5, 864.5};
+        QTest::newRow("no gap within reach")
+            << QList<double>{300, 900} << G{{280, 320}} << QList<double>{312.5, -1};
+        QTest::newRow("no gaps at all") << QList<double>{300} << G{} << QList<double>{-1};
+    }
+    void fieldStartsInGaps() {
+        QFETCH(QList<double>, starts);
+        QFETCH(PrintedFields::Gaps, gaps);
+        QFETCH(QList<double>, expected);
+        const QList<double> got = PrintedFields::startsInGaps(starts, gaps, 30);
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(std::abs(got[i] - expected[i]) <= 3,
+                     qPrintable(QStringLiteral("start %1: %2, not %3").arg(i).arg(got[i]).arg(expected[i])));
+    }
+
+    // The white down a column, from which lines have ink where: a long name running into the gap
+    // on one line in forty, or a speck, does not close it; a gap inside a field on only some lines
+    // is none; the white before the print starts is no field's edge.
+    void gapsDownColumn() {
+        const int lines = 40, width = 300;
+        QList<QByteArray> rows;
+        for (int k = 0; k < lines; ++k) {
+            QByteArray row(width, 0);
+            for (int x = 10; x < 60 + (k % 5) * 10; ++x) // forenames of many lengths, up to 100
+                row[x] = 1;
+            if (k == 7)
+                for (int x = 100; x < 130; ++x) // one long name running on to 130
+                    row[x] = 1;
+            for (int x = 160; x < 280; ++x) // the next field from 160
+                row[x] = (x - 160) % 20 < 14 ? 1 : 0;
+            if (k % 2 == 0)
+                row[200 + 5] = 1;
+            rows << row;
+        }
+        rows[3][140] = 1; // a speck
+        const PrintedFields::Gaps gaps = PrintedFields::gapsDownColumn(rows, width - 1, 30);
+        QCOMPARE(gaps.size(), 1);
+        QCOMPARE(gaps[0].first, 100.0);
+        QCOMPARE(gaps[0].second, 159.0);
+    }
+
+    // Where the surname ends on a "SURNAME, Forenames" line as read: at its comma, or at a point
+    // read for it straight after the surname, never at an initial's point.
+    void surnameEnd_data() {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("end");
+        QTest::newRow("comma") << "PACKETT, Hilda" << 7;
+        QTest::newRow("comma before an initial") << "PASFORD, Edith M." << 7;
+        QTest::newRow("point read for the comma") << "PACKETT. Hilda" << 7;
+        QTest::newRow("comma lost, an initial's point") << "PASFORD Edith M." << -1;
+        QTest::newRow("forenames alone, an initial's point") << "Frederick W." << -1;
+        QTest::newRow("an initial alone") << "A. Mary" << -1;
+        QTest::newRow("no mark") << "PATON Kathleen" << -1;
+    }
+    void surnameEnd() {
+        QFETCH(QString, read);
+        QFETCH(int, end);
+        QCOMPARE(PrintedFields::surnameEnd(read), end);
+    }
+
+    // A reading the field cannot hold is no reading of it: a month registered over 12, a volume
+    // numbered 0 or with two letters.
+    void canHold_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("holds");
+        using F = PrintedFields::Field;
+        QTest::newRow("month and year") << int(F::Extra1) << "0995" << true;
+        QTest::newRow("month 69") << int(F::Extra1) << "6995" << false;
+        QTest::newRow("month 0") << int(F::Extra1) << "0095" << false;
+        QTest::newRow("month 12") << int(F::Extra1) << "1290" << true;
+        QTest::newRow("volume 4a") << int(F::Volume) << "4a" << true;
+        QTest::newRow("volume 0a") << int(F::Volume) << "0a" << false;
+        QTest::newRow("volume in letters") << int(F::Volume) << "XXII" << true;
+        QTest::newRow("volume with two letters") << int(F::Volume) << "lec" << false;
+        QTest::newRow("volume's letter before its number") << int(F::Volume) << "c1" << false;
+        QTest::newRow("volume 10a") << int(F::Volume) << "10a" << true;
+        QTest::newRow("a page of any number") << int(F::PageRef) << "6995" << true;
+    }
+    void canHold() {
+        QFETCH(int, field);
+        QFETCH(QString, read);
+        QFETCH(bool, holds);
+        Transcription m;
+        m.IndexEvent = QStringLiteral("B");
+        m.IndexYear = 1990;
+        QCOMPARE(PrintedFields::canHold(PrintedFields::Field(field), m, read), holds);
     }
 
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
@@ -312,6 +456,231 @@ private slots:
             QCOMPARE(r.status, PageReadingResult::Status::Cancelled);
             QVERIFY(seen < int(job.places().size()));
         }
+    }
+
+    // A page that prints a surname once, its next entries set in under it: a surname typed anew
+    // on one of those (a letter doubled) is doubtful by the layout alone, and the entry after it,
+    // typed rightly, is not.
+    void surnameTypedAnewWhereThePrintGoesOn() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"), true);
+        const Transcription &printed = *page.calibrated.model;
+        auto previous = [&](int line) {
+            int k = line - 1;
+            while (k >= 1 && printed.at(k).EntryNo <= 0)
+                --k;
+            return k;
+        };
+        int line = 0;
+        for (int k = 1; k <= printed.LineCount && line == 0; ++k) {
+            const int next = k + 1, before = previous(k);
+            if (printed.at(k).EntryNo > 0 && before > 0 && printed.at(next).EntryNo > 0 &&
+                printed.at(before).Surname == printed.at(k).Surname &&
+                printed.at(next).Surname == printed.at(k).Surname && previous(before) > 0 &&
+                printed.at(previous(before)).Surname != printed.at(k).Surname)
+                line = k; // the second of three or more entries of one surname
+        }
+        QVERIFY(line > 0);
+        auto typed = std::make_shared<Transcription>(printed);
+        QString &surname = typed->lines[line].Surname;
+        const QString right = surname;
+        surname.insert(2, surname[2]);
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, line);
+        QCOMPARE(r.doubts[0].fields.size(), 1);
+        QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::Surname);
+        QCOMPARE(r.doubts[0].fields[0].read, right);
+    }
+
+    // A reader that misreads one word alike wherever the page prints it (a doubled letter read
+    // once), or one letter alike in many words (a worn capital H read as I): the same difference on
+    // several entries is the print's and marks none of them, while a typing error beside them,
+    // read surely, is marked.
+    void repeatedMisreadingsAreThePrints_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("one word misread alike") << 0;
+        QTest::newRow("one letter misread alike in many words") << 1;
+    }
+    void repeatedMisreadingsAreThePrints() {
+        QFETCH(int, kind);
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        // The district printed most often, and the letter most names hold.
+        QHash<QString, int> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                ++districts[printed.at(k).District];
+        QString word;
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
+            if (word.isEmpty() || it.value() > districts.value(word))
+                word = it.key();
+        QVERIFY(districts.value(word) >= 2);
+        const QString misreadWord = word.left(1) + word.mid(2); // its second letter lost
+        auto misread = [&](const QString &text) {
+            if (kind == 0)
+                return text == word ? misreadWord : text;
+            QString t = text;
+            const qsizetype e = t.indexOf(QLatin1Char('e'));
+            if (e >= 0)
+                t[e] = QLatin1Char('c');
+            return t;
+        };
+        // One typing error elsewhere: a district's first letter changed.
+        auto typed = std::make_shared<Transcription>(printed);
+        int line = 0;
+        for (int k = 1; k <= printed.LineCount && line == 0; ++k)
+            if (printed.at(k).EntryNo > 0 && printed.at(k).District != word &&
+                printed.at(k).District.size() > 3 && !printed.at(k).District.contains(QLatin1Char('e')) &&
+                !printed.at(k).District.startsWith(QLatin1Char('W')))
+                line = k;
+        QVERIFY(line > 0);
+        typed->lines[line].District[0] = QLatin1Char('W');
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model, misread); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, line);
+        QCOMPARE(r.doubts[0].fields.size(), 1);
+        QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::District);
+    }
+
+    // The typist slipping alike on two entries ("Hul" for "Hull" twice) where the page prints the
+    // word, read rightly, on others: both are marked (three slips alike would be the print's).
+    void theSameSlipTwiceOnAWordReadRightlyElsewhere() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QHash<QString, QList<int>> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                districts[printed.at(k).District] << k;
+        QString word;
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
+            if (word.isEmpty() || it.value().size() > districts.value(word).size())
+                word = it.key();
+        const QList<int> lines = districts.value(word);
+        QVERIFY(lines.size() >= 3);
+        auto typed = std::make_shared<Transcription>(printed);
+        for (int k : {lines[0], lines[1]})
+            typed->lines[k].District.chop(1);
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 2);
+        QSet<int> marked{r.doubts[0].line, r.doubts[1].line};
+        QCOMPARE(marked, (QSet<int>{lines[0], lines[1]}));
+    }
+
+    // A field the reader reads as unrelated text on a large share of the page's entries (a rule
+    // through it, a face it does not know): its differences are no sure sign, and the report says
+    // so instead of marking them; a slip typed in another field is still marked.
+    void aFieldReadPoorlyIsNotMarked() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QSet<QString> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                districts.insert(printed.at(k).District);
+        std::atomic<int> n{0};
+        auto misread = [&](const QString &text) { // every other district read as something else altogether
+            return districts.contains(text) && ++n % 2 == 0 ? QStringLiteral("Qxwvkj") : text;
+        };
+        auto typed = std::make_shared<Transcription>(printed);
+        int line = 0;
+        for (int k = 1; k <= printed.LineCount && line == 0; ++k)
+            if (printed.at(k).EntryNo > 0 && printed.at(k).PageRef.size() >= 2)
+                line = k;
+        QVERIFY(line > 0);
+        QString &ref = typed->lines[line].PageRef;
+        ref[0] = ref[0] == QLatin1Char('7') ? QLatin1Char('3') : QLatin1Char('7');
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model, misread); });
+        job.setThreads(1);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, line);
+        QCOMPARE(r.notes.size(), 1);
+        QVERIFY2(r.notes[0].contains(QStringLiteral("district")), qPrintable(r.notes[0]));
+        QVERIFY(ReadingReport::lines(r, *typed, QString()).contains(QStringLiteral("    ") + r.notes[0]));
+    }
+
+    // A transcription with most of its fields typed a letter off: not a page the reader cannot
+    // read, but one whose differences are all listed.
+    void aTranscriptionMostlyTypedWrongIsListed() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        auto typed = std::make_shared<Transcription>(printed);
+        int entries = 0;
+        for (int k = 1; k <= printed.LineCount; ++k) {
+            TransLine &t = typed->lines[k];
+            if (t.EntryNo <= 0)
+                continue;
+            ++entries;
+            const QChar extra = QLatin1Char(char('a' + k % 26));
+            t.Forenames += extra;
+            t.District += extra;
+            t.PageRef += QString::number(k % 10);
+        }
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QVERIFY2(r.doubts.size() >= int(job.places().size()) * 9 / 10,
+                 qPrintable(QString::number(r.doubts.size())));
+        QVERIFY(r.notes.isEmpty());
+    }
+
+    // A field read below the bar (48 %) as a word the page prints and reads surely elsewhere, typed
+    // a slip away from it on this entry alone: doubtful. Read so on an entry typed rightly: not.
+    void anUnsureReadingOfAWordThePageReadsElsewhere() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QHash<QString, QList<int>> districts;
+        for (int k = 1; k <= printed.LineCount; ++k)
+            if (printed.at(k).EntryNo > 0)
+                districts[printed.at(k).District] << k;
+        QString word;
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
+            if (it.key().size() > 4 && (word.isEmpty() || it.value().size() > districts.value(word).size()))
+                word = it.key();
+        const QList<int> lines = districts.value(word);
+        QVERIFY(lines.size() >= 3);
+        auto typed = std::make_shared<Transcription>(printed);
+        typed->lines[lines[0]].District[2] = QLatin1Char('m');
+        const QSet<int> unsure{lines[0], lines[1]};
+        auto confidence = [&](int line, PrintedFields::Field f) {
+            return f == PrintedFields::Field::District && unsure.contains(line) ? 48 : 99;
+        };
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(
+            in, [&] { return std::make_unique<PrintReader>(page.calibrated.model, nullptr, confidence); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QCOMPARE(r.doubts.size(), 1);
+        QCOMPARE(r.doubts[0].line, lines[0]);
+        QCOMPARE(r.doubts[0].fields[0].read, word);
     }
 
     void notCalibrated() {
