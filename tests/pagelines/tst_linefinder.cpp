@@ -71,6 +71,53 @@ QImage blank(QSize size, int level) {
     return img;
 }
 
+// A page drawn in blocks of ink, word by word: columns of entry lines (surname, forenames, age,
+// district, volume and a page number set flush right), gutter pixels between a column's page
+// numbers and the next column's names. Each column's left edge in x.
+struct Blocks {
+    QImage image;
+    QList<double> lefts;
+    double pitch = 0;
+};
+
+// serif: the first letter of each name a thin stem, then a counter's gap, set a little further in
+// or out, as the capitals of a serif face stand.
+Blocks blockPage(int columns, int gutter, bool serif = false) {
+    Blocks b;
+    const QSize size(1800, 2500);
+    b.image = blank(size, 230);
+    b.pitch = 24;
+    QPainter p(&b.image);
+    QRandomGenerator rng(5);
+    const int margin = 100, width = (size.width() - 2 * margin) / columns;
+    auto word = [&](int x, int baseline, int w) {
+        p.fillRect(x, baseline - 11, w, 11, QColor(30, 30, 30));
+        for (int k = x + 3; k < x + w; k += 9 + int(rng.bounded(8))) // ascenders
+            p.fillRect(k, baseline - 17, 2, 6, QColor(30, 30, 30));
+    };
+    for (int c = 0; c < columns; ++c) {
+        const int left = margin + c * width, right = left + width - gutter;
+        b.lefts << left;
+        for (int n = 0; n < 90; ++n) {
+            const int base = 250 + int(n * b.pitch);
+            if (serif) {
+                const int in = int(rng.bounded(4)) * 7;
+                p.fillRect(left + in, base - 17, 3, 17, QColor(30, 30, 30));
+                word(left + in + 9, base, 40 + int(rng.bounded(90)));
+            } else {
+                word(left, base, 50 + int(rng.bounded(100)));
+            }
+            word(left + 160, base, 40 + int(rng.bounded(80)));
+            word(left + 290, base, 12 + int(rng.bounded(8)));
+            word(left + 320, base, 40 + int(rng.bounded(70)));
+            word(left + 430, base, 20);
+            const int number = 14 + int(rng.bounded(3)) * 7;
+            word(right - number, base, number);
+        }
+    }
+    return b;
+}
+
 } // namespace
 
 class TestLineFinder : public QObject {
@@ -80,6 +127,8 @@ private slots:
     void findsEveryEntryLine();
     void noPageNoLines_data();
     void noPageNoLines();
+    void columnsAcrossANarrowGutter_data();
+    void columnsAcrossANarrowGutter();
 };
 
 void TestLineFinder::findsEveryEntryLine_data() {
@@ -196,6 +245,36 @@ void TestLineFinder::noPageNoLines() {
                                             .arg(f.confidence)
                                             .arg(f.columns.size())
                                             .arg(f.pitch)));
+}
+
+void TestLineFinder::columnsAcrossANarrowGutter_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("gutter"); // pixels; a strip of the finder is 7 across here
+    QTest::addColumn<bool>("serif");
+    QTest::newRow("three columns, a wide gutter") << 3 << 30 << false;
+    QTest::newRow("three columns, a gutter of a strip") << 3 << 7 << false;
+    QTest::newRow("three columns, a gutter under a strip") << 3 << 4 << false;
+    QTest::newRow("two columns, a gutter under a strip") << 2 << 4 << false;
+    QTest::newRow("serif capitals") << 2 << 30 << true;
+}
+
+// With a gutter too narrow to show clear strips between two columns, the next column's edge is
+// where its names start, not at the page numbers of the column before; and never so far inside
+// the print that it cuts the names' first letters (a strip of the finder inside at most).
+void TestLineFinder::columnsAcrossANarrowGutter() {
+    QFETCH(int, columns);
+    QFETCH(int, gutter);
+    QFETCH(bool, serif);
+    const Blocks b = blockPage(columns, gutter, serif);
+    const PageLines::Found f = PageLines::find(b.image, {columns, 1});
+    QVERIFY2(f.confident(), qPrintable(QStringLiteral("confidence %1").arg(f.confidence)));
+    QCOMPARE(f.columns.size(), columns);
+    for (int c = 0; c < columns; ++c)
+        QVERIFY2(f.columns[c].left - b.lefts[c] < 7 && b.lefts[c] - f.columns[c].left < 0.5 * b.pitch,
+                 qPrintable(QStringLiteral("column %1 at %2, drawn at %3")
+                                .arg(c + 1)
+                                .arg(f.columns[c].left)
+                                .arg(b.lefts[c])));
 }
 
 QTEST_MAIN(TestLineFinder)
