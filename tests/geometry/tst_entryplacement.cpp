@@ -27,6 +27,32 @@ Transcription model(const QString &entries, const PeriodLayout &layout) {
     return m;
 }
 
+// One entry per code, as printed or as typed: a letter its surname (tripled), its case and a mark
+// after it its forenames: upper case "Ann", lower case a name of 20 letters (at the wrapping length
+// of 20), '+' after the letter a name of 14 (under it), '~' after the letter a surname one letter off
+// the one before (a typing slip).
+Transcription typed(const QString &codes, const PeriodLayout &layout) {
+    Transcription m;
+    ModelBuilder b(m);
+    for (int k = 0; k < codes.size(); ++k) {
+        const QChar c = codes[k];
+        if (!c.isLetter())
+            continue;
+        const QChar mark = k + 1 < codes.size() ? codes[k + 1] : QChar();
+        QString surname = QString(c.toUpper()).repeated(3);
+        if (mark == QLatin1Char('~'))
+            surname[2] = QLatin1Char('X');
+        const QString forenames = mark == QLatin1Char('+') ? QStringLiteral("Mary Elizabeth")
+                                  : c.isLower()            ? QStringLiteral("Mary Elizabeth Annie")
+                                                           : QStringLiteral("Ann");
+        b.entry(QStringLiteral("%1,%2,Leeds,9b,1").arg(surname, forenames));
+    }
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    PageGeometry::CalcLineJump(m, layout, none);
+    return m;
+}
+
 } // namespace
 
 class TestEntryPlacement : public QObject {
@@ -34,6 +60,8 @@ class TestEntryPlacement : public QObject {
 private slots:
     void columns_data();
     void columns();
+    void typingSlips_data();
+    void typingSlips();
 };
 
 void TestEntryPlacement::columns_data() {
@@ -115,6 +143,92 @@ void TestEntryPlacement::columns() {
     for (const EntryPlacement::Column &c : p.columns)
         got << c.first;
     QCOMPARE(got, firsts);
+}
+
+void TestEntryPlacement::typingSlips_data() {
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<bool>("surnameOwnLine");
+    QTest::addColumn<QList<int>>("lines"); // as the print shows them
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QList<int>>("firsts");
+    QTest::addColumn<int>("corrections");
+
+    const QString sixty = QString(60, QLatin1Char('A'));
+    QTest::newRow("as printed") << sixty << false << QList<int>{20, 20, 20} << true << QList<int>{1, 21, 41}
+                                << 0;
+    // Entry 25's forenames typed a letter long: the typing wraps them, the print does not.
+    QString longer = sixty;
+    longer[24] = QLatin1Char('a');
+    QTest::newRow("wraps in the typing, not in the print")
+        << longer << false << QList<int>{20, 20, 20} << true << QList<int>{1, 21, 41} << 1;
+    // Entry 25 printed on two lines, one of its forenames left out in the typing.
+    QString shorter = sixty;
+    shorter.insert(25, QLatin1Char('+'));
+    QTest::newRow("wraps in the print, not in the typing")
+        << shorter << false << QList<int>{20, 21, 20} << true << QList<int>{1, 21, 41} << 1;
+    // Where the entry might wrap at the very top of its column, the column's top is not told.
+    QString atTop = sixty;
+    atTop.insert(21, QLatin1Char('+'));
+    QTest::newRow("a wrap it may be at a column's top")
+        << atTop << false << QList<int>{20, 21, 20} << false << QList<int>() << 0;
+    // A line too many at the top of a column whose entries none of which may wrap: a title, not
+    // a wrap.
+    QTest::newRow("a title line, no entry that may wrap")
+        << sixty << false << QList<int>{21, 20, 20} << false << QList<int>() << 0;
+    // Groups of 3, 5 and 4 entries under their headings, 15 lines, twice to a column. The second
+    // entry of the first group of B's typed BBX: the typing starts two groups where the print
+    // carries one on.
+    const QString groups = QStringLiteral("AAABBBBBCCCC").repeated(4);
+    QTest::newRow("surnames as printed")
+        << groups << true << QList<int>{30, 30} << true << QList<int>{1, 25} << 0;
+    QString slip = groups;
+    slip.insert(5, QLatin1Char('~'));
+    QTest::newRow("a surname mistyped in its group")
+        << slip << true << QList<int>{30, 30} << true << QList<int>{1, 25} << 2;
+    // Three forenames typed long in 40 entries: more slips than are tolerated.
+    QString three = QString(40, QLatin1Char('A'));
+    for (int k : {4, 11, 24})
+        three[k] = QLatin1Char('a');
+    QTest::newRow("slips too many for the entries")
+        << three << false << QList<int>{20, 20} << false << QList<int>() << 0;
+    three[11] = QLatin1Char('A');
+    QTest::newRow("slips few enough")
+        << three << false << QList<int>{20, 20} << true << QList<int>{1, 21} << 2;
+    // The entries of another page lie on about as many lines: with no slips to explain the line
+    // they differ by, they do not fit.
+    QTest::newRow("another page's entries")
+        << QStringLiteral("AAABBBCCCCCAAABBBBBBCCCCAAABBBBBCCCCAAABBBBBCCCCC") << true << QList<int>{30, 30}
+        << false << QList<int>() << 0;
+}
+
+// The typing may differ from the print by a few entries taking another number of printed lines;
+// the entries are laid down the lines as the print stands (fewest such entries), and where that
+// leaves a column's top in doubt, or needs more of them than a few, they do not fit.
+void TestEntryPlacement::typingSlips() {
+    QFETCH(QString, typing);
+    QFETCH(bool, surnameOwnLine);
+    QFETCH(QList<int>, lines);
+    QFETCH(bool, fits);
+    QFETCH(QList<int>, firsts);
+    QFETCH(int, corrections);
+    PeriodLayout layout;
+    layout.SurnameOwnLine = surnameOwnLine;
+    layout.ForenameWrapLen = 20;
+    const Transcription m = typed(typing, layout);
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    QList<EntryPlacement::Found> columns;
+    for (int n : lines)
+        columns << EntryPlacement::Found{n, false, {}};
+    const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, {0, 1, 0, false}, none);
+    QCOMPARE(p.fits, fits);
+    if (!fits)
+        return;
+    QList<int> got;
+    for (const EntryPlacement::Column &c : p.columns)
+        got << c.first;
+    QCOMPARE(got, firsts);
+    QCOMPARE(p.corrections, corrections);
 }
 
 QTEST_MAIN(TestEntryPlacement)
