@@ -498,6 +498,14 @@ std::vector<Candidate> baselines(const std::vector<double> &r, const std::vector
         if (band <= 0 || tall <= std::max(2.0, 0.15 * pitch) ||
             (dense <= std::max(3.0, 0.2 * pitch) && widest >= 0.7))
             continue;
+        // A rule close under it, right across the column, denser than its print: the column's
+        // titles, underlined as no entry is. (At a low resolution the rule may stand too near them
+        // to make a fall of its own.)
+        bool underlined = false;
+        for (int j = v + 1; j <= std::min(n - 1, int(v + 0.35 * pitch)) && !underlined; ++j)
+            underlined = across[size_t(j)] >= 0.8 && r[size_t(j)] >= 1.5 * band;
+        if (underlined)
+            continue;
         c.strength = std::min(f, band);
         out.push_back(c);
     }

@@ -118,6 +118,42 @@ Blocks blockPage(int columns, int gutter, bool serif = false) {
     return b;
 }
 
+// A page at 150 dpi: columns of 80 entry lines in blocks of ink under their column titles, small
+// print a line above the first entry with a rule close under it across the column. The first
+// entry's baseline in y.
+struct Titled {
+    QImage image;
+    double first = 0, pitch = 0;
+};
+
+Titled titledPage(double pitch, int columns) {
+    Titled t;
+    t.image = blank(QSize(1240, 1754), 230);
+    t.pitch = pitch;
+    t.first = 160;
+    QPainter p(&t.image);
+    QRandomGenerator rng(9);
+    const QColor ink(30, 30, 30);
+    const int margin = 60, width = (1240 - 2 * margin) / columns;
+    for (int c = 0; c < columns; ++c) {
+        const int left = margin + c * width;
+        const double titles = t.first - pitch;
+        for (int x = left; x < left + width - 40; x += 60 + int(rng.bounded(40)))
+            p.fillRect(QRectF(x, titles - 4, 30, 4), ink);
+        p.fillRect(QRectF(left, titles + 2, width - 20, 1), ink);
+        for (int n = 0; n < 80; ++n) {
+            const double base = t.first + n * pitch;
+            for (int x = left; x < left + width - 60;) {
+                const int w = 15 + int(rng.bounded(60));
+                p.fillRect(QRectF(x, base - 6, w, 6), ink);
+                p.fillRect(QRectF(x + 1, base - 9, 1.5, 3), ink);
+                x += w + 8 + int(rng.bounded(20));
+            }
+        }
+    }
+    return t;
+}
+
 } // namespace
 
 class TestLineFinder : public QObject {
@@ -129,6 +165,8 @@ private slots:
     void noPageNoLines();
     void columnsAcrossANarrowGutter_data();
     void columnsAcrossANarrowGutter();
+    void ruleUnderTitles_data();
+    void ruleUnderTitles();
 };
 
 void TestLineFinder::findsEveryEntryLine_data() {
@@ -275,6 +313,31 @@ void TestLineFinder::columnsAcrossANarrowGutter() {
                                 .arg(c + 1)
                                 .arg(f.columns[c].left)
                                 .arg(b.lefts[c])));
+}
+
+void TestLineFinder::ruleUnderTitles_data() {
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("150 dpi, 3 columns") << 18.75 << 3;
+    QTest::newRow("150 dpi, 2 columns") << 18.75 << 2;
+    QTest::newRow("small type at 150 dpi") << 16.0 << 3;
+}
+
+// The rule under the column titles is no printed line: each column's lines are its 80 entries'.
+void TestLineFinder::ruleUnderTitles() {
+    QFETCH(double, pitch);
+    QFETCH(int, columns);
+    const Titled t = titledPage(pitch, columns);
+    const PageLines::Found f = PageLines::find(t.image, {columns, 1});
+    QVERIFY2(f.confident(), qPrintable(QStringLiteral("confidence %1").arg(f.confidence)));
+    for (int c = 0; c < columns; ++c) {
+        QCOMPARE(f.columns[c].lines, 80);
+        QVERIFY2(std::abs(f.columns[c].grid0 - t.first) < 0.2 * pitch,
+                 qPrintable(QStringLiteral("column %1's first line at %2, drawn at %3")
+                                .arg(c + 1)
+                                .arg(f.columns[c].grid0)
+                                .arg(t.first)));
+    }
 }
 
 QTEST_MAIN(TestLineFinder)
