@@ -73,42 +73,23 @@ struct Walk {
         return !blank(own) && !(heading && blank(own - 1));
     }
 
-    // How an entry may stand in print against its typing: as typed; and, for a correction, its
-    // forenames on one line where the typing wraps them or on two where it does not (a forename
-    // typed longer or shorter, or left out), or with no surname heading where the typing starts a
-    // new surname (a surname mistyped on an entry that continues its group).
+    // How an entry may stand in print against its typing: as typed; and, for a correction, with no
+    // surname heading where the typing starts a new surname (a surname mistyped on an entry that
+    // continues its group, and the entry after it).
     struct Printed {
         int shift = 0; // lines against the typing
         bool heading = false, wraps = false;
         int cost = 0;
     };
     // nearMiss: the surname typed is a slip away from the one before (a letter changed, dropped,
-    // doubled or two swapped), which the print may carry on without a heading.
-    // A wrap the print may lack or have: the typing a letter over the wrapping length of its
-    // fields (a letter doubled or added), or a letter under it or a forename short (one dropped,
-    // or a forename left out).
-    bool mayNotWrap(const TransLine &e) const {
-        const auto over = [](int length, int wrapAt) { return length >= wrapAt ? length - wrapAt : -1; };
-        const int forenames = over(int(e.Forenames.length()), layout.ForenameWrapLen);
-        const int third = over(int(e.ThirdCol.length()), layout.ThirdColWrapLen);
-        return std::max(forenames, third) >= 0 && std::max(forenames, third) <= 1;
-    }
-    bool mayWrap(const TransLine &e) const {
-        const int forenames = int(e.Forenames.length()), third = int(e.ThirdCol.length());
-        return (layout.ForenameWrapLen < 99 && forenames > 0 && forenames >= layout.ForenameWrapLen - 12) ||
-               (layout.ThirdColWrapLen < 99 && third > 0 && third == layout.ThirdColWrapLen - 1);
-    }
-
-    QList<Printed> printedAs(const TransLine &e, bool heading, bool wraps, bool nearMiss, int budget) const {
+    // doubled or two swapped), which the print may carry on without a heading. (A wrap the typing
+    // has and the print not, or the other way, is not tolerated: a forename typed a letter long or
+    // short, or left out, is not told from an entry of another page, and each such entry allowed
+    // would let another page of a line or so more or less fit.)
+    QList<Printed> printedAs(bool heading, bool wraps, bool nearMiss, int budget) const {
         QList<Printed> ways;
-        if (budget > 0) {
-            if (wraps && mayNotWrap(e))
-                ways << Printed{-1, heading, false, 1};
-            else if (!wraps && mayWrap(e))
-                ways << Printed{1, heading, true, 1};
-            if (heading && nearMiss)
-                ways << Printed{-1, false, wraps, 1};
-        }
+        if (budget > 0 && heading && nearMiss)
+            ways << Printed{-1, false, wraps, 1};
         // As typed first, so that each correction falls as late as it may; or last, as early.
         if (early)
             ways.append(Printed{0, heading, wraps, 0});
@@ -153,7 +134,7 @@ struct Walk {
         const bool typedWraps = PageGeometry::Wraps(e, layout);
         const bool nearMiss = newSurname && slipApart(e.Surname, m.at(previous).Surname);
         for (const Printed &p :
-             printedAs(e, layout.SurnameOwnLine && newSurname, typedWraps, nearMiss, budget)) {
+             printedAs(layout.SurnameOwnLine && newSurname, typedWraps, nearMiss, budget)) {
             const int next = at + e.LineJump + p.shift;
             if (next - (p.wraps ? 1 : 0) <= last) {
                 if (onInk(column, p.wraps, next, p.heading) &&
@@ -193,7 +174,7 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
         Placement out;
         Walk walk{m, layout, columns, &out, early, {}};
         for (const Walk::Printed &way :
-             walk.printedAs(m.at(start.line), layout.SurnameOwnLine, wraps, false, early ? budget : 0)) {
+             walk.printedAs(layout.SurnameOwnLine, wraps, false, early ? budget : 0)) {
             const QList<int> tops = start.placed ? QList<int>{start.gridLine}
                                                  : walk.topLines(start.column, way.heading, way.wraps);
             for (int top : tops)

@@ -18,10 +18,9 @@ struct Transcription;
 // a column stands under its own place or, under its own surname heading, one line higher; the
 // placement is the first whose entries fill the columns as printed, unshifted columns tried first.
 //
-// The typing may take a few entries on another number of printed lines than the print (a slip that
-// makes forenames wrap or not, a surname mistyped within its group): when the entries fill the
-// lines as typed with none of them, the fewest that fill them are taken, as long as they are few
-// for the entries and leave no column's top in doubt.
+// A surname mistyped within its group makes the typing start groups where the print carries one
+// on: when the entries do not fill the lines as typed, the fewest such slips that make them fill
+// them are taken, as long as they are few for the entries and leave no column's top in doubt.
 namespace EntryPlacement {
 
 // What the finder found of a column: its printed lines, first to last, the lines among them that
@@ -51,8 +50,8 @@ struct Placement {
     // entry on a blank line, and the last entry on the last column's last line (or one below, the
     // faint end of a wrapped name); with corrections, of entries standing otherwise than typed.
     bool fits = false;
-    // Entries laid down on another number of printed lines than their typing takes (a forename
-    // typed shorter so that it no longer wraps, a surname mistyped where its group continues).
+    // Entries laid down without the surname heading their typing gives them (a surname mistyped
+    // where its group continues).
     int corrections = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -27,10 +28,9 @@ Transcription model(const QString &entries, const PeriodLayout &layout) {
     return m;
 }
 
-// One entry per code, as printed or as typed: a letter its surname (tripled), its case and a mark
-// after it its forenames: upper case "Ann", lower case a name of 20 letters (at the wrapping length
-// of 20), '+' after the letter a name of 14 (under it), '~' after the letter a surname one letter off
-// the one before (a typing slip).
+// One entry per code, as printed or as typed: a letter its surname (tripled), its case its
+// forenames: upper case "Ann", lower case a name of 20 letters (at the wrapping length of 20); '~'
+// after the letter a surname one letter off the one before (a typing slip).
 Transcription typed(const QString &codes, const PeriodLayout &layout) {
     Transcription m;
     ModelBuilder b(m);
@@ -42,9 +42,8 @@ Transcription typed(const QString &codes, const PeriodLayout &layout) {
         QString surname = QString(c.toUpper()).repeated(3);
         if (mark == QLatin1Char('~'))
             surname[2] = QLatin1Char('X');
-        const QString forenames = mark == QLatin1Char('+') ? QStringLiteral("Mary Elizabeth")
-                                  : c.isLower()            ? QStringLiteral("Mary Elizabeth Annie")
-                                                           : QStringLiteral("Ann");
+        const QString forenames =
+            c.isLower() ? QStringLiteral("Mary Elizabeth Annie") : QStringLiteral("Ann");
         b.entry(QStringLiteral("%1,%2,Leeds,9b,1").arg(surname, forenames));
     }
     std::array<std::int32_t, 7> none;
@@ -62,6 +61,7 @@ private slots:
     void columns();
     void typingSlips_data();
     void typingSlips();
+    void anotherPageNeverFits();
 };
 
 void TestEntryPlacement::columns_data() {
@@ -156,25 +156,14 @@ void TestEntryPlacement::typingSlips_data() {
     const QString sixty = QString(60, QLatin1Char('A'));
     QTest::newRow("as printed") << sixty << false << QList<int>{20, 20, 20} << true << QList<int>{1, 21, 41}
                                 << 0;
-    // Entry 25's forenames typed a letter long: the typing wraps them, the print does not.
+    // Entry 25's forenames typed long enough to wrap, or short of wrapping where the print wraps
+    // them: such an entry is not told from another page's, and is not tolerated.
     QString longer = sixty;
     longer[24] = QLatin1Char('a');
     QTest::newRow("wraps in the typing, not in the print")
-        << longer << false << QList<int>{20, 20, 20} << true << QList<int>{1, 21, 41} << 1;
-    // Entry 25 printed on two lines, one of its forenames left out in the typing.
-    QString shorter = sixty;
-    shorter.insert(25, QLatin1Char('+'));
+        << longer << false << QList<int>{20, 20, 20} << false << QList<int>() << 0;
     QTest::newRow("wraps in the print, not in the typing")
-        << shorter << false << QList<int>{20, 21, 20} << true << QList<int>{1, 21, 41} << 1;
-    // Where the entry might wrap at the very top of its column, the column's top is not told.
-    QString atTop = sixty;
-    atTop.insert(21, QLatin1Char('+'));
-    QTest::newRow("a wrap it may be at a column's top")
-        << atTop << false << QList<int>{20, 21, 20} << false << QList<int>() << 0;
-    // A line too many at the top of a column whose entries none of which may wrap: a title, not
-    // a wrap.
-    QTest::newRow("a title line, no entry that may wrap")
-        << sixty << false << QList<int>{21, 20, 20} << false << QList<int>() << 0;
+        << sixty << false << QList<int>{20, 21, 20} << false << QList<int>() << 0;
     // Groups of 3, 5 and 4 entries under their headings, 15 lines, twice to a column. The second
     // entry of the first group of B's typed BBX: the typing starts two groups where the print
     // carries one on.
@@ -185,15 +174,12 @@ void TestEntryPlacement::typingSlips_data() {
     slip.insert(5, QLatin1Char('~'));
     QTest::newRow("a surname mistyped in its group")
         << slip << true << QList<int>{30, 30} << true << QList<int>{1, 25} << 2;
-    // Three forenames typed long in 40 entries: more slips than are tolerated.
-    QString three = QString(40, QLatin1Char('A'));
-    for (int k : {4, 11, 24})
-        three[k] = QLatin1Char('a');
+    // Two surnames mistyped (four slips) in 60 entries: more than are tolerated.
+    QString two = groups;
+    two.insert(5, QLatin1Char('~'));
+    two.insert(30, QLatin1Char('~'));
     QTest::newRow("slips too many for the entries")
-        << three << false << QList<int>{20, 20} << false << QList<int>() << 0;
-    three[11] = QLatin1Char('A');
-    QTest::newRow("slips few enough")
-        << three << false << QList<int>{20, 20} << true << QList<int>{1, 21} << 2;
+        << two.left(two.size() - 12) << true << QList<int>{30, 15} << false << QList<int>() << 0;
     // The entries of another page lie on about as many lines: with no slips to explain the line
     // they differ by, they do not fit.
     QTest::newRow("another page's entries")
@@ -229,6 +215,76 @@ void TestEntryPlacement::typingSlips() {
         got << c.first;
     QCOMPARE(got, firsts);
     QCOMPARE(p.corrections, corrections);
+}
+
+// Pages of two columns of surname groups under their headings, forenames wrapping now and then,
+// drawn at random: the slips tolerated let the lines of one page take no entries of another of about
+// as many entries that they do not take as typed, and take the page's own with a surname mistyped.
+void TestEntryPlacement::anotherPageNeverFits() {
+    PeriodLayout layout;
+    layout.SurnameOwnLine = true;
+    layout.ForenameWrapLen = 20;
+    QRandomGenerator rng(2024);
+    auto page = [&](int entries) {
+        Transcription m;
+        ModelBuilder b(m);
+        while (entries > 0) {
+            QString surname;
+            for (int k = 0; k < 6; ++k)
+                surname += QChar('A' + int(rng.bounded(26)));
+            for (int n = 1 + int(rng.bounded(5)); n > 0 && entries > 0; --n, --entries)
+                b.entry(QStringLiteral("%1,%2,Leeds,9b,1")
+                            .arg(surname, QStringLiteral("Ann Mary Elizabeth Jane Louise Annie")
+                                              .left(3 + int(rng.bounded(28)))
+                                              .trimmed()));
+        }
+        return m;
+    };
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    auto jumped = [&](Transcription m) {
+        PageGeometry::CalcLineJump(m, layout, none);
+        return m;
+    };
+    // The page's two columns as printed, the second from its middle entry.
+    auto linesOf = [&](const Transcription &m) {
+        QList<EntryPlacement::Found> columns{{0, false, {}}, {0, false, {}}};
+        const int middle = m.LineCount / 2 + 1;
+        QString previous;
+        for (int i = 1; i <= m.LineCount; ++i) {
+            const TransLine &e = m.at(i);
+            const int own = 1 + (PageGeometry::Wraps(e, layout) ? 1 : 0);
+            EntryPlacement::Found &c = columns[i < middle ? 0 : 1];
+            c.lines += i == 1 || i == middle ? own + (e.Surname != previous ? 1 : 0) : e.LineJump;
+            previous = e.Surname;
+        }
+        return columns;
+    };
+    int tolerated = 0, ownWithSlip = 0, slipped = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const Transcription printed = jumped(page(80 + int(rng.bounded(40))));
+        const QList<EntryPlacement::Found> lines = linesOf(printed);
+        QVERIFY(EntryPlacement::Place(printed, layout, lines, {0, 1, 0, false}, none).fits);
+        const Transcription other = jumped(page(printed.LineCount - 3 + int(rng.bounded(7))));
+        const EntryPlacement::Placement p =
+            EntryPlacement::Place(other, layout, lines, {0, 1, 0, false}, none);
+        tolerated += p.fits && p.corrections > 0 ? 1 : 0;
+        // The page's own entries, the surname of an entry inside a group (not at a column's top)
+        // typed a letter off.
+        Transcription typo = printed;
+        for (int i = 3; i < typo.LineCount - 1; ++i)
+            if (i != typo.LineCount / 2 + 1 && typo.at(i).Surname == typo.at(i - 1).Surname &&
+                typo.at(i).Surname == typo.at(i + 1).Surname) {
+                typo.lines[i].Surname[0] = QLatin1Char('Q');
+                ++slipped;
+                ownWithSlip +=
+                    EntryPlacement::Place(jumped(typo), layout, lines, {0, 1, 0, false}, none).fits;
+                break;
+            }
+    }
+    QCOMPARE(tolerated, 0);
+    QVERIFY2(ownWithSlip >= slipped * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 pages with a slip lined up").arg(ownWithSlip).arg(slipped)));
 }
 
 QTEST_MAIN(TestEntryPlacement)
