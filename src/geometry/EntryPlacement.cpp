@@ -198,7 +198,7 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
         // The corrections are taken as late as they may go, none at a column's top; placed as
         // early as they may go, a column's top included, they must start the columns alike: else
         // a column's top is not told by the lines (the line above its first entry may be its
-        // wrapped name's or a title's).
+        // surname's heading or the last of the column before).
         if (budget > 0 && tops(walked(budget, true)) != tops(p))
             p.fits = false;
         break;
