@@ -17,6 +17,10 @@ struct Transcription;
 // A short surname heading at a column's top may be too faint to be sure of: the first entry of such
 // a column stands under its own place or, under its own surname heading, one line higher; the
 // placement is the first whose entries fill the columns as printed, unshifted columns tried first.
+//
+// A surname mistyped within its group makes the typing start groups where the print carries one
+// on: when the entries do not fill the lines as typed, the fewest such slips that make them fill
+// them are taken, as long as they are few for the entries and leave no column's top in doubt.
 namespace EntryPlacement {
 
 // What the finder found of a column: its printed lines, first to last, the lines among them that
@@ -44,8 +48,11 @@ struct Placement {
     QList<Column> columns; // from the start's column on
     // The entries fill the columns as printed: every column used, none left over, no line of an
     // entry on a blank line, and the last entry on the last column's last line (or one below, the
-    // faint end of a wrapped name).
+    // faint end of a wrapped name); with corrections, of entries standing otherwise than typed.
     bool fits = false;
+    // Entries laid down without the surname heading their typing gives them (a surname mistyped
+    // where its group continues).
+    int corrections = 0;
 };
 
 // colFirst: the columns already calibrated (their tops start the counts of ten again), as the line

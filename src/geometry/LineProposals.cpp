@@ -384,7 +384,10 @@ QString layoutNote(const RunState &s) {
     for (const PageLines::Found &f : s.found.reading.layouts) {
         if (isChosen(s.layout, f))
             continue;
-        if (entriesFit(s.model, s.layout, f, first))
+        // Only entries that fill that layout's lines as typed: typing slips tolerated there would
+        // make a layout of about as many lines seem to fit.
+        const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, first);
+        if (p.fits && p.corrections == 0)
             return QStringLiteral(
                        "This scan looks like %1: if it is, press the C key to choose the type of scan")
                 .arg(layoutName(f));

@@ -228,9 +228,44 @@ double columnPeriod(const std::vector<double> &e, int blocks, int pages, int n) 
     return period;
 }
 
+// How many rows carry ink in each strip.
+std::vector<double> inkedRows(const Strips &d) {
+    std::vector<double> inked(size_t(d.blocks), 0.0);
+    for (int v = 0; v < d.rows; ++v) {
+        const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+        for (int b = 0; b < d.blocks; ++b)
+            inked[size_t(b)] += row[b] ? 1 : 0;
+    }
+    return inked;
+}
+
+// How alike the print stands across from strip a and from strip b, over width strips: the columns
+// of a page are set alike, field for field, so a column's edge is where the print to its right
+// repeats the column before's (Pearson's correlation of the inked rows, -1..1).
+double alike(const std::vector<double> &inked, int a, int b, int width, int to) {
+    width = std::min(width, to - b);
+    if (width < 4)
+        return -1;
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (int k = 0; k < width; ++k) {
+        const double x = inked[size_t(a + k)], y = inked[size_t(b + k)];
+        sa += x;
+        sb += y;
+        saa += x * x;
+        sbb += y * y;
+        sab += x * y;
+    }
+    const double va = saa - sa * sa / width, vb = sbb - sb * sb / width;
+    if (va <= 0 || vb <= 0)
+        return -1;
+    return (sab - sa * sb / width) / std::sqrt(va * vb);
+}
+
 // The columns' left edges (strip numbers) within strips [from, to), n columns period apart.
-std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<double> &gap, int from, int to,
-                             int n, double period) {
+// closeAfter[k]: column k follows the column before across a gutter too narrow to show clear strips.
+std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<double> &gap,
+                             const std::vector<double> &inked, int from, int to, int n, double period,
+                             std::vector<bool> *closeAfter) {
     std::vector<int> edges;
     int first = 0, last = 0;
     if (n < 1 || (n >= 2 && period <= 0) || !printSpan(e, from, to, &first, &last))
@@ -271,12 +306,50 @@ std::vector<int> columnEdges(const std::vector<double> &e, const std::vector<dou
     };
     const int reach = std::max(2, int(period / 10));
     int at = leftmostStrong(first - 2, first + std::max(2, int(period / 6)));
+    // The starts of the first column's names split over neighbouring strips where the letters'
+    // left sides differ (a serif face's capitals), and the strongest may lie a few strips inside
+    // the print: its edge is the leftmost strip near it inked on most rows after bare paper.
+    if (at >= 0)
+        for (int b = std::max(from + 1, at - 3); b < at; ++b)
+            if (inked[size_t(b)] >= 0.5 * inked[size_t(at)] && e[b] >= 0.2 * e[at] &&
+                inked[size_t(b - 1)] < 0.1 * inked[size_t(at)]) {
+                at = b;
+                break;
+            }
+    // With a gutter narrower than a few strips the next column's names follow the page numbers of
+    // the column before with no clear strips between: the start found after a gap is then those
+    // page numbers. The print to the right of the true edge repeats the column before's.
+    auto likeBefore = [&](int before, int found, bool *close) {
+        const int width = int(period) - 1;
+        int best = -1;
+        double most = -1;
+        for (int b = std::max(from, before + int(period) - reach);
+             b <= std::min(to - 1, before + int(period) + reach); ++b) {
+            const double r = alike(inked, before, b, width, to);
+            if (r > most) {
+                most = r;
+                best = b;
+            }
+        }
+        // A start a little way off may be the edge of headings standing out, or of entries
+        // indented under them: the likeness tells the page numbers, several strips off.
+        if (found < 0 || best < 0 || std::abs(best - found) <= std::max(2, int(period / 40)))
+            return found < 0 ? best : found;
+        if (alike(inked, before, found, width, to) >= most - 0.15)
+            return found;
+        *close = true;
+        return best;
+    };
+    closeAfter->assign(size_t(n), false);
     for (int k = 0; k < n; ++k) {
         if (at < 0)
             return {};
         edges.push_back(at);
-        if (k + 1 < n)
-            at = columnAt(at + int(period) - reach, at + int(period) + reach);
+        if (k + 1 < n) {
+            bool close = false;
+            at = likeBefore(at, columnAt(at + int(period) - reach, at + int(period) + reach), &close);
+            (*closeAfter)[size_t(k + 1)] = close;
+        }
     }
     return edges;
 }
@@ -424,6 +497,14 @@ std::vector<Candidate> baselines(const std::vector<double> &r, const std::vector
         // rule under the small print of column headings.
         if (band <= 0 || tall <= std::max(2.0, 0.15 * pitch) ||
             (dense <= std::max(3.0, 0.2 * pitch) && widest >= 0.7))
+            continue;
+        // A rule close under it, right across the column, denser than its print: the column's
+        // titles, underlined as no entry is. (At a low resolution the rule may stand too near them
+        // to make a fall of its own.)
+        bool underlined = false;
+        for (int j = v + 1; j <= std::min(n - 1, int(v + 0.35 * pitch)) && !underlined; ++j)
+            underlined = across[size_t(j)] >= 0.8 && r[size_t(j)] >= 1.5 * band;
+        if (underlined)
             continue;
         c.strength = std::min(f, band);
         out.push_back(c);
@@ -696,15 +777,32 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     const int pages = f.pages, perPage = f.perPage;
     std::vector<int> edges;
     const double period = columnPeriod(starts, d.blocks, pages, perPage);
+    const std::vector<double> inked = inkedRows(d);
     for (int p = 0; p < pages; ++p) {
         const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
-        std::vector<int> e = columnEdges(starts, gapStarts, from, to, perPage, period);
+        std::vector<bool> close;
+        std::vector<int> e = columnEdges(starts, gapStarts, inked, from, to, perPage, period, &close);
         if (int(e.size()) != perPage)
             return f;
         const int reach = std::max(2, int((perPage >= 2 ? period : to - from) / 12));
-        for (int c = 0; c < perPage; ++c)
-            e[size_t(c)] = outdented(d, e[size_t(c)],
-                                     std::max(c == 0 ? from : e[size_t(c - 1)] + 1, e[size_t(c)] - reach));
+        for (int c = 0; c < perPage; ++c) {
+            // Headings stand out into the gutter on their own rows. A strip inked on most rows
+            // beyond the gutter holds the ends of the column before; so does one inked on nearly
+            // every row beyond the strip that may hold the first letters cut by the strips' bounds,
+            // where the gutter is too narrow to show (its page numbers).
+            const int at = e[size_t(c)];
+            int lo = std::max(c == 0 ? from : e[size_t(c - 1)] + 1, at - reach);
+            const double body = std::max(inked[size_t(at)], inked[size_t(std::min(to - 1, at + 1))]);
+            bool gutter = false;
+            for (int b = at - 1; b >= lo; --b) {
+                gutter = gutter || inked[size_t(b)] < 0.3 * body;
+                if (inked[size_t(b)] >= (gutter ? 0.6 : close[size_t(c)] && b < at - 1 ? 0.9 : 2.0) * body) {
+                    lo = b + 1;
+                    break;
+                }
+            }
+            e[size_t(c)] = outdented(d, at, lo);
+        }
         edges.insert(edges.end(), e.begin(), e.end());
     }
     const int n = int(edges.size());

@@ -90,8 +90,14 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             p.heading = layout.SurnameOwnLine && t.Surname != previous;
             previous = t.Surname;
             const QPointF first = p.foot - down * (pitch * (p.printedLines + (p.heading ? 1 : 0)));
-            const QPointF right = p.foot + along * width;
-            if (first.y() < 0 || p.foot.y() >= h || first.x() < 0 || right.x() > w + pitch || p.foot.x() < 0)
+            // A last column taken as wide as the one before runs past the picture's edge where the
+            // page's right margin is narrower than the gutter was: its room ends at the edge. Only
+            // an entry cut off well inside its print is not on the scan.
+            if (along.x() > 0) {
+                const double room = (w + pitch - std::max(p.foot.x(), first.x())) / along.x();
+                p.width = std::min(width, room);
+            }
+            if (first.y() < 0 || p.foot.y() >= h || first.x() < 0 || p.foot.x() < 0 || p.width < 0.75 * width)
                 continue;
             out << p;
         }

@@ -7,6 +7,7 @@
 #include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -27,6 +28,30 @@ Transcription model(const QString &entries, const PeriodLayout &layout) {
     return m;
 }
 
+// One entry per code, as printed or as typed: a letter its surname (tripled), its case its
+// forenames: upper case "Ann", lower case a name of 20 letters (at the wrapping length of 20); '~'
+// after the letter a surname one letter off the one before (a typing slip).
+Transcription typed(const QString &codes, const PeriodLayout &layout) {
+    Transcription m;
+    ModelBuilder b(m);
+    for (int k = 0; k < codes.size(); ++k) {
+        const QChar c = codes[k];
+        if (!c.isLetter())
+            continue;
+        const QChar mark = k + 1 < codes.size() ? codes[k + 1] : QChar();
+        QString surname = QString(c.toUpper()).repeated(3);
+        if (mark == QLatin1Char('~'))
+            surname[2] = QLatin1Char('X');
+        const QString forenames =
+            c.isLower() ? QStringLiteral("Mary Elizabeth Annie") : QStringLiteral("Ann");
+        b.entry(QStringLiteral("%1,%2,Leeds,9b,1").arg(surname, forenames));
+    }
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    PageGeometry::CalcLineJump(m, layout, none);
+    return m;
+}
+
 } // namespace
 
 class TestEntryPlacement : public QObject {
@@ -34,6 +59,9 @@ class TestEntryPlacement : public QObject {
 private slots:
     void columns_data();
     void columns();
+    void typingSlips_data();
+    void typingSlips();
+    void anotherPageNeverFits();
 };
 
 void TestEntryPlacement::columns_data() {
@@ -115,6 +143,148 @@ void TestEntryPlacement::columns() {
     for (const EntryPlacement::Column &c : p.columns)
         got << c.first;
     QCOMPARE(got, firsts);
+}
+
+void TestEntryPlacement::typingSlips_data() {
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<bool>("surnameOwnLine");
+    QTest::addColumn<QList<int>>("lines"); // as the print shows them
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QList<int>>("firsts");
+    QTest::addColumn<int>("corrections");
+
+    const QString sixty = QString(60, QLatin1Char('A'));
+    QTest::newRow("as printed") << sixty << false << QList<int>{20, 20, 20} << true << QList<int>{1, 21, 41}
+                                << 0;
+    // Entry 25's forenames typed long enough to wrap, or short of wrapping where the print wraps
+    // them: such an entry is not told from another page's, and is not tolerated.
+    QString longer = sixty;
+    longer[24] = QLatin1Char('a');
+    QTest::newRow("wraps in the typing, not in the print")
+        << longer << false << QList<int>{20, 20, 20} << false << QList<int>() << 0;
+    QTest::newRow("wraps in the print, not in the typing")
+        << sixty << false << QList<int>{20, 21, 20} << false << QList<int>() << 0;
+    // Groups of 3, 5 and 4 entries under their headings, 15 lines, twice to a column. The second
+    // entry of the first group of B's typed BBX: the typing starts two groups where the print
+    // carries one on.
+    const QString groups = QStringLiteral("AAABBBBBCCCC").repeated(4);
+    QTest::newRow("surnames as printed")
+        << groups << true << QList<int>{30, 30} << true << QList<int>{1, 25} << 0;
+    QString slip = groups;
+    slip.insert(5, QLatin1Char('~'));
+    QTest::newRow("a surname mistyped in its group")
+        << slip << true << QList<int>{30, 30} << true << QList<int>{1, 25} << 2;
+    // Two surnames mistyped (four slips) in 60 entries: more than are tolerated.
+    QString two = groups;
+    two.insert(5, QLatin1Char('~'));
+    two.insert(30, QLatin1Char('~'));
+    QTest::newRow("slips too many for the entries")
+        << two.left(two.size() - 12) << true << QList<int>{30, 15} << false << QList<int>() << 0;
+    // The entries of another page lie on about as many lines: with no slips to explain the line
+    // they differ by, they do not fit.
+    QTest::newRow("another page's entries")
+        << QStringLiteral("AAABBBCCCCCAAABBBBBBCCCCAAABBBBBCCCCAAABBBBBCCCCC") << true << QList<int>{30, 30}
+        << false << QList<int>() << 0;
+}
+
+// The typing may differ from the print by a few entries taking another number of printed lines;
+// the entries are laid down the lines as the print stands (fewest such entries), and where that
+// leaves a column's top in doubt, or needs more of them than a few, they do not fit.
+void TestEntryPlacement::typingSlips() {
+    QFETCH(QString, typing);
+    QFETCH(bool, surnameOwnLine);
+    QFETCH(QList<int>, lines);
+    QFETCH(bool, fits);
+    QFETCH(QList<int>, firsts);
+    QFETCH(int, corrections);
+    PeriodLayout layout;
+    layout.SurnameOwnLine = surnameOwnLine;
+    layout.ForenameWrapLen = 20;
+    const Transcription m = typed(typing, layout);
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    QList<EntryPlacement::Found> columns;
+    for (int n : lines)
+        columns << EntryPlacement::Found{n, false, {}};
+    const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, {0, 1, 0, false}, none);
+    QCOMPARE(p.fits, fits);
+    if (!fits)
+        return;
+    QList<int> got;
+    for (const EntryPlacement::Column &c : p.columns)
+        got << c.first;
+    QCOMPARE(got, firsts);
+    QCOMPARE(p.corrections, corrections);
+}
+
+// Pages of two columns of surname groups under their headings, forenames wrapping now and then,
+// drawn at random: the slips tolerated let the lines of one page take no entries of another of about
+// as many entries that they do not take as typed, and take the page's own with a surname mistyped.
+void TestEntryPlacement::anotherPageNeverFits() {
+    PeriodLayout layout;
+    layout.SurnameOwnLine = true;
+    layout.ForenameWrapLen = 20;
+    QRandomGenerator rng(2024);
+    auto page = [&](int entries) {
+        Transcription m;
+        ModelBuilder b(m);
+        while (entries > 0) {
+            QString surname;
+            for (int k = 0; k < 6; ++k)
+                surname += QChar('A' + int(rng.bounded(26)));
+            for (int n = 1 + int(rng.bounded(5)); n > 0 && entries > 0; --n, --entries)
+                b.entry(QStringLiteral("%1,%2,Leeds,9b,1")
+                            .arg(surname, QStringLiteral("Ann Mary Elizabeth Jane Louise Annie")
+                                              .left(3 + int(rng.bounded(28)))
+                                              .trimmed()));
+        }
+        return m;
+    };
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    auto jumped = [&](Transcription m) {
+        PageGeometry::CalcLineJump(m, layout, none);
+        return m;
+    };
+    // The page's two columns as printed, the second from its middle entry.
+    auto linesOf = [&](const Transcription &m) {
+        QList<EntryPlacement::Found> columns{{0, false, {}}, {0, false, {}}};
+        const int middle = m.LineCount / 2 + 1;
+        QString previous;
+        for (int i = 1; i <= m.LineCount; ++i) {
+            const TransLine &e = m.at(i);
+            const int own = 1 + (PageGeometry::Wraps(e, layout) ? 1 : 0);
+            EntryPlacement::Found &c = columns[i < middle ? 0 : 1];
+            c.lines += i == 1 || i == middle ? own + (e.Surname != previous ? 1 : 0) : e.LineJump;
+            previous = e.Surname;
+        }
+        return columns;
+    };
+    int tolerated = 0, ownWithSlip = 0, slipped = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const Transcription printed = jumped(page(80 + int(rng.bounded(40))));
+        const QList<EntryPlacement::Found> lines = linesOf(printed);
+        QVERIFY(EntryPlacement::Place(printed, layout, lines, {0, 1, 0, false}, none).fits);
+        const Transcription other = jumped(page(printed.LineCount - 3 + int(rng.bounded(7))));
+        const EntryPlacement::Placement p =
+            EntryPlacement::Place(other, layout, lines, {0, 1, 0, false}, none);
+        tolerated += p.fits && p.corrections > 0 ? 1 : 0;
+        // The page's own entries, the surname of an entry inside a group (not at a column's top)
+        // typed a letter off.
+        Transcription typo = printed;
+        for (int i = 3; i < typo.LineCount - 1; ++i)
+            if (i != typo.LineCount / 2 + 1 && typo.at(i).Surname == typo.at(i - 1).Surname &&
+                typo.at(i).Surname == typo.at(i + 1).Surname) {
+                typo.lines[i].Surname[0] = QLatin1Char('Q');
+                ++slipped;
+                ownWithSlip +=
+                    EntryPlacement::Place(jumped(typo), layout, lines, {0, 1, 0, false}, none).fits;
+                break;
+            }
+    }
+    QCOMPARE(tolerated, 0);
+    QVERIFY2(ownWithSlip >= slipped * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 pages with a slip lined up").arg(ownWithSlip).arg(slipped)));
 }
 
 QTEST_MAIN(TestEntryPlacement)

@@ -71,6 +71,89 @@ QImage blank(QSize size, int level) {
     return img;
 }
 
+// A page drawn in blocks of ink, word by word: columns of entry lines (surname, forenames, age,
+// district, volume and a page number set flush right), gutter pixels between a column's page
+// numbers and the next column's names. Each column's left edge in x.
+struct Blocks {
+    QImage image;
+    QList<double> lefts;
+    double pitch = 0;
+};
+
+// serif: the first letter of each name a thin stem, then a counter's gap, set a little further in
+// or out, as the capitals of a serif face stand.
+Blocks blockPage(int columns, int gutter, bool serif = false) {
+    Blocks b;
+    const QSize size(1800, 2500);
+    b.image = blank(size, 230);
+    b.pitch = 24;
+    QPainter p(&b.image);
+    QRandomGenerator rng(5);
+    const int margin = 100, width = (size.width() - 2 * margin) / columns;
+    auto word = [&](int x, int baseline, int w) {
+        p.fillRect(x, baseline - 11, w, 11, QColor(30, 30, 30));
+        for (int k = x + 3; k < x + w; k += 9 + int(rng.bounded(8))) // ascenders
+            p.fillRect(k, baseline - 17, 2, 6, QColor(30, 30, 30));
+    };
+    for (int c = 0; c < columns; ++c) {
+        const int left = margin + c * width, right = left + width - gutter;
+        b.lefts << left;
+        for (int n = 0; n < 90; ++n) {
+            const int base = 250 + int(n * b.pitch);
+            if (serif) {
+                const int in = int(rng.bounded(4)) * 7;
+                p.fillRect(left + in, base - 17, 3, 17, QColor(30, 30, 30));
+                word(left + in + 9, base, 40 + int(rng.bounded(90)));
+            } else {
+                word(left, base, 50 + int(rng.bounded(100)));
+            }
+            word(left + 160, base, 40 + int(rng.bounded(80)));
+            word(left + 290, base, 12 + int(rng.bounded(8)));
+            word(left + 320, base, 40 + int(rng.bounded(70)));
+            word(left + 430, base, 20);
+            const int number = 14 + int(rng.bounded(3)) * 7;
+            word(right - number, base, number);
+        }
+    }
+    return b;
+}
+
+// A page at 150 dpi: columns of 80 entry lines in blocks of ink under their column titles, small
+// print a line above the first entry with a rule close under it across the column. The first
+// entry's baseline in y.
+struct Titled {
+    QImage image;
+    double first = 0, pitch = 0;
+};
+
+Titled titledPage(double pitch, int columns) {
+    Titled t;
+    t.image = blank(QSize(1240, 1754), 230);
+    t.pitch = pitch;
+    t.first = 160;
+    QPainter p(&t.image);
+    QRandomGenerator rng(9);
+    const QColor ink(30, 30, 30);
+    const int margin = 60, width = (1240 - 2 * margin) / columns;
+    for (int c = 0; c < columns; ++c) {
+        const int left = margin + c * width;
+        const double titles = t.first - pitch;
+        for (int x = left; x < left + width - 40; x += 60 + int(rng.bounded(40)))
+            p.fillRect(QRectF(x, titles - 4, 30, 4), ink);
+        p.fillRect(QRectF(left, titles + 2, width - 20, 1), ink);
+        for (int n = 0; n < 80; ++n) {
+            const double base = t.first + n * pitch;
+            for (int x = left; x < left + width - 60;) {
+                const int w = 15 + int(rng.bounded(60));
+                p.fillRect(QRectF(x, base - 6, w, 6), ink);
+                p.fillRect(QRectF(x + 1, base - 9, 1.5, 3), ink);
+                x += w + 8 + int(rng.bounded(20));
+            }
+        }
+    }
+    return t;
+}
+
 } // namespace
 
 class TestLineFinder : public QObject {
@@ -80,6 +163,10 @@ private slots:
     void findsEveryEntryLine();
     void noPageNoLines_data();
     void noPageNoLines();
+    void columnsAcrossANarrowGutter_data();
+    void columnsAcrossANarrowGutter();
+    void ruleUnderTitles_data();
+    void ruleUnderTitles();
 };
 
 void TestLineFinder::findsEveryEntryLine_data() {
@@ -196,6 +283,61 @@ void TestLineFinder::noPageNoLines() {
                                             .arg(f.confidence)
                                             .arg(f.columns.size())
                                             .arg(f.pitch)));
+}
+
+void TestLineFinder::columnsAcrossANarrowGutter_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("gutter"); // pixels; a strip of the finder is 7 across here
+    QTest::addColumn<bool>("serif");
+    QTest::newRow("three columns, a wide gutter") << 3 << 30 << false;
+    QTest::newRow("three columns, a gutter of a strip") << 3 << 7 << false;
+    QTest::newRow("three columns, a gutter under a strip") << 3 << 4 << false;
+    QTest::newRow("two columns, a gutter under a strip") << 2 << 4 << false;
+    QTest::newRow("serif capitals") << 2 << 30 << true;
+}
+
+// With a gutter too narrow to show clear strips between two columns, the next column's edge is
+// where its names start, not at the page numbers of the column before; and never so far inside
+// the print that it cuts the names' first letters (a strip of the finder inside at most).
+void TestLineFinder::columnsAcrossANarrowGutter() {
+    QFETCH(int, columns);
+    QFETCH(int, gutter);
+    QFETCH(bool, serif);
+    const Blocks b = blockPage(columns, gutter, serif);
+    const PageLines::Found f = PageLines::find(b.image, {columns, 1});
+    QVERIFY2(f.confident(), qPrintable(QStringLiteral("confidence %1").arg(f.confidence)));
+    QCOMPARE(f.columns.size(), columns);
+    for (int c = 0; c < columns; ++c)
+        QVERIFY2(f.columns[c].left - b.lefts[c] < 7 && b.lefts[c] - f.columns[c].left < 0.5 * b.pitch,
+                 qPrintable(QStringLiteral("column %1 at %2, drawn at %3")
+                                .arg(c + 1)
+                                .arg(f.columns[c].left)
+                                .arg(b.lefts[c])));
+}
+
+void TestLineFinder::ruleUnderTitles_data() {
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("150 dpi, 3 columns") << 18.75 << 3;
+    QTest::newRow("150 dpi, 2 columns") << 18.75 << 2;
+    QTest::newRow("small type at 150 dpi") << 16.0 << 3;
+}
+
+// The rule under the column titles is no printed line: each column's lines are its 80 entries'.
+void TestLineFinder::ruleUnderTitles() {
+    QFETCH(double, pitch);
+    QFETCH(int, columns);
+    const Titled t = titledPage(pitch, columns);
+    const PageLines::Found f = PageLines::find(t.image, {columns, 1});
+    QVERIFY2(f.confident(), qPrintable(QStringLiteral("confidence %1").arg(f.confidence)));
+    for (int c = 0; c < columns; ++c) {
+        QCOMPARE(f.columns[c].lines, 80);
+        QVERIFY2(std::abs(f.columns[c].grid0 - t.first) < 0.2 * pitch,
+                 qPrintable(QStringLiteral("column %1's first line at %2, drawn at %3")
+                                .arg(c + 1)
+                                .arg(f.columns[c].grid0)
+                                .arg(t.first)));
+    }
 }
 
 QTEST_MAIN(TestLineFinder)
