@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <cerrno>
 
@@ -202,7 +203,15 @@ SettingsStore::Read SettingsStore::readFile() {
     }
     const QByteArray bytes = f.readAll();
     f.close();
-    QSettings ini(m_fileName, QSettings::IniFormat);
+    // QSettings keeps a file's contents for the life of the process and sees a change only by its
+    // size and time to the millisecond, so another store's save in that millisecond would go unseen.
+    // It reads a copy of its own of the bytes just read instead, under a name never used before.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        r.ok = false;
+        return r;
+    }
+    QSettings ini(copy.fileName(), QSettings::IniFormat);
     // The store writes UTF-8 text: NUL bytes or bytes that are no UTF-8 mean the file was damaged
     // (a failing disk, a program that wrote into it), and what could be read may be wrong.
     QStringDecoder utf8(QStringDecoder::Utf8);
