@@ -1,6 +1,7 @@
 #include "flow/PageReadingRun.h"
 
 #include "flow/ScanReading.h"
+#include "geometry/LineProposals.h"
 #include "geometry/PageGeometry.h"
 #include "pagereading/ReadingReport.h"
 #include "presentation/ReadingNote.h"
@@ -38,6 +39,7 @@ std::optional<Ask> ask(const RunState &s, QSize scan, double zoomFactor) {
         c = s.calib;
         view.zoomFactor = zoomFactor;
         a.fromLine = std::max<int>(1, m.CurrentLine);
+        a.withoutHeading = LineProposals::printedWithoutHeading(s);
     } else if (s.calib.CalibStage != 0 && s.history.HistIndex >= 1 && s.history.HistIndex <= 10 &&
                ScanReading::rememberedCalibration(s.history.records[s.history.HistIndex], s.layout, m, c,
                                                   view)) {
@@ -61,7 +63,7 @@ PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan) {
     auto model = std::make_shared<Transcription>(s.model);
     // The line jumps of the columns read by (a remembered calibration's may differ from the run's).
     PageGeometry::CalcLineJump(*model, s.layout, a.calibration.ColFirst);
-    return PageReadingInput{scan, std::move(model), s.layout, a.calibration, a.view};
+    return PageReadingInput{scan, std::move(model), s.layout, a.calibration, a.view, a.withoutHeading};
 }
 
 bool same(const PrintReading &r, const RunState &s, const Ask &a) {
@@ -72,7 +74,8 @@ bool same(const PrintReading &r, const RunState &s, const Ask &a) {
         if (r.calib.ColFirst[k] != c.ColFirst[k] || !near(r.tops[size_t(k)], a.tops[size_t(k)], SamePlace))
             return false;
     // A line step a hundredth of a pixel out is a line out a hundred lines down.
-    return near(r.step, a.step, 0.01) && r.rotation == a.view.rotation;
+    return near(r.step, a.step, 0.01) && r.rotation == a.view.rotation &&
+           r.withoutHeading == a.withoutHeading;
 }
 
 void started(RunState &s, const Ask &a) {
@@ -87,6 +90,7 @@ void started(RunState &s, const Ask &a) {
     r.tops = a.tops;
     r.step = a.step;
     r.rotation = a.view.rotation;
+    r.withoutHeading = a.withoutHeading;
     r.status = QStringLiteral("Reading the page ...");
 }
 

@@ -21,6 +21,9 @@ struct Ask {
     int fromLine = 0;
     std::array<QPointF, 7> tops{}; // 1..6: the column tops, scan pixels
     QPointF step;                  // one printed line, scan pixels
+    // The entries the print sets down without the surname heading their typing gives them, as the
+    // lines found tell when the columns stand where they were found.
+    QList<int> withoutHeading;
 };
 
 // The reading wanted for the scan shown (its size in pixels and the view's zoom): after the

@@ -136,20 +136,22 @@ struct Walk {
         for (const Printed &p :
              printedAs(layout.SurnameOwnLine && newSurname, typedWraps, nearMiss, budget)) {
             const int next = at + e.LineJump + p.shift;
+            if (p.cost > 0)
+                out->withoutHeading << i;
             if (next - (p.wraps ? 1 : 0) <= last) {
                 if (onInk(column, p.wraps, next, p.heading) &&
                     rest(column, first, jumps, i, next, p.wraps, colFirst, budget - p.cost))
                     return true;
-                continue;
-            }
-            // At the top of the next column; a surname carried on there has no heading. Its box is
-            // what the lines propose: taken as typed but when the corrections go first.
-            if (column + 1 < columns.size() && (early || p.cost == 0)) {
+            } else if (column + 1 < columns.size() && (early || p.cost == 0)) {
+                // At the top of the next column; a surname carried on there has no heading. Its box
+                // is what the lines propose: taken as typed but when the corrections go first.
                 const bool heading = layout.SurnameOwnLine && newSurname && (p.heading || p.shift >= 0);
                 for (int top : topLines(column + 1, heading, p.wraps))
                     if (fill(column + 1, i, top, heading, p.wraps, colFirst, budget - p.cost))
                         return true;
             }
+            if (p.cost > 0)
+                out->withoutHeading.removeLast();
         }
         dead.insert(state);
         return false; // more entries than the columns found hold, or fewer

@@ -53,6 +53,9 @@ struct Placement {
     // Entries laid down without the surname heading their typing gives them (a surname mistyped
     // where its group continues).
     int corrections = 0;
+    // Those entries' lines in the transcription, in order: the page reader finds their print a line
+    // higher than the typing puts it, with no heading.
+    QList<int> withoutHeading;
 };
 
 // colFirst: the columns already calibrated (their tops start the counts of ten again), as the line

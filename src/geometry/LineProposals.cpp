@@ -358,6 +358,24 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
     return false;
 }
 
+QList<int> printedWithoutHeading(const RunState &s) {
+    const Calibration &k = s.calib;
+    if (isPart(s.layout) || !usableFrom(s, k.ColFirst[1]))
+        return {};
+    const PageLines::Found f = partRead(s.found.reading, s.layout);
+    const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, k.ColFirst[1]);
+    if (!p.fits || p.columns.size() != s.layout.NumColumns)
+        return {};
+    const Display d = displayOf(s);
+    for (int c = 1; c <= s.layout.NumColumns; ++c) {
+        const Nearest n = nearest(d, f, k.ColTop[c], k.ColLeft[c]);
+        if (k.ColFirst[c] != p.columns[c - 1].first || n.column != c || n.line != p.columns[c - 1].gridLine ||
+            std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
+            return {};
+    }
+    return p.withoutHeading;
+}
+
 QString skewNote(const FoundLines &found, float rotation, bool mirrored) {
     if (!found.ready || mirrored)
         return QString();

@@ -46,6 +46,12 @@ bool proposeTenth(RunState &s);
 // columns from the one the user placed at the top of column c - 1.
 bool proposeColumnTop(RunState &s, int c);
 
+// The entries the lines found show without the surname heading their typing gives them
+// (EntryPlacement::Placement::withoutHeading), when every column of the calibration stands where the
+// entries laid down the lines put it (the places proposed, accepted); else none: the calibration
+// was made otherwise, and the print is taken as typed.
+QList<int> printedWithoutHeading(const RunState &s);
+
 // A box dropped near a found line takes the line's place.
 bool snapDrop(RunState &s);
 // A box nudged onto or past a found line by less than half a step stops on it.

@@ -48,13 +48,17 @@ int printEnd(const LineImage::Strip &s, double pitchPx) {
 }
 
 // The entry, field and line of the entry's print a crop shows (1: its first printed line, 2: the
-// second, 0: its surname heading), as the picture's text: a reader that answers by them (a scripted
-// one) needs no print.
-QImage tagged(QImage crop, int line, Field field, int part) {
+// second, 0: its surname heading), and where that printed line stands (the column's left edge at its
+// foot, "x,y" in scan pixels), as the picture's text: a reader that answers by them (a scripted one)
+// needs no print.
+QImage tagged(QImage crop, const PrintedLines::Place &p, Field field, int part) {
     if (!crop.isNull()) {
-        crop.setText(QStringLiteral("entry"), QString::number(line));
+        const int up = part == 0 ? p.printedLines : part == 1 ? p.printedLines - 1 : 0;
+        const QPointF at = p.foot - p.down * (p.pitch * up);
+        crop.setText(QStringLiteral("entry"), QString::number(p.line));
         crop.setText(QStringLiteral("field"), QString::number(int(field)));
         crop.setText(QStringLiteral("part"), QString::number(part));
+        crop.setText(QStringLiteral("at"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
     }
     return crop;
 }
@@ -73,7 +77,8 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
         in_.view.imageSize = in_.scan.size();
     if (in_.model) {
         table_ = PrintedFields::tableFor(*in_.model, in_.layout);
-        places_ = PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view);
+        places_ =
+            PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view, in_.withoutHeading);
     }
 }
 
@@ -201,12 +206,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
 
     for (int i = 0; i < n; ++i) {
         const PrintedFields::Place &place = table_.places[i];
-        const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p.line, place.field, 1);
+        const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
         FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
         // A name or third column folded onto the entry's second line.
         if (p.printedLines > 1 && (place.field == Field::Forenames || place.field == Field::ThirdCol)) {
             const QImage rest =
-                tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p.line, place.field, 2);
+                tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p, place.field, 2);
             if (!rest.isNull()) {
                 // A field whose second line has print that cannot be read is not read whole.
                 const FieldText more = reader.read(rest, place.kind);
@@ -254,12 +259,20 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     }
     if (table_.surnameHeading && p.heading) {
         const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
-        const QImage crop =
-            tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p.line, Field::Surname, 0);
+        const QImage crop = tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p, Field::Surname, 0);
         const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
         add(Field::Surname, FieldKind::Name, text);
     }
+    out.continuesSurname = out.continuesSurname || p.continuesSurname;
     return out;
+}
+
+QString PageReading::groupSurname(int line) const {
+    const Transcription &m = *in_.model;
+    int k = line;
+    while (k >= 1 && (m.at(k).EntryNo <= 0 || in_.withoutHeading.contains(k)))
+        --k;
+    return k >= 1 ? m.at(k).Surname : QString();
 }
 
 void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) const {
@@ -283,6 +296,10 @@ void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) cons
             // A typing that starts a new surname where the print goes on with the one above (a
             // letter doubled, two swapped) is shown by the layout alone. A surname far from the
             // one above is more likely the line misjudged than a slip of the typist's: a weak sign.
+            // Where the lines found set the entry down without its heading, the print surely goes
+            // on with its group: its surname as typed at its heading, when the heading was not read.
+            if (printed.isEmpty() && in_.withoutHeading.contains(e.line))
+                printed = groupSurname(e.line);
             if (printed.isEmpty() || hasQuery(t.Surname) || t.Surname == QLatin1String("(blank)"))
                 continue;
             FieldRead r;
@@ -535,7 +552,7 @@ PageReadingResult PageReading::run(int fromLine) {
     if (wrapAround_) // back in the order of the transcription
         std::stable_sort(entries.begin(), entries.end(),
                          [](const EntryRead &a, const EntryRead &b) { return a.line < b.line; });
-    if (table_.nameWithComma)
+    if (table_.nameWithComma || !in_.withoutHeading.isEmpty())
         compareContinuedSurnames(entries);
     result.notes = weakenPoorlyReadFields(entries);
     weakenRepeatedMisreadings(entries);

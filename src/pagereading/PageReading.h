@@ -48,6 +48,9 @@ struct PageReadingInput {
     PeriodLayout layout;
     Calibration calibration;
     PrintedLines::View view;
+    // The entries the print sets down without the surname heading their typing gives them, as the
+    // columns' placement on the lines found tells (PrintedLines::placesOf).
+    QList<int> withoutHeading;
 };
 
 struct PageReadingResult {
@@ -107,6 +110,9 @@ private:
     // Each entry whose print goes on with the surname above compared by it with the surname the
     // print shows above; entries in the transcription's order.
     void compareContinuedSurnames(std::vector<EntryRead> &entries) const;
+    // The surname the print heads an entry's group with, as typed: that of the nearest entry above
+    // it that the print sets down as typed.
+    QString groupSurname(int line) const;
     // Differences the page shows alike on several entries made weak signs.
     void weakenRepeatedMisreadings(std::vector<EntryRead> &entries) const;
     // Fields that differ on a large share of the page's entries, mostly by more than a typing slip,

@@ -21,7 +21,7 @@ bool isEntry(const Transcription &m, int line) {
 } // namespace
 
 QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
-                        const View &view) {
+                        const View &view, const QList<int> &withoutHeading) {
     QVector<Place> out;
     const int n = std::clamp<int>(layout.NumColumns, 1, 6);
     if (c.LineIncrTop <= 0 || view.zoomFactor <= 0 || view.imageSize.isEmpty())
@@ -76,8 +76,10 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             if (!isEntry(m, line))
                 continue;
             const TransLine &t = m.at(line);
+            const bool typedHeading = layout.SurnameOwnLine && t.Surname != previous;
+            const bool continues = typedHeading && withoutHeading.contains(line);
             if (line != c.ColFirst[k])
-                lines += t.LineJump;
+                lines += t.LineJump - (continues ? 1 : 0);
             Place p;
             p.line = line;
             p.column = k;
@@ -87,7 +89,8 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             p.pitch = pitch;
             p.width = width;
             p.printedLines = PageGeometry::Wraps(t, layout) ? 2 : 1;
-            p.heading = layout.SurnameOwnLine && t.Surname != previous;
+            p.heading = typedHeading && !continues;
+            p.continuesSurname = continues;
             previous = t.Surname;
             const QPointF first = p.foot - down * (pitch * (p.printedLines + (p.heading ? 1 : 0)));
             // A last column taken as wide as the one before runs past the picture's edge where the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 #include <QVector>
@@ -23,6 +24,8 @@ struct Place {
     double width = 0;     // pixels from the column's left edge to the next column's
     int printedLines = 1; // the entry's printed lines (2 when its name or third column wraps)
     bool heading = false; // a new surname printed on its own line above the entry
+    // Typed with a new surname that the print does not head: it goes on with the surname above.
+    bool continuesSurname = false;
 };
 
 // The calibration as it stands on the view: twips on the picture zoomed by zoomFactor and turned by
@@ -35,8 +38,11 @@ struct View {
 };
 
 // Every entry of the calibrated columns whose printed lines lie on the scan, in the order of the
-// transcription. Nothing when the calibration is not complete.
+// transcription. Nothing when the calibration is not complete. withoutHeading: the lines of the
+// entries the print sets down without the surname heading their typing gives them (a surname
+// mistyped within its group, as the columns' placement on the lines found tells): those and every
+// entry below them in their column stand a line higher than the typing puts them.
 QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
-                        const View &view);
+                        const View &view, const QList<int> &withoutHeading = {});
 
 } // namespace PrintedLines

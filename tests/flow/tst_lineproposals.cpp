@@ -11,6 +11,10 @@
 // such page announce nothing.
 
 #include "EnterAlone.h"
+#include "PlaceReader.h"
+#include "TruthCalibration.h"
+
+#include "flow/PageReadingRun.h"
 
 #include <QtTest>
 
@@ -53,6 +57,7 @@ private slots:
     void partScanUnread();
     void calibratedWithEnterAlone_data();
     void calibratedWithEnterAlone();
+    void readingFollowsThePrint();
 };
 
 void TestLineProposals::calibratedWithEnterAlone_data() {
@@ -97,6 +102,60 @@ void TestLineProposals::calibratedWithEnterAlone() {
     }
     QVERIFY2(o.wrong.isEmpty(), qPrintable(describe(sample) + QStringLiteral(": ") + o.wrong));
     QVERIFY(o.proposalsRight);
+}
+
+// A page that prints each surname once, on a line of its own, typed with a surname mistyped within
+// its group, calibrated with ENTER alone on the places found: the window's reading lays the entries
+// down as the lines found show them, so only that entry is doubtful, its surname read as the one
+// above. A column moved off its found place is read as typed.
+void TestLineProposals::readingFollowsThePrint() {
+    QTemporaryDir dir;
+    const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
+    const Result made = drawn(sample, dir, QStringLiteral("page"));
+    const Truth truth = readTruth(made.truthPath);
+    const Calibrated printed = calibrate(made, truth, 1);
+    QVERIFY(printed.ok);
+    const int line = entryWithinGroup(*printed.model, truth, false);
+    QVERIFY(line > 0);
+    QFile file(made.transcriptionPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    QByteArray &typed = lines[line - 1];
+    typed.insert(2, typed[2]); // a letter of the surname doubled
+    const QString typedPath = dir.filePath(QStringLiteral("page/typed.SCA"));
+    QFile out(typedPath);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(lines.join('\n'));
+    out.close();
+
+    SampleRun r(dir.filePath(QStringLiteral("settings.ini")), layoutOf(sample));
+    const PlaceReader reader(printed.model, printed.layout, truth);
+    r.readers = [&] { return std::make_unique<PlaceReader>(reader); };
+    r.app->openFiles(made.scanPath, typedPath);
+    RunState &s = r.s();
+    QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, AnswerWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, AnswerWaitMs));
+    QCOMPARE(s.model.at(line).Surname.size(), printed.model->at(line).Surname.size() + 1);
+    for (int stage = 1; stage <= s.layout.NumColumns + 1; ++stage) {
+        QVERIFY2(s.found.proposed, qPrintable(QStringLiteral("stage %1").arg(stage)));
+        r.key(Qt::Key_Return);
+    }
+    QCOMPARE(s.calib.CalibStage, 0);
+    QVERIFY(QTest::qWaitFor([&] { return s.reading.phase == PrintReading::Phase::Done; }, AnswerWaitMs));
+    QVERIFY(s.reading.withoutHeading.contains(line));
+    QCOMPARE(s.reading.doubts.keys(), QList<int>{line});
+    const PrintReading::Doubt &d = s.reading.doubts.value(line);
+    QCOMPARE(d.fields.size(), 1);
+    QCOMPARE(d.fields[0].read, printed.model->at(line).Surname);
+
+    const QImage picture(made.scanPath);
+    const auto ask = [&] { return PageReadingRun::ask(s, picture.size(), s.im->ZoomFactor()); };
+    QVERIFY(ask() && ask()->withoutHeading == s.reading.withoutHeading);
+    const std::int32_t top = s.calib.ColTop[2];
+    s.calib.ColTop[2] += std::int32_t(3 * s.calib.LineIncrTop);
+    QVERIFY(ask() && ask()->withoutHeading.isEmpty());
+    s.calib.ColTop[2] = top;
 }
 
 void TestLineProposals::nothingAnnouncedOnBadInput_data() {

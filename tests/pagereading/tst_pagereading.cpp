@@ -2,10 +2,12 @@
 // entry on, progress, cancelling) over a scripted reader, and pages that cannot be read (blank,
 // black, a photograph, a page on its side) or a reader without its language file.
 
+#include "PlaceReader.h"
 #include "SamplePages.h"
 #include "TruthCalibration.h"
 
 #include "flow/CheckCommand.h"
+#include "flow/ScanReading.h"
 #include "pagereading/FieldCompare.h"
 #include "pagereading/LineImage.h"
 #include "pagereading/PageReading.h"
@@ -97,8 +99,8 @@ void draw(DrawnPage &page, const QString &base, bool surnameOnce = false) {
 }
 
 PageReadingInput inputOf(const DrawnPage &page, const QImage &scan) {
-    return PageReadingInput{scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib,
-                            page.calibrated.view};
+    return PageReadingInput{
+        scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib, page.calibrated.view, {}};
 }
 
 } // namespace
@@ -681,6 +683,68 @@ private slots:
         QCOMPARE(r.doubts.size(), 1);
         QCOMPARE(r.doubts[0].line, lines[0]);
         QCOMPARE(r.doubts[0].fields[0].read, word);
+    }
+
+    // A page that prints each surname once, on a line of its own above its entries, lined up by the
+    // lines found on it (`--check --scan`): a surname mistyped on an entry within its group makes the
+    // typing start a group the print carries on, without a heading. That entry alone is doubtful,
+    // its surname read as the one above, and every entry below it is read on its own printed line.
+    void surnameMistypedWithinItsGroup_data() {
+        QTest::addColumn<int>("slip"); // 0: none; 1: the second entry of a group; 2: a group's last
+        QTest::newRow("as printed") << 0;
+        QTest::newRow("within its group") << 1;
+        QTest::newRow("the last of its group") << 2;
+    }
+    void surnameMistypedWithinItsGroup() {
+        QFETCH(int, slip);
+        QTemporaryDir dir;
+        SamplePages::Result made;
+        QString error;
+        Options options;
+        options.small = true;
+        QVERIFY2(makeSample(sampleNamed(QStringLiteral("1995B-0123")), options, dir.path(), &made, &error),
+                 qPrintable(error));
+        const SamplePages::Truth truth = readTruth(made.truthPath);
+        const Calibrated printed = calibrate(made, truth, 1);
+        QVERIFY(printed.ok && printed.layout.SurnameOwnLine);
+        const Transcription &p = *printed.model;
+        QHash<int, int> column;
+        for (const SamplePages::TruthRow &r : truth.rows)
+            column.insert(r.line, r.column);
+        const int line = slip > 0 ? entryWithinGroup(p, truth, slip == 2) : 0;
+        QVERIFY(slip == 0 || line > 0);
+        Transcription typed = p;
+        if (line > 0)
+            typed.lines[line].Surname.insert(2, typed.at(line).Surname[2]); // a letter doubled
+        const PlaceReader reader(printed.model, printed.layout, truth);
+        const ScanReading::Outcome out = ScanReading::read(
+            made.scanPath, typed, History(), [&] { return std::make_unique<PlaceReader>(reader); }, 2);
+        QVERIFY2(out.calibratedBy.contains(QStringLiteral("lines found")), qPrintable(out.result.message));
+        QCOMPARE(out.result.status, PageReadingResult::Status::Read);
+        QStringList doubtful;
+        for (const EntryDoubt &d : out.result.doubts)
+            doubtful << QString::number(d.line);
+        QCOMPARE(doubtful.join(QLatin1Char(' ')), line > 0 ? QString::number(line) : QString());
+        if (line > 0) {
+            const EntryDoubt &d = out.result.doubts.first();
+            QCOMPARE(d.fields.size(), 1);
+            QCOMPARE(d.fields[0].field, PrintedFields::Field::Surname);
+            QCOMPARE(d.fields[0].read, p.at(line).Surname);
+        }
+        // Every entry of the page read, on its own line: its forenames and district as typed.
+        int below = 0;
+        for (const EntryRead &e : out.result.entries) {
+            int agreeing = 0;
+            for (const FieldRead &r : e.fields)
+                agreeing += r.compared && r.agrees &&
+                                    (r.field == PrintedFields::Field::Forenames ||
+                                     r.field == PrintedFields::Field::District)
+                                ? 1
+                                : 0;
+            QVERIFY2(agreeing == 2 || !column.contains(e.line), qPrintable(p.at(e.line).LineText));
+            below += line > 0 && e.line > line && column.value(e.line) == column.value(line) ? 1 : 0;
+        }
+        QVERIFY(slip == 0 || below >= 3);
     }
 
     void notCalibrated() {
