@@ -42,6 +42,9 @@ struct Walk {
     const QList<Found> &columns;
     Placement *out;
     bool early = false; // corrections tried before the typing
+    // A column's last entry may wrap onto a line below the last the finder found (the faint end of
+    // a name, too little ink to be seen as a line).
+    bool endBelow = true;
     // The states already found to lead nowhere: a column's first entry, the entry reached, its
     // grid line, whether it wraps in print and the corrections left.
     std::set<std::tuple<int, int, int, int, bool, int>> dead;
@@ -125,7 +128,8 @@ struct Walk {
         const int i = PageGeometry::NextPrintedEntry(m, previous);
         const int last = columns[column].lines - 1;
         if (i <= 0)
-            return column == columns.size() - 1 && (at == last || (at == last + 1 && previousWraps));
+            return column == columns.size() - 1 &&
+                   (at == last || (endBelow && at == last + 1 && previousWraps));
         const auto state = std::make_tuple(column, first, previous, at, previousWraps, budget);
         if (dead.count(state))
             return false;
@@ -142,7 +146,7 @@ struct Walk {
                 if (onInk(column, p.wraps, next, p.heading) &&
                     rest(column, first, jumps, i, next, p.wraps, colFirst, budget - p.cost))
                     return true;
-            } else if (column + 1 < columns.size() && (early || p.cost == 0)) {
+            } else if (column + 1 < columns.size() && (early || p.cost == 0) && (endBelow || at <= last)) {
                 // At the top of the next column; a surname carried on there has no heading. Its box
                 // is what the lines propose: taken as typed but when the corrections go first.
                 const bool heading = layout.SurnameOwnLine && newSurname && (p.heading || p.shift >= 0);
@@ -172,9 +176,9 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
         ++entries;
     const int most = std::min(MaxCorrections, entries / EntriesPerCorrection);
     const bool wraps = PageGeometry::Wraps(m.at(start.line), layout);
-    const auto walked = [&](int budget, bool early) {
+    const auto walked = [&](int budget, bool early, bool endBelow) {
         Placement out;
-        Walk walk{m, layout, columns, &out, early, {}};
+        Walk walk{m, layout, columns, &out, early, endBelow, {}};
         for (const Walk::Printed &way :
              walk.printedAs(layout.SurnameOwnLine, wraps, false, early ? budget : 0)) {
             const QList<int> tops = start.placed ? QList<int>{start.gridLine}
@@ -192,19 +196,23 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
             t << std::make_pair(c.first, c.gridLine);
         return t;
     };
-    for (int budget = 0; budget <= most; ++budget) {
-        p = walked(budget, false);
-        p.corrections = budget;
-        if (!p.fits)
-            continue;
-        // The corrections are taken as late as they may go, none at a column's top; placed as
-        // early as they may go, a column's top included, they must start the columns alike: else
-        // a column's top is not told by the lines (the line above its first entry may be its
-        // surname's heading or the last of the column before).
-        if (budget > 0 && tops(walked(budget, true)) != tops(p))
-            p.fits = false;
-        break;
-    }
+    // Columns that end on their last lines found first: a slip left out can stand in for the line
+    // below a column's last that a wrapped entry would take, and lay the entries between it and the
+    // column's foot a line low.
+    for (const bool endBelow : {false, true})
+        for (int budget = 0; budget <= most; ++budget) {
+            p = walked(budget, false, endBelow);
+            p.corrections = budget;
+            if (!p.fits)
+                continue;
+            // The corrections are taken as late as they may go, none at a column's top; placed as
+            // early as they may go, a column's top included, they must start the columns alike:
+            // else a column's top is not told by the lines (the line above its first entry may be
+            // its surname's heading or the last of the column before).
+            if (budget > 0 && tops(walked(budget, true, endBelow)) != tops(p))
+                p.fits = false;
+            return p;
+        }
     return p;
 }
 

@@ -20,7 +20,10 @@ struct Transcription;
 //
 // A surname mistyped within its group makes the typing start groups where the print carries one
 // on: when the entries do not fill the lines as typed, the fewest such slips that make them fill
-// them are taken, as long as they are few for the entries and leave no column's top in doubt.
+// them are taken, as long as they are few for the entries and leave no column's top in doubt; a
+// placement whose columns end on their last lines found is taken before one with fewer slips that
+// sets a wrapped entry's second line below a column's last (where the finder may miss the faint
+// end of a name), as a slip left out can take the place of that line.
 namespace EntryPlacement {
 
 // What the finder found of a column: its printed lines, first to last, the lines among them that

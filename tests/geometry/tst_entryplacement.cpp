@@ -174,6 +174,14 @@ void TestEntryPlacement::typingSlips_data() {
     slip.insert(5, QLatin1Char('~'));
     QTest::newRow("a surname mistyped in its group")
         << slip << true << QList<int>{30, 30} << true << QList<int>{1, 25} << 2;
+    // Column 1's last entry wrapping onto its last line: one slip fewer would fit as well, its
+    // second line taken for one below the last found (the faint end of a name), the entries from the
+    // slip to the column's foot laid a line low.
+    QString wrapped = groups;
+    wrapped[23] = QLatin1Char('c');
+    wrapped.insert(5, QLatin1Char('~'));
+    QTest::newRow("a surname mistyped in its group, the column ending on a wrapped entry")
+        << wrapped << true << QList<int>{31, 30} << true << QList<int>{1, 25} << 2;
     // Two surnames mistyped (four slips) in 60 entries: more than are tolerated.
     QString two = groups;
     two.insert(5, QLatin1Char('~'));
@@ -215,6 +223,7 @@ void TestEntryPlacement::typingSlips() {
         got << c.first;
     QCOMPARE(got, firsts);
     QCOMPARE(p.corrections, corrections);
+    QCOMPARE(p.withoutHeading.size(), corrections);
 }
 
 // Pages of two columns of surname groups under their headings, forenames wrapping now and then,
