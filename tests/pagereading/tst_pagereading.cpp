@@ -690,13 +690,17 @@ private slots:
     // typing start a group the print carries on, without a heading. That entry alone is doubtful,
     // its surname read as the one above, and every entry below it is read on its own printed line.
     void surnameMistypedWithinItsGroup_data() {
-        QTest::addColumn<int>("slip"); // 0: none; 1: the second entry of a group; 2: a group's last
-        QTest::newRow("as printed") << 0;
-        QTest::newRow("within its group") << 1;
-        QTest::newRow("the last of its group") << 2;
+        QTest::addColumn<int>("slip");      // 0: none; 1: the second entry of a group; 2: a group's last
+        QTest::addColumn<bool>("headings"); // the surname headings read
+        QTest::newRow("as printed") << 0 << true;
+        QTest::newRow("within its group") << 1 << true;
+        QTest::newRow("the last of its group") << 2 << true;
+        // The group's surname as typed at its heading stands for the print's.
+        QTest::newRow("within its group, the headings not read") << 1 << false;
     }
     void surnameMistypedWithinItsGroup() {
         QFETCH(int, slip);
+        QFETCH(bool, headings);
         QTemporaryDir dir;
         SamplePages::Result made;
         QString error;
@@ -716,7 +720,7 @@ private slots:
         Transcription typed = p;
         if (line > 0)
             typed.lines[line].Surname.insert(2, typed.at(line).Surname[2]); // a letter doubled
-        const PlaceReader reader(printed.model, printed.layout, truth);
+        const PlaceReader reader(printed.model, printed.layout, truth, headings);
         const ScanReading::Outcome out = ScanReading::read(
             made.scanPath, typed, History(), [&] { return std::make_unique<PlaceReader>(reader); }, 2);
         QVERIFY2(out.calibratedBy.contains(QStringLiteral("lines found")), qPrintable(out.result.message));

@@ -25,9 +25,10 @@
 // asked it for. A reading that lays an entry on another line reads that line's print.
 class PlaceReader : public FieldReader {
 public:
+    // headings: whether the surnames on lines of their own are read (else nothing is read there).
     PlaceReader(std::shared_ptr<const Transcription> printed, const PeriodLayout &layout,
-                const SamplePages::Truth &truth)
-        : printed_(std::move(printed)) {
+                const SamplePages::Truth &truth, bool headings = true)
+        : printed_(std::move(printed)), headings_(headings) {
         for (const SamplePages::TruthRow &r : truth.rows) {
             const TransLine &t = printed_->at(r.line);
             const bool wraps = PageGeometry::Wraps(t, layout);
@@ -57,7 +58,7 @@ public:
             QString text;
             switch (l.kind) {
             case Kind::Heading:
-                text = name ? t.Surname : QString();
+                text = name && headings_ ? t.Surname : QString();
                 break;
             case Kind::Only:
                 text = name ? t.Forenames : PrintedFields::typed(t, *printed_, field);
@@ -83,6 +84,7 @@ private:
         Kind kind = Kind::Only;
     };
     std::shared_ptr<const Transcription> printed_;
+    bool headings_ = true;
     QList<Line> lines_;
 };
 
