@@ -360,9 +360,13 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
 
 QList<int> printedWithoutHeading(const RunState &s) {
     const Calibration &k = s.calib;
-    if (isPart(s.layout) || !usableFrom(s, k.ColFirst[1]))
+    if (isPart(s.layout) ||
+        !trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()))
         return {};
     const PageLines::Found f = partRead(s.found.reading, s.layout);
+    if (f.columns.size() != s.layout.NumColumns)
+        return {};
+    // Asked for at the end of every event: the placement walked once, without usableFrom's own.
     const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, k.ColFirst[1]);
     if (!p.fits || p.columns.size() != s.layout.NumColumns)
         return {};
