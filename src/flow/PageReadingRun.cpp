@@ -39,7 +39,6 @@ std::optional<Ask> ask(const RunState &s, QSize scan, double zoomFactor) {
         c = s.calib;
         view.zoomFactor = zoomFactor;
         a.fromLine = std::max<int>(1, m.CurrentLine);
-        a.withoutHeading = LineProposals::printedWithoutHeading(s);
     } else if (s.calib.CalibStage != 0 && s.history.HistIndex >= 1 && s.history.HistIndex <= 10 &&
                ScanReading::rememberedCalibration(s.history.records[s.history.HistIndex], s.layout, m, c,
                                                   view)) {
@@ -63,7 +62,8 @@ PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan) {
     auto model = std::make_shared<Transcription>(s.model);
     // The line jumps of the columns read by (a remembered calibration's may differ from the run's).
     PageGeometry::CalcLineJump(*model, s.layout, a.calibration.ColFirst);
-    return PageReadingInput{scan, std::move(model), s.layout, a.calibration, a.view, a.withoutHeading};
+    return PageReadingInput{scan,          std::move(model), s.layout,
+                            a.calibration, a.view,           s.reading.withoutHeading};
 }
 
 bool same(const PrintReading &r, const RunState &s, const Ask &a) {
@@ -74,8 +74,7 @@ bool same(const PrintReading &r, const RunState &s, const Ask &a) {
         if (r.calib.ColFirst[k] != c.ColFirst[k] || !near(r.tops[size_t(k)], a.tops[size_t(k)], SamePlace))
             return false;
     // A line step a hundredth of a pixel out is a line out a hundred lines down.
-    return near(r.step, a.step, 0.01) && r.rotation == a.view.rotation &&
-           r.withoutHeading == a.withoutHeading;
+    return near(r.step, a.step, 0.01) && r.rotation == a.view.rotation;
 }
 
 void started(RunState &s, const Ask &a) {
@@ -90,7 +89,9 @@ void started(RunState &s, const Ask &a) {
     r.tops = a.tops;
     r.step = a.step;
     r.rotation = a.view.rotation;
-    r.withoutHeading = a.withoutHeading;
+    // Only the run's own calibration may stand on the places found (a remembered one is read as typed).
+    if (s.calib.CalibStage == 0 && !s.calib.CalibIncomplete)
+        r.withoutHeading = LineProposals::printedWithoutHeading(s);
     r.status = QStringLiteral("Reading the page ...");
 }
 

@@ -21,9 +21,6 @@ struct Ask {
     int fromLine = 0;
     std::array<QPointF, 7> tops{}; // 1..6: the column tops, scan pixels
     QPointF step;                  // one printed line, scan pixels
-    // The entries the print sets down without the surname heading their typing gives them, as the
-    // lines found tell when the columns stand where they were found.
-    QList<int> withoutHeading;
 };
 
 // The reading wanted for the scan shown (its size in pixels and the view's zoom): after the
@@ -36,7 +33,11 @@ PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan);
 // Whether the reading the state holds (running or done) is the one asked for.
 bool same(const PrintReading &r, const RunState &s, const Ask &a);
 
-// A reading starts: the state forgets the last one's doubts and remembers what this one is for.
+// A reading starts: the state forgets the last one's doubts and remembers what this one is for,
+// with the entries the lines found show without the surname heading their typing gives them when the
+// run's columns stand where they were found (the input reads them by it). Those follow from what the
+// reading is for (the scan's lines, the transcription, the columns), so they are not asked for at
+// every event.
 void started(RunState &s, const Ask &a);
 void progressed(PrintReading &r, int done, int total);
 // The answer put into the state; the entry shown gets its note.

@@ -366,7 +366,6 @@ QList<int> printedWithoutHeading(const RunState &s) {
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     if (f.columns.size() != s.layout.NumColumns)
         return {};
-    // Asked for at the end of every event: the placement walked once, without usableFrom's own.
     const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, k.ColFirst[1]);
     if (!p.fits || p.columns.size() != s.layout.NumColumns)
         return {};

@@ -14,8 +14,6 @@
 #include "PlaceReader.h"
 #include "TruthCalibration.h"
 
-#include "flow/PageReadingRun.h"
-
 #include <QtTest>
 
 #include <cmath>
@@ -149,12 +147,10 @@ void TestLineProposals::readingFollowsThePrint() {
     QCOMPARE(d.fields.size(), 1);
     QCOMPARE(d.fields[0].read, printed.model->at(line).Surname);
 
-    const QImage picture(made.scanPath);
-    const auto ask = [&] { return PageReadingRun::ask(s, picture.size(), s.im->ZoomFactor()); };
-    QVERIFY(ask() && ask()->withoutHeading == s.reading.withoutHeading);
+    QCOMPARE(LineProposals::printedWithoutHeading(s), s.reading.withoutHeading);
     const std::int32_t top = s.calib.ColTop[2];
     s.calib.ColTop[2] += std::int32_t(3 * s.calib.LineIncrTop);
-    QVERIFY(ask() && ask()->withoutHeading.isEmpty());
+    QVERIFY(LineProposals::printedWithoutHeading(s).isEmpty());
     s.calib.ColTop[2] = top;
 }
 
