@@ -103,6 +103,19 @@ PageReadingInput inputOf(const DrawnPage &page, const QImage &scan) {
         scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib, page.calibrated.view, {}};
 }
 
+// The entry lines of the district printed most often among those of at least minLength letters.
+QList<int> linesOfCommonestDistrict(const Transcription &printed, int minLength = 0) {
+    QHash<QString, QList<int>> districts;
+    for (int k = 1; k <= printed.LineCount; ++k)
+        if (printed.at(k).EntryNo > 0 && printed.at(k).District.size() >= minLength)
+            districts[printed.at(k).District] << k;
+    QList<int> commonest;
+    for (const QList<int> &lines : std::as_const(districts))
+        if (lines.size() > commonest.size())
+            commonest = lines;
+    return commonest;
+}
+
 } // namespace
 
 class TestPageReading : public QObject {
@@ -515,15 +528,9 @@ private slots:
         draw(page, QStringLiteral("1866B3-0244"));
         const Transcription &printed = *page.calibrated.model;
         // The district printed most often, and the letter most names hold.
-        QHash<QString, int> districts;
-        for (int k = 1; k <= printed.LineCount; ++k)
-            if (printed.at(k).EntryNo > 0)
-                ++districts[printed.at(k).District];
-        QString word;
-        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
-            if (word.isEmpty() || it.value() > districts.value(word))
-                word = it.key();
-        QVERIFY(districts.value(word) >= 2);
+        const QList<int> common = linesOfCommonestDistrict(printed);
+        QVERIFY(common.size() >= 2);
+        const QString word = printed.at(common[0]).District;
         const QString misreadWord = word.left(1) + word.mid(2); // its second letter lost
         auto misread = [&](const QString &text) {
             if (kind == 0)
@@ -562,15 +569,7 @@ private slots:
         DrawnPage page;
         draw(page, QStringLiteral("1866B3-0244"));
         const Transcription &printed = *page.calibrated.model;
-        QHash<QString, QList<int>> districts;
-        for (int k = 1; k <= printed.LineCount; ++k)
-            if (printed.at(k).EntryNo > 0)
-                districts[printed.at(k).District] << k;
-        QString word;
-        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
-            if (word.isEmpty() || it.value().size() > districts.value(word).size())
-                word = it.key();
-        const QList<int> lines = districts.value(word);
+        const QList<int> lines = linesOfCommonestDistrict(printed);
         QVERIFY(lines.size() >= 3);
         auto typed = std::make_shared<Transcription>(printed);
         for (int k : {lines[0], lines[1]})
@@ -657,16 +656,9 @@ private slots:
         DrawnPage page;
         draw(page, QStringLiteral("1866B3-0244"));
         const Transcription &printed = *page.calibrated.model;
-        QHash<QString, QList<int>> districts;
-        for (int k = 1; k <= printed.LineCount; ++k)
-            if (printed.at(k).EntryNo > 0)
-                districts[printed.at(k).District] << k;
-        QString word;
-        for (auto it = districts.cbegin(); it != districts.cend(); ++it)
-            if (it.key().size() > 4 && (word.isEmpty() || it.value().size() > districts.value(word).size()))
-                word = it.key();
-        const QList<int> lines = districts.value(word);
+        const QList<int> lines = linesOfCommonestDistrict(printed, 5);
         QVERIFY(lines.size() >= 3);
+        const QString word = printed.at(lines[0]).District;
         auto typed = std::make_shared<Transcription>(printed);
         typed->lines[lines[0]].District[2] = QLatin1Char('m');
         const QSet<int> unsure{lines[0], lines[1]};
