@@ -45,13 +45,7 @@ ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
     r.FrameFontSize = s.calib.FrameFontSize;
     r.BoxPerCent = s.calib.BoxPerCent;
     r.Scale = s.zoom.Scale;
-    r.AntiAlias = s.form.MenuAntiAliasChecked;
-    r.Negative = s.form.MenuNegativeChecked;
-    r.Brightness = qint16(s.form.Adjust.brightness);
-    r.Contrast = qint16(s.form.Adjust.contrast);
-    r.Gamma = qint16(s.form.Adjust.gamma);
-    r.AutoLevels = s.form.Adjust.autoLevels;
-    r.Smoothing = s.form.MenuSmoothingChecked;
+    r.Display = s.form.Display;
     r.SurnameOwnLine = s.layout.SurnameOwnLine;
     r.Flagged = RememberedFlags::of(s.model);
     return r;
