@@ -73,10 +73,6 @@ struct Row {
         c.run = std::move(r);
         return *this;
     }
-    Row &notInHelp() {
-        c.inHelp = false;
-        return *this;
-    }
     operator Command() const { return c; }
 };
 
