@@ -99,34 +99,34 @@ Run outsideCalibration(Run run) {
 }
 
 // Where a tick is kept: among the window's own flags, or in the scan's display settings.
-FormModel &part(RunState &s, bool FormModel::*) {
-    return s.form;
+FormModel &part(FormModel &form, bool FormModel::*) {
+    return form;
 }
-ScanDisplay &part(RunState &s, bool ScanDisplay::*) {
-    return s.form.Display;
+ScanDisplay &part(FormModel &form, bool ScanDisplay::*) {
+    return form.Display;
 }
-const FormModel &part(const RunState &s, bool FormModel::*) {
-    return s.form;
+const FormModel &part(const FormModel &form, bool FormModel::*) {
+    return form;
 }
-const ScanDisplay &part(const RunState &s, bool ScanDisplay::*) {
-    return s.form.Display;
+const ScanDisplay &part(const FormModel &form, bool ScanDisplay::*) {
+    return form.Display;
 }
 
 template <typename Part> Test form(bool Part::*flag) {
-    return [flag](const RunState &s) { return part(s, flag).*flag; };
+    return [flag](const RunState &s) { return part(s.form, flag).*flag; };
 }
 
 // An image option: its tick turned over and handed to the view.
 template <typename Part> Run flip(bool Part::*checked, void (ImageView::*apply)(bool)) {
     return [checked, apply](RunState &s) {
-        bool &tick = part(s, checked).*checked;
+        bool &tick = part(s.form, checked).*checked;
         tick = !tick;
         (s.im->*apply)(tick);
     };
 }
 template <typename Part> Run toggle(bool Part::*checked, void (ImageView::*apply)()) {
     return [checked, apply](RunState &s) {
-        bool &tick = part(s, checked).*checked;
+        bool &tick = part(s.form, checked).*checked;
         tick = !tick;
         (s.im->*apply)();
     };
