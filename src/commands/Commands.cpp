@@ -73,10 +73,6 @@ struct Row {
         c.run = std::move(r);
         return *this;
     }
-    Row &notInHelp() {
-        c.inHelp = false;
-        return *this;
-    }
     operator Command() const { return c; }
 };
 
@@ -102,20 +98,36 @@ Run outsideCalibration(Run run) {
     };
 }
 
-Test form(bool FormModel::*flag) {
-    return [flag](const RunState &s) { return s.form.*flag; };
+// Where a tick is kept: among the window's own flags, or in the scan's display settings.
+FormModel &part(FormModel &form, bool FormModel::*) {
+    return form;
+}
+ScanDisplay &part(FormModel &form, bool ScanDisplay::*) {
+    return form.Display;
+}
+const FormModel &part(const FormModel &form, bool FormModel::*) {
+    return form;
+}
+const ScanDisplay &part(const FormModel &form, bool ScanDisplay::*) {
+    return form.Display;
+}
+
+template <typename Part> Test form(bool Part::*flag) {
+    return [flag](const RunState &s) { return part(s.form, flag).*flag; };
 }
 
 // An image option: its tick turned over and handed to the view.
-Run flip(bool FormModel::*checked, void (ImageView::*apply)(bool)) {
+template <typename Part> Run flip(bool Part::*checked, void (ImageView::*apply)(bool)) {
     return [checked, apply](RunState &s) {
-        s.form.*checked = !(s.form.*checked);
-        (s.im->*apply)(s.form.*checked);
+        bool &tick = part(s.form, checked).*checked;
+        tick = !tick;
+        (s.im->*apply)(tick);
     };
 }
-Run toggle(bool FormModel::*checked, void (ImageView::*apply)()) {
+template <typename Part> Run toggle(bool Part::*checked, void (ImageView::*apply)()) {
     return [checked, apply](RunState &s) {
-        s.form.*checked = !(s.form.*checked);
+        bool &tick = part(s.form, checked).*checked;
+        tick = !tick;
         (s.im->*apply)();
     };
 }
@@ -123,9 +135,9 @@ Run toggle(bool FormModel::*checked, void (ImageView::*apply)()) {
 // Brightness, contrast, gamma or auto levels changed and handed to the view.
 Run adjust(std::function<void(ImageAdjust &)> change) {
     return [change = std::move(change)](RunState &s) {
-        change(s.form.Adjust);
-        s.form.Adjust = s.form.Adjust.bounded();
-        s.im->SetAdjust(s.form.Adjust);
+        change(s.form.Display.Adjust);
+        s.form.Display.Adjust = s.form.Display.Adjust.bounded();
+        s.im->SetAdjust(s.form.Display.Adjust);
     };
 }
 Run adjustBy(int ImageAdjust::*value, int step) {
@@ -267,25 +279,25 @@ std::vector<Command> build() {
             .runs(flip(&FormModel::MenuMagnifierChecked, &ImageView::SetMagnifier)));
     add(Row(Id::Negative)
             .item(image, "MenuNegative", "Negative")
-            .checked(form(&FormModel::MenuNegativeChecked))
-            .runs(toggle(&FormModel::MenuNegativeChecked, &ImageView::Negate)));
+            .checked(form(&ScanDisplay::Negative))
+            .runs(toggle(&ScanDisplay::Negative, &ImageView::Negate)));
     add(Row(Id::Mirror)
             .item(image, "menuMirror", "Mirror image")
             .checked(form(&FormModel::MenuMirrorChecked))
             .runs(toggle(&FormModel::MenuMirrorChecked, &ImageView::Mirror)));
     add(Row(Id::AntiAlias)
             .item(image, "MenuAntiAlias", "Anti alias")
-            .checked(form(&FormModel::MenuAntiAliasChecked))
-            .runs(flip(&FormModel::MenuAntiAliasChecked, &ImageView::SetAntiAlias)));
+            .checked(form(&ScanDisplay::AntiAlias))
+            .runs(flip(&ScanDisplay::AntiAlias, &ImageView::SetAntiAlias)));
     add(Row(Id::Smoothing)
             .item(image, "MenuSmoothing", "Smoothing")
-            .checked(form(&FormModel::MenuSmoothingChecked))
-            .runs(flip(&FormModel::MenuSmoothingChecked, &ImageView::SetSmoothing)));
+            .checked(form(&ScanDisplay::Smoothing))
+            .runs(flip(&ScanDisplay::Smoothing, &ImageView::SetSmoothing)));
     add(separator(image));
     add(Row(Id::AdjustImage).item(image, "MenuAdjustImage", "Adjust image ..."));
     add(Row(Id::AutoLevels)
             .item(image, "MenuAutoLevels", "Auto levels")
-            .checked([](const RunState &s) { return s.form.Adjust.autoLevels; })
+            .checked([](const RunState &s) { return s.form.Display.Adjust.autoLevels; })
             .runs(adjust([](ImageAdjust &a) { a.autoLevels = !a.autoLevels; })));
     struct Step {
         CommandId id;

@@ -41,10 +41,9 @@ struct Command {
     // modifiers runs the row that asks for the most of them. The menu item shows them as its
     // shortcut. A key runs the command whatever `enabled` says: the handler refuses what it cannot do.
     std::vector<QKeyCombination> keys;
-    Test enabled;       // empty: enabled
-    Test checked;       // empty: not checkable
-    Run run;            // empty: the application binds the handler (its dialogs and windows)
-    bool inHelp = true; // false: no help page explains its keys
+    Test enabled; // empty: enabled
+    Test checked; // empty: not checkable
+    Run run;      // empty: the application binds the handler (its dialogs and windows)
 
     bool isSeparator() const { return id == CommandId::None; }
 };

@@ -5,7 +5,7 @@
 struct RunState;
 
 // One event of the main window from start to end, whichever way it came (a key, a button, a menu
-// item, the mouse, a scroll, a repaint, a load, the start-up): its work, then once the outermost
+// item, the mouse, a scroll, a load, the start-up, a reload): its work, then once the outermost
 // event ends the one refresh of the state (Refresh::AfterEvent), the application's own pending work,
 // and the screen brought up to date; then the keys back on the hidden DummyBox. An event raised
 // inside another (a scroll the refresh itself makes) only runs its work. The window forwards every

@@ -30,10 +30,10 @@ QString filter(const QString &description, const QStringList &extensions) {
 }
 
 // The message for a file that went missing or cannot be read between the dialog and the reading.
-void runTimeError(RunState &s, const QString &path, const QString &description) {
-    s.prompt->tell(QStringLiteral("Error %1 opening or loading the file - %2")
-                       .arg(errorNumber(path))
-                       .arg(asClause(description)));
+void runTimeError(Prompt &prompt, const QString &path, const QString &description) {
+    prompt.tell(QStringLiteral("Error %1 opening or loading the file - %2")
+                    .arg(errorNumber(path))
+                    .arg(asClause(description)));
 }
 
 // The view decodes off the user-interface thread; events keep running while it does.
@@ -70,7 +70,7 @@ QString transcriptionBeside(const QString &scanPath) {
     return QString();
 }
 
-QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
+QString ChooseFile(const History &history, const QString &scanFile, FileChooser &chooser, FileKind kind) {
     FileChooser::Request request;
     if (kind == FileKind::Scan) {
         request.title = QStringLiteral("Select the file containing the scanned image of the index page");
@@ -82,13 +82,13 @@ QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind) {
         request.filters = {filter(QStringLiteral("VRX and SCA Files"), {"SCA", "VRX"}),
                            QStringLiteral("All Files (*)")};
     }
-    DialogStart start = dialogStart(s.history, kind);
-    if (kind == FileKind::Transcription && !s.model.ScanFile.isEmpty()) {
-        const bool rememberedHere = s.history.HistIndex >= 1 && !start.fileName.isEmpty() &&
+    DialogStart start = dialogStart(history, kind);
+    if (kind == FileKind::Transcription && !scanFile.isEmpty()) {
+        const bool rememberedHere = history.HistIndex >= 1 && !start.fileName.isEmpty() &&
                                     QFileInfo(QDir(start.folder).filePath(start.fileName)).isFile();
         if (!rememberedHere) {
-            const QString beside = transcriptionBeside(s.model.ScanFile);
-            start.folder = QFileInfo(s.model.ScanFile).absolutePath();
+            const QString beside = transcriptionBeside(scanFile);
+            start.folder = QFileInfo(scanFile).absolutePath();
             start.fileName = beside.isEmpty() ? QString() : QFileInfo(beside).fileName();
         }
     }
@@ -102,11 +102,11 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
                                  const std::function<void(const QString &)> &setCaption) {
     Transcription &m = s.model;
     if (kind == FileKind::Scan) {
-        m.ScanFile = ChooseFile(s, chooser, FileKind::Scan);
+        m.ScanFile = ChooseFile(s.history, m.ScanFile, chooser, FileKind::Scan);
         if (!m.ScanFile.isEmpty()) {
             const QFileInfo info(m.ScanFile);
             if (!info.exists() || !info.isFile()) {
-                runTimeError(s, m.ScanFile,
+                runTimeError(*s.prompt, m.ScanFile,
                              info.exists() ? m.ScanFile + QStringLiteral(" is a folder, not a picture file")
                                            : QStringLiteral("the file ") + m.ScanFile +
                                                  QStringLiteral(" does not exist"));
@@ -132,7 +132,7 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
         return m.ScanFile;
     }
 
-    m.TransFile = ChooseFile(s, chooser, FileKind::Transcription);
+    m.TransFile = ChooseFile(s.history, m.ScanFile, chooser, FileKind::Transcription);
     if (s.history.HistIndex >= 1 && rememberedTranscriptionDiffers(s.history, m.TransFile))
         s.history.HistIndex = 0; // the remembered calibration belongs to another transcription
     if (m.TransFile.isEmpty())
@@ -140,7 +140,7 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     const TranscriptionReader::ReadResult result =
         TranscriptionReader::ReadTranscription(m, m.TransFile, *s.prompt, PageTitle);
     if (result.status == TranscriptionReader::ReadResult::CannotOpen) {
-        runTimeError(s, m.TransFile, result.error);
+        runTimeError(*s.prompt, m.TransFile, result.error);
         m.TransFile.clear();
         exitProgram();
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+struct History;
 struct RunState;
 class FileChooser;
 
@@ -22,8 +23,8 @@ QString transcriptionBeside(const QString &scanPath);
 // The open-file dialog for the scan or the transcription, opened where the remembered scans say; the
 // chosen path with blanks trimmed, or an empty text when cancelled. The transcription's dialog opens
 // on the remembered transcription of the scan chosen when it still exists, else in the scan's folder
-// on the transcription beside it (transcriptionBeside).
-QString ChooseFile(const RunState &s, FileChooser &chooser, FileKind kind);
+// on the transcription beside it (transcriptionBeside). scanFile: the scan chosen, "" for none yet.
+QString ChooseFile(const History &history, const QString &scanFile, FileChooser &chooser, FileKind kind);
 
 // The scan: asks for it and loads it into the view, then matches it against the remembered scans;
 // returns its path ("" when cancelled). The transcription: asks for it and reads it; returns its

@@ -10,15 +10,15 @@
 
 namespace SaveRun {
 
-GlobalSettings GlobalsFromState(const RunState &s) {
+GlobalSettings GlobalsFromForm(const FormModel &form) {
     GlobalSettings g;
-    g.TextBoxColour = qint16(s.form.BoxColourIndex);
-    g.ShowRptSurnames = s.form.MenuShowRptSurnamesChecked;
-    g.Magnifier = s.form.MenuMagnifierChecked;
-    g.FormHeight = Numeric::round16(s.form.Height);
-    g.FormWidth = Numeric::round16(s.form.Width);
-    g.FormTop = Numeric::round16(s.form.Top);
-    g.FormLeft = Numeric::round16(s.form.Left);
+    g.TextBoxColour = qint16(form.BoxColourIndex);
+    g.ShowRptSurnames = form.MenuShowRptSurnamesChecked;
+    g.Magnifier = form.MenuMagnifierChecked;
+    g.FormHeight = Numeric::round16(form.Height);
+    g.FormWidth = Numeric::round16(form.Width);
+    g.FormTop = Numeric::round16(form.Top);
+    g.FormLeft = Numeric::round16(form.Left);
     return g;
 }
 
@@ -45,13 +45,7 @@ ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
     r.FrameFontSize = s.calib.FrameFontSize;
     r.BoxPerCent = s.calib.BoxPerCent;
     r.Scale = s.zoom.Scale;
-    r.AntiAlias = s.form.MenuAntiAliasChecked;
-    r.Negative = s.form.MenuNegativeChecked;
-    r.Brightness = qint16(s.form.Adjust.brightness);
-    r.Contrast = qint16(s.form.Adjust.contrast);
-    r.Gamma = qint16(s.form.Adjust.gamma);
-    r.AutoLevels = s.form.Adjust.autoLevels;
-    r.Smoothing = s.form.MenuSmoothingChecked;
+    r.Display = s.form.Display;
     r.SurnameOwnLine = s.layout.SurnameOwnLine;
     r.Flagged = RememberedFlags::of(s.model);
     return r;
@@ -61,7 +55,7 @@ SaveResult SaveDefaults(SettingsStore &store, RunState &s, GlobalSettings &globa
                         const QString &versionText, const QDateTime &now) {
     if (s.calib.CalibIncomplete)
         return {};
-    globals = GlobalsFromState(s);
+    globals = GlobalsFromForm(s.form);
     return ::SaveDefaults(store, false, globals, versionText, s.model.ScanFile, RecordFromState(s, now),
                           s.history);
 }

@@ -60,15 +60,15 @@ void Form_Load2(RunState &s) {
 
     // The view keeps negative and mirror across loads: undo the last picture's, so that the next one
     // shows as stored and its remembered options are applied to it afresh.
-    if (s.im && s.form.MenuNegativeChecked)
+    if (s.im && s.form.Display.Negative)
         s.im->Negate();
     if (s.im && s.form.MenuMirrorChecked)
         s.im->Mirror();
-    s.form.MenuNegativeChecked = false;
+    s.form.Display.Negative = false;
     s.form.MenuMirrorChecked = false;
-    s.form.Adjust = ImageAdjust();
+    s.form.Display.Adjust = ImageAdjust();
     if (s.im)
-        s.im->SetAdjust(s.form.Adjust);
+        s.im->SetAdjust(s.form.Display.Adjust);
     s.Changes = EntryChanges();
 
     s.form.AdjColsVisible = false;
@@ -137,16 +137,14 @@ void InitialiseForm1(RunState &s, const GlobalSettings &globals, QSize screenTwi
         Zoom::ApplyZoom(s, defaultZoomPercent(s.layout.ScanType, s.layout.NumColumns));
 
     // 13: the image options of the remembered scan (an empty record: anti-alias and smoothing on).
-    s.form.MenuAntiAliasChecked = record.AntiAlias;
-    s.im->SetAntiAlias(s.form.MenuAntiAliasChecked);
-    s.form.MenuNegativeChecked = record.Negative;
-    if (s.form.MenuNegativeChecked)
+    ScanDisplay &shown = s.form.Display;
+    shown = record.Display;
+    shown.Adjust = shown.Adjust.bounded();
+    s.im->SetAntiAlias(shown.AntiAlias);
+    if (shown.Negative)
         s.im->Negate();
-    s.form.Adjust =
-        ImageAdjust{record.Brightness, record.Contrast, record.Gamma, record.AutoLevels}.bounded();
-    s.im->SetAdjust(s.form.Adjust);
-    s.form.MenuSmoothingChecked = record.Smoothing;
-    s.im->SetSmoothing(s.form.MenuSmoothingChecked);
+    s.im->SetAdjust(shown.Adjust);
+    s.im->SetSmoothing(shown.Smoothing);
 
     // 14: surnames on their own line, as remembered for this scan.
     if (record.SurnameOwnLine) {

@@ -3,57 +3,46 @@
 #include "transcription/TextFolding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace FieldCompare {
 
 namespace {
 
-// A name's letters and the digits the reader may take them for, to one of each pair.
+// A letter and the figure the reader takes for one another, and the other shapes it reads for both.
+// A name reads the figure (or a shape) as the letter, a number the letter (or a shape) as the figure;
+// a letter that only looks like a figure, D or L, stays itself in a name.
+struct LookAlike {
+    enum Way { Both, IntoFigure };
+    char letter;
+    char figure;
+    Way way;
+    const char *shapes;
+};
+constexpr LookAlike lookAlikes[] = {
+    {'O', '0', LookAlike::Both, "Q"},  {'D', '0', LookAlike::IntoFigure, ""},
+    {'I', '1', LookAlike::Both, "|!"}, {'L', '1', LookAlike::IntoFigure, ""},
+    {'S', '5', LookAlike::Both, ""},   {'B', '8', LookAlike::Both, ""},
+    {'Z', '2', LookAlike::Both, ""},   {'G', '6', LookAlike::Both, ""},
+};
+
+bool oneOf(QChar c, const char *shapes) {
+    return c.unicode() < 128 && c.unicode() != 0 && std::strchr(shapes, char(c.unicode()));
+}
+
 QChar nameClass(QChar c) {
-    switch (c.unicode()) {
-    case '0':
-    case 'Q':
-        return QLatin1Char('O');
-    case '1':
-    case '|':
-    case '!':
-        return QLatin1Char('I');
-    case '5':
-        return QLatin1Char('S');
-    case '8':
-        return QLatin1Char('B');
-    case '2':
-        return QLatin1Char('Z');
-    case '6':
-        return QLatin1Char('G');
-    default:
-        return c;
-    }
+    for (const LookAlike &l : lookAlikes)
+        if (l.way == LookAlike::Both && (c == QLatin1Char(l.figure) || oneOf(c, l.shapes)))
+            return QLatin1Char(l.letter);
+    return c;
 }
 
 QChar digitClass(QChar c) {
-    switch (c.unicode()) {
-    case 'O':
-    case 'D':
-    case 'Q':
-        return QLatin1Char('0');
-    case 'I':
-    case 'L':
-    case '|':
-    case '!':
-        return QLatin1Char('1');
-    case 'S':
-        return QLatin1Char('5');
-    case 'B':
-        return QLatin1Char('8');
-    case 'Z':
-        return QLatin1Char('2');
-    case 'G':
-        return QLatin1Char('6');
-    default:
-        return c;
-    }
+    for (const LookAlike &l : lookAlikes)
+        if (c == QLatin1Char(l.letter) || oneOf(c, l.shapes))
+            return QLatin1Char(l.figure);
+    return c;
 }
 
 // A zero and the digits it turns into when small, worn or blurred, or printed with a dot or a

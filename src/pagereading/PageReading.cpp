@@ -181,12 +181,12 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         r.confidence = read.confidence;
         r.characters = read.characters;
         r.choices = read.choices;
-        r.compared = read.confidence >= minReadConfidence_ && !hasQuery(r.typed) && !read.text.isEmpty() &&
+        r.compared = read.confidence >= MinReadConfidence && !hasQuery(r.typed) && !read.text.isEmpty() &&
                      !r.typed.trimmed().isEmpty() && PrintedFields::canHold(f, *in_.model, read.text);
         if (r.compared) {
             r.doubt =
                 FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind, r.choices);
-            r.agrees = r.doubt < minConfidence_;
+            r.agrees = r.doubt < MinConfidence;
         }
         out.fields << r;
     };
@@ -310,7 +310,7 @@ void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) cons
             r.confidence = 3 * apart <= std::max(3, int(printed.size())) ? 90 : 60;
             r.compared = true;
             r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, {}, r.confidence, FieldKind::Name);
-            r.agrees = r.doubt < minConfidence_;
+            r.agrees = r.doubt < MinConfidence;
             e.fields << r;
             continue;
         }
@@ -374,7 +374,7 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
         for (FieldRead &r : e.fields)
             if (r.compared && !r.agrees && repeated(r)) {
                 r.doubt = std::min(r.doubt, weak);
-                r.agrees = r.doubt < minConfidence_;
+                r.agrees = r.doubt < MinConfidence;
             }
 }
 
@@ -420,7 +420,7 @@ QStringList PageReading::weakenPoorlyReadFields(std::vector<EntryRead> &entries)
             for (FieldRead &r : e.fields)
                 if (int(r.field) == it.key() && r.compared && !r.agrees) {
                     r.doubt = std::min(r.doubt, weak);
-                    r.agrees = r.doubt < minConfidence_;
+                    r.agrees = r.doubt < MinConfidence;
                 }
         notes << QStringLiteral("The %1 reads poorly on this page: print and typing differ on %2 of %3 "
                                 "entries, mostly by more than a typing slip, so none of those is marked.")
@@ -458,7 +458,7 @@ void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entr
                 FieldCompare::agree(r.typed, r.read, kindOf(r.field)) || !nearMiss(r))
                 continue;
             r.compared = true;
-            r.doubt = minConfidence_;
+            r.doubt = MinConfidence;
             r.agrees = false;
         }
 }

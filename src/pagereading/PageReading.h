@@ -80,12 +80,6 @@ public:
     void setProgress(std::function<void(const EntryRead &entry, int done, int total)> progress) {
         progress_ = std::move(progress);
     }
-    // The least confidence of a field read that counts, and of a difference that makes it doubtful.
-    void setMinConfidence(int read, int difference) {
-        minReadConfidence_ = read;
-        minConfidence_ = difference;
-    }
-
     // After the last entry, go on with those before fromLine: the whole page, from fromLine first.
     void setWrapAround(bool wrap) { wrapAround_ = wrap; }
 
@@ -130,8 +124,9 @@ private:
     PrintedFields::Table table_;
     int threads_ = 0;
     bool wrapAround_ = false;
-    int minReadConfidence_ = 80;
-    int minConfidence_ = 85;
+    // The least confidence of a field read that counts, and of a difference that makes it doubtful.
+    static constexpr int MinReadConfidence = 80;
+    static constexpr int MinConfidence = 85;
     std::atomic<bool> cancelled_{false};
     std::function<void(const EntryRead &, int, int)> progress_;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointF>
 #include <QRect>
 #include <QtGlobal>
 
@@ -24,5 +23,4 @@ struct Twips {
 
     double fromPixelsX(double pixels) const { return pixels * PerPixelX; }
     double fromPixelsY(double pixels) const { return pixels * PerPixelY; }
-    QPointF fromPixels(QPointF pixels) const { return {fromPixelsX(pixels.x()), fromPixelsY(pixels.y())}; }
 };

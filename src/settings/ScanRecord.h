@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/RememberedFlags.h"
+#include "settings/ScanDisplay.h"
 
 #include <QString>
 #include <array>
@@ -28,16 +29,7 @@ struct ScanRecord {
     qint16 FrameFontSize = 0;
     float BoxPerCent = 0;
     float Scale = 0;
-    // The image options as the keys read when nothing is stored, so that a scan without a record
-    // (the empty record 0) shows as on a first run.
-    bool Negative = false;
-    // Brightness, contrast, gamma and auto levels as ImageAdjust keeps them (no change when not recorded).
-    qint16 Brightness = 0;
-    qint16 Contrast = 0;
-    qint16 Gamma = 100;
-    bool AutoLevels = false;
-    bool AntiAlias = true;
-    bool Smoothing = true;
+    ScanDisplay Display;                // the image options
     std::optional<bool> SurnameOwnLine; // none: nothing was recorded for the scan
     RememberedFlags::Marks Flagged;     // the entries flagged when it was saved
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,10 @@ template <typename T> struct As {
     }
     // known, when given, picks the values the program handles; the others read as the limits' fallback.
     static Field<T> integer(qint16 T::*m, const QString &missing, bool (*known)(int) = nullptr) {
+        return whole(m, missing, known);
+    }
+    static Field<T> integer(int T::*m, const QString &missing) { return whole(m, missing, nullptr); }
+    template <typename Whole> static Field<T> whole(Whole T::*m, const QString &missing, bool (*known)(int)) {
         return {missing, [m](const T &o) { return QString::number(o.*m); },
                 [m, known](T &o, const QString &s, const Limits &l) {
                     o.*m = Numeric::round16(l.read(s));
@@ -108,6 +113,12 @@ template <typename T> struct As {
                 }};
     }
 };
+
+// A field of a part of T kept as the part keeps it.
+template <typename T, typename Part> Field<T> within(Part T::*part, const Field<Part> &field) {
+    return {field.missing, [part, text = field.text](const T &o) { return text(o.*part); },
+            [part, read = field.read](T &o, const QString &s, const Limits &l) { read(o.*part, s, l); }};
+}
 
 // Writes the field's text under key, or removes the key when the field records nothing.
 template <typename T>
@@ -205,6 +216,22 @@ struct ScanKey {
     Limits limits{}; // numbers only
 };
 
+// A scan's display settings, each read as ScanDisplay's own default when nothing is stored.
+ScanKey shown(const char *name, bool ScanDisplay::*m) {
+    return {name, within(&ScanRecord::Display, As<ScanDisplay>::yesNo(m, ScanDisplay{}.*m))};
+}
+template <typename Value> ScanKey adjusted(const char *name, Value ImageAdjust::*m, Limits limits = {}) {
+    const Value byDefault = ScanDisplay{}.Adjust.*m;
+    Field<ImageAdjust> field;
+    if constexpr (std::is_same_v<Value, bool>) {
+        field = As<ImageAdjust>::yesNo(m, byDefault);
+    } else {
+        field = As<ImageAdjust>::integer(m, QString::number(byDefault));
+        limits.otherwise = float(byDefault);
+    }
+    return {name, within(&ScanRecord::Display, within(&ScanDisplay::Adjust, field)), limits};
+}
+
 // In the order they are written, and read. ImgFile comes first: a section without it holds no scan.
 const std::vector<ScanKey> &scanKeys() {
     static const std::vector<ScanKey> keys = [] {
@@ -224,19 +251,15 @@ const std::vector<ScanKey> &scanKeys() {
             {"BoxPerCent", R::single(&ScanRecord::BoxPerCent, ".3"), {0.1f, 1, 0.3f}},
             {"Scale", R::single(&ScanRecord::Scale, "100"), {0, 9999, 100}},
             {"RecNo", R::integer(&ScanRecord::RecNo, "0"), {0, 1000, 0}},
-            {"AntiAlias", R::yesNo(&ScanRecord::AntiAlias, true)},
-            {"Negative", R::yesNo(&ScanRecord::Negative, false)},
-            {"Brightness",
-             R::integer(&ScanRecord::Brightness, "0"),
-             {ImageAdjust::MinBrightness, ImageAdjust::MaxBrightness, 0}},
-            {"Contrast",
-             R::integer(&ScanRecord::Contrast, "0"),
-             {ImageAdjust::MinContrast, ImageAdjust::MaxContrast, 0}},
-            {"Gamma",
-             R::integer(&ScanRecord::Gamma, "100"),
-             {ImageAdjust::MinGamma, ImageAdjust::MaxGamma, ImageAdjust::NoGamma}},
-            {"AutoLevels", R::yesNo(&ScanRecord::AutoLevels, false)},
-            {"Smoothing", R::yesNo(&ScanRecord::Smoothing, true)},
+            shown("AntiAlias", &ScanDisplay::AntiAlias),
+            shown("Negative", &ScanDisplay::Negative),
+            adjusted("Brightness", &ImageAdjust::brightness,
+                     {ImageAdjust::MinBrightness, ImageAdjust::MaxBrightness}),
+            adjusted("Contrast", &ImageAdjust::contrast,
+                     {ImageAdjust::MinContrast, ImageAdjust::MaxContrast}),
+            adjusted("Gamma", &ImageAdjust::gamma, {ImageAdjust::MinGamma, ImageAdjust::MaxGamma}),
+            adjusted("AutoLevels", &ImageAdjust::autoLevels),
+            shown("Smoothing", &ScanDisplay::Smoothing),
             {"SurnameOwnLine", R::yesNoIfRecorded(&ScanRecord::SurnameOwnLine)},
         };
         using Columns = std::array<qint32, 7> ScanRecord::*;

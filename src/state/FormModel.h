@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ImageAdjust.h"
+#include "settings/ScanDisplay.h"
 
 #include <QString>
 #include <array>
@@ -34,11 +34,8 @@ struct FormModel {
 
     // Image options menu
     bool MenuMagnifierChecked = false;
-    bool MenuNegativeChecked = false;
-    ImageAdjust Adjust; // brightness, contrast, gamma; "Auto levels" checked
+    ScanDisplay Display; // Negative, the adjustments, Anti alias and Smoothing: the scan's own
     bool MenuMirrorChecked = false;
-    bool MenuAntiAliasChecked = true;
-    bool MenuSmoothingChecked = true;
     int BoxColourIndex = 1; // 1..6, the ticked colour item
 
     // "Press any key to resume", on the client area, twips

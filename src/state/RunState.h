@@ -25,9 +25,9 @@ class ScanTypeChooser;
 
 // Everything one run of the main window owns, as plain data, and the few services the procedures
 // reach through interfaces. The procedures that run an event (Form_KeyDown, CalibrateTextbox,
-// ApplyZoom ...) take this; the ones below them take the parts they work on. What the end of the
-// event has to bring up to date is asked for in `pending`. The widgets show it; tests build one
-// with fakes.
+// ApplyZoom ...) take this, and so do most of those below them that reach three or more of its
+// parts; the others take the parts they work on. What the end of the event has to bring up to date
+// is asked for in `pending`. The widgets show it; tests build one with fakes.
 struct RunState {
     Transcription model;
     PeriodLayout layout;

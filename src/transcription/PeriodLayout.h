@@ -17,9 +17,4 @@ struct PeriodLayout {
     bool GapEvery10 = false;
     qint16 ForenameWrapLen = 99;
     qint16 ThirdColWrapLen = 99;
-
-    QString fontFace() const {
-        return FontCode == QLatin1String("C") ? QStringLiteral("Courier New")
-                                              : QStringLiteral("Times New Roman");
-    }
 };

@@ -25,8 +25,6 @@ public:
 
     QSlider *brightnessSlider() const { return brightness_; }
     QSlider *contrastSlider() const { return contrast_; }
-    QSlider *gammaSlider() const { return gamma_; }
-    QCheckBox *autoLevelsBox() const { return autoLevels_; }
     QPushButton *resetButton() const { return reset_; }
 
     void reject() override;

@@ -37,9 +37,9 @@ void ScanproofApp::wireWindowCommands() {
     w.bind(CommandId::ToggleDiagnostics, [this] { toggleDiagnostics(); });
     w.bind(CommandId::AdjustImage, [this] {
         // The scan follows the sliders while the dialog is open; Cancel hands back where it began.
-        AdjustDialog dialog(s.form.Adjust, form1_);
+        AdjustDialog dialog(s.form.Display.Adjust, form1_);
         dialog.onChange = [this](const ImageAdjust &a) {
-            s.form.Adjust = a;
+            s.form.Display.Adjust = a;
             s.im->SetAdjust(a);
         };
         dialogs_->run(dialog);

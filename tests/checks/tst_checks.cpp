@@ -43,17 +43,6 @@ Run runToEnd(Checks &c, int kind) {
     return r;
 }
 
-// Lines starting with "#" become comments, everything else entries.
-void fill(Transcription &m, const QStringList &lines) {
-    ModelBuilder b(m);
-    for (const QString &l : lines) {
-        if (l.startsWith('#'))
-            b.comment(l);
-        else
-            b.entry(l);
-    }
-}
-
 // The report lines of the given line numbers of m.
 QStringList reportLines(const Transcription &m, const IntList &numbers) {
     QStringList out;
@@ -227,7 +216,7 @@ void TestChecks::outOfSequence() {
     QFETCH(QStringList, lines);
     QFETCH(IntList, reported);
     Transcription m;
-    fill(m, lines);
+    ModelBuilder(m).lines(lines);
     PeriodLayout layout;
     Checks c(m, layout);
     const Run r = runToEnd(c, OutOfSequence);
@@ -259,7 +248,7 @@ void TestChecks::cursor() {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, cursors);
     Transcription m;
-    fill(m, lines);
+    ModelBuilder(m).lines(lines);
     PeriodLayout layout;
     Checks c(m, layout);
     QStringList seen;

@@ -36,17 +36,6 @@ void everyCheckFinds(Transcription &m) {
         .flagged();
 }
 
-// Lines starting with "#" become comments, everything else entries.
-void fill(Transcription &m, const QStringList &lines) {
-    ModelBuilder b(m);
-    for (const QString &l : lines) {
-        if (l.startsWith('#'))
-            b.comment(l);
-        else
-            b.entry(l);
-    }
-}
-
 QStringList textsOf(const Findings &findings, int kind) {
     QStringList out;
     for (const Finding &f : findings)
@@ -148,7 +137,7 @@ void TestCheckTable::pullHandsOutTheFindings() {
     QFETCH(bool, hasThirdCol);
     Transcription m;
     m.HasThirdCol = hasThirdCol;
-    fill(m, lines);
+    ModelBuilder(m).lines(lines);
     ModelBuilder(m).flagged();
     PeriodLayout layout;
     const Findings all = FindAll(m, layout);

@@ -33,13 +33,13 @@ private slots:
     void columnCountInFirstInstruction();
     void threeColumns_data();
     void threeColumns();
+    void oneColumnCompletesOnTheTenthEntry_data();
     void oneColumnCompletesOnTheTenthEntry();
     void noLinesToTheTenthKeepsTheIncrements_data();
     void noLinesToTheTenthKeepsTheIncrements();
     void confirmBeyondTheLastStageChangesNothing();
     void recalibrationProposesTheStoredColumns();
     void columnStartRecomputesTheGaps();
-    void completingEndsAPause();
 };
 
 void TestCalibration::instructionTexts() {
@@ -183,7 +183,14 @@ void TestCalibration::threeColumns() {
     QCOMPARE(f.scanTypes.shown.size(), 1);
 }
 
+void TestCalibration::oneColumnCompletesOnTheTenthEntry_data() {
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("ENTER on the tenth entry placed") << false;
+    QTest::newRow("Next during a pause, which completing ends") << true;
+}
+
 void TestCalibration::oneColumnCompletesOnTheTenthEntry() {
+    QFETCH(bool, paused);
     GeometryFixture f;
     f.addEntries(40);
     f.s.layout.NumColumns = 1;
@@ -192,13 +199,22 @@ void TestCalibration::oneColumnCompletesOnTheTenthEntry() {
     placeBox(f, 2000, 600);
     f.event([&] { CalibrateTextbox(f.s); });
     QCOMPARE(int(f.s.calib.CalibStage), 2);
-    placeBox(f, 4250, 600);
-    f.event([&] { CalibrateTextbox(f.s); });
+    if (paused) {
+        f.view.userScroll(0, 50);
+        QVERIFY(f.s.calib.AwaitResume);
+        f.event([&] { RecordButtons::NextRec_Click(f.s); });
+    } else {
+        placeBox(f, 4250, 600);
+        f.event([&] { CalibrateTextbox(f.s); });
+        // The line's height from the tenth entry's place.
+        QCOMPARE(f.s.calib.LineIncrTop, 250.f);
+        QCOMPARE(f.s.calib.LineIncrLeft, 0.f);
+    }
     QCOMPARE(int(f.s.calib.CalibStage), 0);
-    QCOMPARE(f.s.calib.LineIncrTop, 250.f);
-    QCOMPARE(f.s.calib.LineIncrLeft, 0.f);
     QVERIFY(f.s.form.TopColEnabled[1]);
     QVERIFY(!f.s.form.TopColEnabled[2]);
+    QVERIFY(!f.s.calib.AwaitResume);
+    QVERIFY(!f.s.form.RdFrameVisible);
 }
 
 void TestCalibration::noLinesToTheTenthKeepsTheIncrements_data() {
@@ -286,22 +302,6 @@ void TestCalibration::columnStartRecomputesTheGaps() {
     QCOMPARE(int(f.s.calib.CalibStage), 0);
     QCOMPARE(int(f.s.model.at(11).LineJump), 1);
     QCOMPARE(int(f.s.model.at(16).LineJump), 2);
-}
-
-void TestCalibration::completingEndsAPause() {
-    GeometryFixture f;
-    f.addEntries(40);
-    f.s.layout.NumColumns = 1;
-    f.s.layout.AskScanType = false;
-    f.event([&] { CalibrateTextbox(f.s); });
-    placeBox(f, 2000, 600);
-    f.event([&] { CalibrateTextbox(f.s); });
-    f.view.userScroll(0, 50);
-    QVERIFY(f.s.calib.AwaitResume);
-    f.event([&] { RecordButtons::NextRec_Click(f.s); });
-    QCOMPARE(int(f.s.calib.CalibStage), 0);
-    QVERIFY(!f.s.calib.AwaitResume);
-    QVERIFY(!f.s.form.RdFrameVisible);
 }
 
 QTEST_GUILESS_MAIN(TestCalibration)

@@ -115,9 +115,7 @@ void TestCommandTable::helpExplainsTheKeys() {
     const Command &c = Commands::table()[index];
     const std::vector<QKeyCombination> explained = helpKeys();
     for (QKeyCombination k : c.keys)
-        QVERIFY2(contains(explained, k) == c.inHelp,
-                 qPrintable(keyText(k) + (c.inHelp ? QStringLiteral(" is on no help page")
-                                                   : QStringLiteral(" is explained after all"))));
+        QVERIFY2(contains(explained, k), qPrintable(keyText(k) + QStringLiteral(" is on no help page")));
 }
 
 void TestCommandTable::helpNamesOnlyKeysThatAct() {

@@ -179,7 +179,7 @@ void TestLoading::dialogRequest() {
     s.history.HistIndex = static_cast<qint16>(histIndex);
     ScriptedFileChooser chooser;
     chooser.answers = {QStringLiteral("/chosen/file")};
-    QCOMPARE(ChooseFile(s, chooser, kind), QString("/chosen/file"));
+    QCOMPARE(ChooseFile(s.history, s.model.ScanFile, chooser, kind), QString("/chosen/file"));
 
     QCOMPARE(chooser.requests.size(), 1);
     const FileChooser::Request &r = chooser.requests.first();
@@ -193,7 +193,8 @@ void TestLoading::chosenPathIsTrimmed() {
     RunState s;
     ScriptedFileChooser chooser;
     chooser.answers = {QStringLiteral("  /scans/1880B0123.jpg \t")};
-    QCOMPARE(ChooseFile(s, chooser, FileKind::Scan), QString("/scans/1880B0123.jpg"));
+    QCOMPARE(ChooseFile(s.history, s.model.ScanFile, chooser, FileKind::Scan),
+             QString("/scans/1880B0123.jpg"));
 }
 
 void TestLoading::cancelledScan() {

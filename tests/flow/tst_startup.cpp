@@ -393,31 +393,31 @@ void TestStartup::imageOptions() {
     Rig r;
     if (remembered) {
         ScanRecord &rec = r.remember(1);
-        rec.AntiAlias = antiAliasOn;
-        rec.Negative = negativeOn;
-        rec.Smoothing = smoothingOn;
-        rec.Brightness = -5;
-        rec.Gamma = 150;
-        rec.AutoLevels = negativeOn;
+        rec.Display.AntiAlias = antiAliasOn;
+        rec.Display.Negative = negativeOn;
+        rec.Display.Smoothing = smoothingOn;
+        rec.Display.Adjust.brightness = -5;
+        rec.Display.Adjust.gamma = 150;
+        rec.Display.Adjust.autoLevels = negativeOn;
     }
     const ImageAdjust adjust = remembered ? ImageAdjust{-5, 0, 150, negativeOn} : ImageAdjust();
     // The view as the last scan left it, opposite to what this scan wants.
     r.view.antiAlias = !antiAliasOn;
     r.view.smoothing = !smoothingOn;
-    r.s.form.MenuAntiAliasChecked = !antiAliasOn;
-    r.s.form.MenuSmoothingChecked = !smoothingOn;
-    r.s.form.MenuNegativeChecked = !negativeOn;
+    r.s.form.Display.AntiAlias = !antiAliasOn;
+    r.s.form.Display.Smoothing = !smoothingOn;
+    r.s.form.Display.Negative = !negativeOn;
     r.view.negated = !negativeOn; // the view keeps its negative across a load, as ScanView does
     r.view.adjust = ImageAdjust{20, 20, 50, true};
-    r.s.form.Adjust = r.view.adjust;
+    r.s.form.Display.Adjust = r.view.adjust;
     r.prepare();
-    QCOMPARE(r.s.form.Adjust, adjust);
+    QCOMPARE(r.s.form.Display.Adjust, adjust);
     QCOMPARE(r.view.adjust, adjust);
-    QCOMPARE(r.s.form.MenuAntiAliasChecked, antiAliasOn);
+    QCOMPARE(r.s.form.Display.AntiAlias, antiAliasOn);
     QCOMPARE(r.view.antiAlias, antiAliasOn);
-    QCOMPARE(r.s.form.MenuSmoothingChecked, smoothingOn);
+    QCOMPARE(r.s.form.Display.Smoothing, smoothingOn);
     QCOMPARE(r.view.smoothing, smoothingOn);
-    QCOMPARE(r.s.form.MenuNegativeChecked, negativeOn);
+    QCOMPARE(r.s.form.Display.Negative, negativeOn);
     // Negate toggles: the last scan's negative is undone first, then one call inverts the new one.
     QCOMPARE(r.view.negated, negativeOn);
 }

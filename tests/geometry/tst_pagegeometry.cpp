@@ -17,7 +17,9 @@ private slots:
     void getFramePosnAddsScrollAndPlacement();
     void firstEntryOfColumn1_data();
     void firstEntryOfColumn1();
+    void firstEntryFollowsScanPage_data();
     void firstEntryFollowsScanPage();
+    void rememberedScanIsRescaled_data();
     void rememberedScanIsRescaled();
     void rememberedPlaceOffThePageIsNotFollowed_data();
     void rememberedPlaceOffThePageIsNotFollowed();
@@ -36,8 +38,6 @@ private slots:
     void otherTargetsChangeNothing();
     void lineStep_data();
     void lineStep();
-    void stepAcrossTheFootOfAColumn_data();
-    void stepAcrossTheFootOfAColumn();
 };
 
 // Lines 1..4 are comments, lines 5..40 entries 1..36.
@@ -133,18 +133,14 @@ void TestPageGeometry::lineJump() {
     if (columnStart)
         f.s.calib.ColFirst[2] = columnStart;
 
-    PageGeometry::CalcLineJump(f.s.model, f.s.layout, f.s.calib.ColFirst);
-    QList<int> got;
-    for (int i = 1; i <= f.s.model.LineCount; ++i)
-        got << f.s.model.at(i).LineJump;
-    QCOMPARE(got, jumps);
-
-    // Running it again over its own result gives the same jumps.
-    PageGeometry::CalcLineJump(f.s.model, f.s.layout, f.s.calib.ColFirst);
-    got.clear();
-    for (int i = 1; i <= f.s.model.LineCount; ++i)
-        got << f.s.model.at(i).LineJump;
-    QCOMPARE(got, jumps);
+    // Run a second time over its own result it gives the same jumps.
+    for (int run = 1; run <= 2; ++run) {
+        PageGeometry::CalcLineJump(f.s.model, f.s.layout, f.s.calib.ColFirst);
+        QList<int> got;
+        for (int i = 1; i <= f.s.model.LineCount; ++i)
+            got << f.s.model.at(i).LineJump;
+        QCOMPARE(got, jumps);
+    }
 }
 
 void TestPageGeometry::getFramePosnAddsScrollAndPlacement() {
@@ -191,21 +187,26 @@ void TestPageGeometry::firstEntryOfColumn1() {
     QCOMPARE(int(f.s.model.CurrentLine), entry); // entries are lines 1..300
 }
 
+void TestPageGeometry::firstEntryFollowsScanPage_data() {
+    QTest::addColumn<QString>("scanFile");
+    QTest::addColumn<bool>("onItsPage"); // else the first entry of the file
+    QTest::newRow("the scan's page") << "/scans/1866B1-0123.jpg" << true;
+    QTest::newRow("a page the file does not have") << "/scans/1866B1-0999.jpg" << false;
+}
+
 void TestPageGeometry::firstEntryFollowsScanPage() {
+    QFETCH(QString, scanFile);
+    QFETCH(bool, onItsPage);
     GeometryFixture f;
     f.addPage(122);
-    f.addEntries(5);
+    f.addEntries(5); // lines 2..6, below the first page's line
     f.addPage(123);
     f.addOther(); // a comment before the page's first entry
     const int firstOfPage = f.addEntry("Zed");
     f.addEntries(3);
-    f.s.model.ScanFile = "/scans/1866B1-0123.jpg";
+    f.s.model.ScanFile = scanFile;
     CalcFramePosn(f.s, 1);
-    QCOMPARE(int(f.s.model.CurrentLine), firstOfPage);
-
-    f.s.model.ScanFile = "/scans/1866B1-0999.jpg"; // a page the file does not have
-    CalcFramePosn(f.s, 1);
-    QCOMPARE(int(f.s.model.CurrentLine), 2);
+    QCOMPARE(int(f.s.model.CurrentLine), onItsPage ? firstOfPage : 2);
 }
 
 void TestPageGeometry::rememberedPlaceOffThePageIsNotFollowed_data() {
@@ -240,7 +241,21 @@ void TestPageGeometry::rememberedPlaceOffThePageIsNotFollowed() {
     QCOMPARE(int(f.s.model.CurrentLine), 7); // the remembered entry is still the one proposed
 }
 
+void TestPageGeometry::rememberedScanIsRescaled_data() {
+    QTest::addColumn<bool>("ownRecord"); // besides the fallback, one of the scan's own
+    QTest::addColumn<int>("line");
+    QTest::addColumn<float>("boxPerCent");
+    QTest::addColumn<int>("width");
+    QTest::newRow("the fallback") << false << 7 << 0.5f << 7200;
+    // HistIndex wins over the fallback; a record without a first line proposes the first entry.
+    QTest::newRow("the scan's own before the fallback") << true << 1 << 0.2f << 3600;
+}
+
 void TestPageGeometry::rememberedScanIsRescaled() {
+    QFETCH(bool, ownRecord);
+    QFETCH(int, line);
+    QFETCH(float, boxPerCent);
+    QFETCH(int, width);
     GeometryFixture f;
     f.addEntries(50);
     ScanRecord &rec = f.s.history.records[3];
@@ -252,25 +267,22 @@ void TestPageGeometry::rememberedScanIsRescaled() {
     rec.FrameFontSize = 14;
     rec.BoxPerCent = 0.5f;
     f.s.history.HistFallback = 3;
+    if (ownRecord) {
+        ScanRecord &own = f.s.history.records[1];
+        own = rec;
+        own.First[1] = 0;
+        own.BoxPerCent = 0.2f;
+        f.s.history.HistIndex = 1;
+    }
     f.s.zoom.Scale = 150;
     f.view.zoom = 1.5; // W 18000: half of it is more than 0.8 x the view's 9000
     CalcFramePosn(f.s, 1);
     QCOMPARE(f.s.calib.PosnTop, 3000);
     QCOMPARE(f.s.calib.PosnLeft, 902); // 901.5 -> 902
-    QCOMPARE(int(f.s.model.CurrentLine), 7);
+    QCOMPARE(int(f.s.model.CurrentLine), line);
     QCOMPARE(int(f.s.calib.FrameFontSize), 14);
-    QCOMPARE(f.s.calib.BoxPerCent, 0.5f);
-    QCOMPARE(f.s.box.Width, 7200);
-
-    // HistIndex wins over the fallback; a record without a first line proposes the first entry.
-    ScanRecord &own = f.s.history.records[1];
-    own = rec;
-    own.First[1] = 0;
-    own.BoxPerCent = 0.2f;
-    f.s.history.HistIndex = 1;
-    CalcFramePosn(f.s, 1);
-    QCOMPARE(int(f.s.model.CurrentLine), 1);
-    QCOMPARE(f.s.box.Width, 3600);
+    QCOMPARE(f.s.calib.BoxPerCent, boxPerCent);
+    QCOMPARE(f.s.box.Width, width);
 }
 
 void TestPageGeometry::laterColumns_data() {
@@ -515,71 +527,52 @@ void TestPageGeometry::otherTargetsChangeNothing() {
 }
 
 void TestPageGeometry::lineStep_data() {
+    QTest::addColumn<bool>("twoColumns");
     QTest::addColumn<int>("startLine");
     QTest::addColumn<int>("direction");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("left");
-    // Entries on lines 1..5, line 3 two printed lines; LineIncrTop 310.25, LineIncrLeft -1.5; box at
-    // (2000, 3000).
-    QTest::newRow("forward one line") << 1 << 1 << 2 << 2310 << 2998;              // 2310.25, 2998.5 -> 2998
-    QTest::newRow("forward onto a two-line entry") << 2 << 1 << 3 << 2620 << 2997; // 2620.5 -> 2620
-    QTest::newRow("back off a two-line entry") << 3 << -1 << 2 << 1380 << 3003;    // 1379.5 -> 1380
-    QTest::newRow("forward past the last entry: box stays") << 5 << 1 << 6 << 2000 << 3000;
-    QTest::newRow("forward from before the first: box stays") << 0 << 1 << 1 << 2000 << 3000;
-    QTest::newRow("back past the first: box stays") << 1 << -1 << 0 << 2000 << 3000;
-}
-
-void TestPageGeometry::stepAcrossTheFootOfAColumn_data() {
-    QTest::addColumn<int>("startLine");
-    QTest::addColumn<int>("direction");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("left");
-    // Column 1 from line 1 at (1000, 500), column 2 from line 11 at (1010, 6000); 300 twips a line,
-    // line 5 two printed lines. The box was nudged 40 down in column 1.
-    QTest::newRow("onto column 2's first") << 10 << 1 << 11 << 1010 << 6000;
-    QTest::newRow("back onto column 1's last") << 11 << -1 << 10 << 1000 + 10 * 300 << 500;
-    QTest::newRow("within column 1 the nudge carries on") << 4 << 1 << 5 << 1040 + 2 * 300 << 500;
-}
-
-void TestPageGeometry::stepAcrossTheFootOfAColumn() {
-    QFETCH(int, startLine);
-    QFETCH(int, direction);
-    QFETCH(int, line);
-    QFETCH(int, top);
-    QFETCH(int, left);
-    GeometryFixture f;
-    f.addEntries(20);
-    f.s.model.lines[5].LineJump = 2;
-    f.s.layout.NumColumns = 2;
-    f.calibrate({1000, 1010}, {500, 6000}, {1, 11});
-    f.s.calib.LineIncrTop = 300;
-    f.s.calib.LineIncrLeft = 0;
-    f.s.model.CurrentLine = static_cast<qint16>(startLine);
-    f.s.calib.PosnTop = 1040 + 300 * (startLine - 1);
-    f.s.calib.PosnLeft = startLine >= 11 ? 6000 : 500;
-    if (startLine == 4)
-        f.s.calib.PosnTop = 1040;
-    f.event([&] { PageGeometry::LineStep(f.s, direction); });
-    QCOMPARE(int(f.s.model.CurrentLine), line);
-    QCOMPARE(f.s.calib.PosnTop, top);
-    QCOMPARE(f.s.calib.PosnLeft, left);
+    // One column: entries on lines 1..5, line 3 two printed lines; LineIncrTop 310.25, LineIncrLeft
+    // -1.5; box at (2000, 3000).
+    QTest::newRow("forward one line") << false << 1 << 1 << 2 << 2310 << 2998; // 2310.25, 2998.5 -> 2998
+    QTest::newRow("forward onto a two-line entry") << false << 2 << 1 << 3 << 2620 << 2997; // 2620.5 -> 2620
+    QTest::newRow("back off a two-line entry") << false << 3 << -1 << 2 << 1380 << 3003;    // 1379.5 -> 1380
+    QTest::newRow("forward past the last entry: box stays") << false << 5 << 1 << 6 << 2000 << 3000;
+    QTest::newRow("forward from before the first: box stays") << false << 0 << 1 << 1 << 2000 << 3000;
+    QTest::newRow("back past the first: box stays") << false << 1 << -1 << 0 << 2000 << 3000;
+    // Two columns: column 1 from line 1 at (1000, 500), column 2 from line 11 at (1010, 6000); 300
+    // twips a line, line 5 two printed lines. The box was nudged 40 down in column 1.
+    QTest::newRow("onto column 2's first") << true << 10 << 1 << 11 << 1010 << 6000;
+    QTest::newRow("back onto column 1's last") << true << 11 << -1 << 10 << 1000 + 10 * 300 << 500;
+    QTest::newRow("within column 1 the nudge carries on") << true << 4 << 1 << 5 << 1040 + 2 * 300 << 500;
 }
 
 void TestPageGeometry::lineStep() {
+    QFETCH(bool, twoColumns);
     QFETCH(int, startLine);
     QFETCH(int, direction);
     QFETCH(int, line);
     QFETCH(int, top);
     QFETCH(int, left);
     GeometryFixture f;
-    f.addEntries(5);
-    f.s.model.lines[3].LineJump = 2;
-    f.s.calib.LineIncrTop = 310.25f;
-    f.s.calib.LineIncrLeft = -1.5f;
-    f.s.calib.PosnTop = 2000;
-    f.s.calib.PosnLeft = 3000;
+    if (twoColumns) {
+        f.addEntries(20);
+        f.s.model.lines[5].LineJump = 2;
+        f.s.layout.NumColumns = 2;
+        f.calibrate({1000, 1010}, {500, 6000}, {1, 11});
+        f.s.calib.LineIncrTop = 300;
+        f.s.calib.LineIncrLeft = 0;
+        f.s.calib.PosnTop = startLine == 4 ? 1040 : 1040 + 300 * (startLine - 1);
+        f.s.calib.PosnLeft = startLine >= 11 ? 6000 : 500;
+    } else {
+        f.addEntries(5);
+        f.s.model.lines[3].LineJump = 2;
+        f.s.calib.LineIncrTop = 310.25f;
+        f.s.calib.LineIncrLeft = -1.5f;
+        f.s.calib.PosnTop = 2000;
+        f.s.calib.PosnLeft = 3000;
+    }
     f.s.model.CurrentLine = static_cast<qint16>(startLine);
     f.event([&] { PageGeometry::LineStep(f.s, direction); });
     QCOMPARE(int(f.s.model.CurrentLine), line);

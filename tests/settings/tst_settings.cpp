@@ -49,13 +49,13 @@ ScanRecord sampleRecord(int n) {
     r.FrameFontSize = qint16(8 + n);
     r.BoxPerCent = 0.3f;
     r.Scale = 62.5f + float(n);
-    r.Negative = n % 2 != 0;
-    r.Brightness = qint16(5 * n - 25);
-    r.Contrast = qint16(20 * n);
-    r.Gamma = qint16(60 + 10 * n);
-    r.AutoLevels = n % 2 == 0;
-    r.AntiAlias = true;
-    r.Smoothing = false;
+    r.Display.Negative = n % 2 != 0;
+    r.Display.Adjust.brightness = qint16(5 * n - 25);
+    r.Display.Adjust.contrast = qint16(20 * n);
+    r.Display.Adjust.gamma = qint16(60 + 10 * n);
+    r.Display.Adjust.autoLevels = n % 2 == 0;
+    r.Display.AntiAlias = true;
+    r.Display.Smoothing = false;
     r.SurnameOwnLine = n % 3 == 0;
     return r;
 }
@@ -79,13 +79,13 @@ void compareRecords(const ScanRecord &a, const ScanRecord &b) {
     QCOMPARE(a.FrameFontSize, b.FrameFontSize);
     QCOMPARE(a.BoxPerCent, b.BoxPerCent);
     QCOMPARE(a.Scale, b.Scale);
-    QCOMPARE(a.Negative, b.Negative);
-    QCOMPARE(a.Brightness, b.Brightness);
-    QCOMPARE(a.Contrast, b.Contrast);
-    QCOMPARE(a.Gamma, b.Gamma);
-    QCOMPARE(a.AutoLevels, b.AutoLevels);
-    QCOMPARE(a.AntiAlias, b.AntiAlias);
-    QCOMPARE(a.Smoothing, b.Smoothing);
+    QCOMPARE(a.Display.Negative, b.Display.Negative);
+    QCOMPARE(a.Display.Adjust.brightness, b.Display.Adjust.brightness);
+    QCOMPARE(a.Display.Adjust.contrast, b.Display.Adjust.contrast);
+    QCOMPARE(a.Display.Adjust.gamma, b.Display.Adjust.gamma);
+    QCOMPARE(a.Display.Adjust.autoLevels, b.Display.Adjust.autoLevels);
+    QCOMPARE(a.Display.AntiAlias, b.Display.AntiAlias);
+    QCOMPARE(a.Display.Smoothing, b.Display.Smoothing);
     QVERIFY(a.SurnameOwnLine == b.SurnameOwnLine);
 }
 
@@ -108,11 +108,11 @@ double fieldOf(const ScanRecord &r, const QString &key) {
     if (key == QLatin1String("Scale"))
         return r.Scale;
     if (key == QLatin1String("Brightness"))
-        return r.Brightness;
+        return r.Display.Adjust.brightness;
     if (key == QLatin1String("Contrast"))
-        return r.Contrast;
+        return r.Display.Adjust.contrast;
     if (key == QLatin1String("Gamma"))
-        return r.Gamma;
+        return r.Display.Adjust.gamma;
     if (key == QLatin1String("Col2Top"))
         return r.Top[2];
     if (key == QLatin1String("Col3First"))
@@ -130,13 +130,13 @@ int yesNoOf(const GlobalSettings &g, const ScanRecord &r, const QString &key) {
     if (key == QLatin1String("Magnifier"))
         return of(g.Magnifier);
     if (key == QLatin1String("AntiAlias"))
-        return of(r.AntiAlias);
+        return of(r.Display.AntiAlias);
     if (key == QLatin1String("Negative"))
-        return of(r.Negative);
+        return of(r.Display.Negative);
     if (key == QLatin1String("Smoothing"))
-        return of(r.Smoothing);
+        return of(r.Display.Smoothing);
     if (key == QLatin1String("AutoLevels"))
-        return of(r.AutoLevels);
+        return of(r.Display.Adjust.autoLevels);
     if (key == QLatin1String("SurnameOwnLine"))
         return r.SurnameOwnLine ? of(*r.SurnameOwnLine) : -1;
     return -2;
@@ -673,9 +673,9 @@ void TestSettings::sectionWithEmptyImageIsSkipped() {
     QCOMPARE(r.ScanType, qint16(1));
     QCOMPARE(r.FrameFontSize, qint16(10));
     QCOMPARE(r.Scale, 100.f);
-    QVERIFY(r.AntiAlias);
-    QVERIFY(!r.Negative);
-    QVERIFY(r.Smoothing);
+    QVERIFY(r.Display.AntiAlias);
+    QVERIFY(!r.Display.Negative);
+    QVERIFY(r.Display.Smoothing);
     QVERIFY(!r.SurnameOwnLine);
     QCOMPARE(r.Top[1], -1);
 }
@@ -1110,10 +1110,10 @@ void TestSettings::recordFromState() {
     s.calib.FrameFontSize = 12;
     s.calib.BoxPerCent = .24f;
     s.zoom.Scale = 87.5f;
-    s.form.MenuAntiAliasChecked = false;
-    s.form.MenuNegativeChecked = true;
-    s.form.Adjust = ImageAdjust{-10, 70, 150, true};
-    s.form.MenuSmoothingChecked = true;
+    s.form.Display.AntiAlias = false;
+    s.form.Display.Negative = true;
+    s.form.Display.Adjust = ImageAdjust{-10, 70, 150, true};
+    s.form.Display.Smoothing = true;
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const ScanRecord r = SaveRun::RecordFromState(s, QDateTime(QDate(2022, 3, 5), QTime(14, 7, 59)));
@@ -1137,11 +1137,12 @@ void TestSettings::recordFromState() {
     QCOMPARE(r.FrameFontSize, qint16(12));
     QCOMPARE(r.BoxPerCent, .24f);
     QCOMPARE(r.Scale, 87.5f);
-    QVERIFY(!r.AntiAlias);
-    QVERIFY(r.Negative);
-    QCOMPARE((QList<int>{r.Brightness, r.Contrast, r.Gamma}), (QList<int>{-10, 70, 150}));
-    QVERIFY(r.AutoLevels);
-    QVERIFY(r.Smoothing);
+    QVERIFY(!r.Display.AntiAlias);
+    QVERIFY(r.Display.Negative);
+    QCOMPARE((QList<int>{r.Display.Adjust.brightness, r.Display.Adjust.contrast, r.Display.Adjust.gamma}),
+             (QList<int>{-10, 70, 150}));
+    QVERIFY(r.Display.Adjust.autoLevels);
+    QVERIFY(r.Display.Smoothing);
     QVERIFY(r.SurnameOwnLine == true);
 }
 

@@ -1,5 +1,6 @@
 #include "ModelBuilder.h"
 #include "RecordingPaintDevice.h"
+#include "ReportModel.h"
 #include "checks/ReportLines.h"
 #include "desktop/QtReportPrinter.h"
 #include "platform/ReportDrawing.h"
@@ -17,21 +18,6 @@
 #include <cmath>
 
 namespace {
-void smallModel(Transcription &m) {
-    m.IndexEvent = "B";
-    m.IndexYear = 1866;
-    m.IndexQuarter = 3;
-    m.ScanFile = "/scans/1866B3P244.jpg";
-    m.TransFile = "/t/1866B3P245.sca";
-    ModelBuilder(m)
-        .header("+S,1866,Sep")
-        .page(244)
-        .entry("Brown,Ann,Leeds,9b,1")
-        .entry("Adams,Bob,York,9c,2")
-        .flagged()
-        .entry("Carter,D?vid,Leeds,9b,4");
-}
-
 // 1000 lines, every entry with a query: the report runs to many pages.
 void everyEntryQueried(Transcription &m) {
     m.IndexEvent = "B";
@@ -88,7 +74,7 @@ void TestReportPrinting::drawnLinesAreTheReport_data() {
 void TestReportPrinting::drawnLinesAreTheReport() {
     QFETCH(int, scope);
     Transcription m;
-    smallModel(m);
+    reportModel(m);
     QVector<ReportLine> report = ComposeReport(m, PeriodLayout(), ReportScope(scope));
     report << PrintedLine("06/05/2024 10:30:00");
     const Drawing d(report);

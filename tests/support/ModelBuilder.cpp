@@ -65,6 +65,16 @@ ModelBuilder &ModelBuilder::entry(const QString &line) {
     return *this;
 }
 
+ModelBuilder &ModelBuilder::lines(const QStringList &lines) {
+    for (const QString &l : lines) {
+        if (l.startsWith(QLatin1Char('#')))
+            comment(l);
+        else
+            entry(l);
+    }
+    return *this;
+}
+
 ModelBuilder &ModelBuilder::flagged() {
     if (TransLine *l = m_.row(m_.LineCount))
         l->Flagged = true;

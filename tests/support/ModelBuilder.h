@@ -3,6 +3,7 @@
 #include "transcription/Transcription.h"
 
 #include <QString>
+#include <QStringList>
 
 // Fills a Transcription line by line the way the file reader would, without a file. Fields are
 // split on plain commas (no quotes). Header facts (IndexEvent, IndexYear, HasThirdCol ...) are set
@@ -21,6 +22,8 @@ public:
     // An entry line "surname,forenames,..." laid out by HasThirdCol: with it fields 3..6 are the
     // third column, district, volume and page, without it fields 3..5 are district, volume, page.
     ModelBuilder &entry(const QString &line);
+    // One line each: those starting with "#" comments, everything else entries.
+    ModelBuilder &lines(const QStringList &lines);
     // Marks the line added last as flagged.
     ModelBuilder &flagged();
 

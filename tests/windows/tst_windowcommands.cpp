@@ -230,7 +230,7 @@ void TestWindowCommands::adjustImage() {
     for (const int k : {Qt::Key_F6, Qt::Key_F6, Qt::Key_F8, Qt::Key_F9, Qt::Key_F7, Qt::Key_F7})
         r.key(k);
     const ImageAdjust stepped{10, -10, 90, false};
-    QCOMPARE(s.form.Adjust, stepped);
+    QCOMPARE(s.form.Display.Adjust, stepped);
     QCOMPARE(view->adjust(), stepped);
     for (int i = 0; i < 30; ++i)
         r.key(Qt::Key_F10);
@@ -240,7 +240,7 @@ void TestWindowCommands::adjustImage() {
     QVERIFY(view->adjust().autoLevels);
 
     // The dialog shows the scan as the sliders move; Cancel goes back, OK keeps them.
-    const ImageAdjust before = s.form.Adjust;
+    const ImageAdjust before = s.form.Display.Adjust;
     r.dialogs.onRun = [&](QDialog &d) {
         auto &dialog = static_cast<AdjustDialog &>(d);
         QCOMPARE(dialog.value(), before);
@@ -250,7 +250,7 @@ void TestWindowCommands::adjustImage() {
     };
     r.action("MenuAdjustImage")->trigger();
     QCOMPARE(r.dialogs.shown, QStringList{QStringLiteral("AdjustDialog")});
-    QCOMPARE(s.form.Adjust, before);
+    QCOMPARE(s.form.Display.Adjust, before);
     QCOMPARE(view->adjust(), before);
     r.dialogs.onRun = [&](QDialog &d) {
         auto &dialog = static_cast<AdjustDialog &>(d);
@@ -260,11 +260,11 @@ void TestWindowCommands::adjustImage() {
         dialog.accept();
     };
     r.action("MenuAdjustImage")->trigger();
-    QCOMPARE(s.form.Adjust, (ImageAdjust{0, 150, 100, false}));
-    QCOMPARE(view->adjust(), s.form.Adjust);
+    QCOMPARE(s.form.Display.Adjust, (ImageAdjust{0, 150, 100, false}));
+    QCOMPARE(view->adjust(), s.form.Display.Adjust);
     QVERIFY(!r.action("MenuAutoLevels")->isChecked());
     r.action("MenuResetAdjust")->trigger();
-    QVERIFY(s.form.Adjust.isNone());
+    QVERIFY(s.form.Display.Adjust.isNone());
     QVERIFY(view->adjust().isNone());
 }
 
@@ -294,9 +294,9 @@ void TestWindowCommands::newScansInOneRun() {
     QVERIFY(r.window()->isVisible());
     // A new picture as stored: the first one's negative is not carried over.
     QVERIFY(!r.window()->view()->isNegated());
-    QVERIFY(!s.form.MenuNegativeChecked);
+    QVERIFY(!s.form.Display.Negative);
     QVERIFY(r.window()->view()->adjust().isNone());
-    QVERIFY(s.form.Adjust.isNone());
+    QVERIFY(s.form.Display.Adjust.isNone());
     QVERIFY(s.model.TransFile.endsWith(QStringLiteral("1840D1-0031.SCA")));
 
     // The first scan again: lined up from its history, in negative once.
@@ -306,9 +306,9 @@ void TestWindowCommands::newScansInOneRun() {
     QCOMPARE(s.calib.PosnTop, tops[1]);
     QCOMPARE(s.calib.PosnLeft, lefts[1]);
     QCOMPARE(int(s.model.CurrentLine), firsts[1]);
-    QVERIFY(s.form.MenuNegativeChecked);
+    QVERIFY(s.form.Display.Negative);
     QVERIFY(r.window()->view()->isNegated());
-    QCOMPARE(s.form.Adjust, adjusted);
+    QCOMPARE(s.form.Display.Adjust, adjusted);
     QCOMPARE(r.window()->view()->adjust(), adjusted);
     r.calibrate();
     QCOMPARE(s.calib.ColTop, tops);
