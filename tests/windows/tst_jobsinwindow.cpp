@@ -5,9 +5,11 @@
 // says it is, and waits at a gate the test opens, so that "still running" is sure, not timed.
 
 #include "AppRun.h"
+#include "SampleRun.h"
 #include "commands/CommandId.h"
 #include "flow/Reload.h"
 #include "flow/WindowJobs.h"
+#include "geometry/LineProposals.h"
 #include "pagereading/PrintedFields.h"
 #include "presentation/ReadingNote.h"
 #include "threads/JobRunner.h"
@@ -71,7 +73,9 @@ public:
         : print_(std::move(print)), gate_(std::move(gate)) {}
     FieldText read(const QImage &field, FieldKind) override {
         gate_->pass();
-        if (field.text(QStringLiteral("part")) == QLatin1String("2"))
+        // A column's top (the piece tops) or a field's second line: nothing read.
+        if (field.text(QStringLiteral("entry")).isEmpty() ||
+            field.text(QStringLiteral("part")) == QLatin1String("2"))
             return {};
         const int line = field.text(QStringLiteral("entry")).toInt();
         const auto f = PrintedFields::Field(field.text(QStringLiteral("field")).toInt());
@@ -192,6 +196,7 @@ private slots:
     void rotationReadsAfresh();
     void closedWindowTakesNoAnswer_data();
     void closedWindowTakesNoAnswer();
+    void closedWindowTakesNoPieceTops();
 };
 
 namespace {
@@ -394,6 +399,45 @@ void TestJobsInWindow::closedWindowTakesNoAnswer() {
     QCOMPARE(r.s().found.ready, !finding);
     QCOMPARE(r.s().reading.phase, PrintReading::Phase::Idle);
     QVERIFY(r.doubts().isEmpty());
+}
+
+// A scan of the bottom half of a page: its columns' tops are being read when the window closes.
+void TestJobsInWindow::closedWindowTakesNoPieceTops() {
+    SamplePages::Sample part;
+    for (const SamplePages::Sample &k : SamplePages::pageKinds())
+        if (k.part == 22) {
+            part = k;
+            break;
+        }
+    QCOMPARE(part.part, 22);
+    Run r;
+    SamplePages::Options options;
+    options.small = true;
+    options.dpi = 150;
+    SamplePages::Result made;
+    QString error;
+    QVERIFY2(SamplePages::makeSample(part, options, r.dir.filePath(QStringLiteral("page")), &made, &error),
+             qPrintable(error));
+    r.scanTypes.answers.clear();
+    r.answerScanTypes(layoutOf(part).choice());
+    r.readerGate->close();
+    r.app->openFiles(made.scanPath, made.transcriptionPath);
+    RunState &s = r.s();
+    QTRY_VERIFY_WITH_TIMEOUT(r.window() && s.calib.CalibStage == 1, ReadingWait);
+    if (s.layout.ScanType != 22)
+        r.key(Qt::Key_C);
+    QCOMPARE(int(s.layout.ScanType), 22);
+    QTRY_VERIFY_WITH_TIMEOUT(s.found.ready, ReadingWait);
+    QTRY_VERIFY_WITH_TIMEOUT(r.readerGate->held() >= 1, ReadingWait);
+    QVERIFY(r.app->jobs().busy(WindowJobs::ReadingTops));
+
+    r.action("MenuExit")->trigger();
+    QVERIFY(r.quit);
+    QVERIFY(!r.app->jobs().busy(WindowJobs::ReadingTops));
+    r.readerGate->open();
+    r.waitSettled();
+    QVERIFY(s.found.topsFor.isEmpty());
+    QVERIFY(s.found.tops.isEmpty());
 }
 
 QTEST_MAIN(TestJobsInWindow)
