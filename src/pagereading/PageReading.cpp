@@ -204,7 +204,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         return p;
     };
 
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !cancelled(); ++i) {
         const PrintedFields::Place &place = table_.places[i];
         const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
         FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
