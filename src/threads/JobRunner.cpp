@@ -1,8 +1,29 @@
 #include "threads/JobRunner.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThreadPool>
 
-JobRunner::JobRunner(Deliver deliver) : deliver_(std::move(deliver)), context_(std::make_unique<QObject>()) {}
+namespace {
+
+// Wakes the runner's thread to take what waits in its inbox. The inbox is kept under the runner's
+// own mutex, not in the event: ThreadSanitizer (tools/tsan) sees that hand-over, not one through
+// Qt's event queue, which is not built for it.
+class Inbox : public QObject {
+public:
+    explicit Inbox(std::function<void()> drain) : drain_(std::move(drain)) {}
+
+protected:
+    void customEvent(QEvent *) override { drain_(); }
+
+private:
+    std::function<void()> drain_;
+};
+
+} // namespace
+
+JobRunner::JobRunner(Deliver deliver)
+    : deliver_(std::move(deliver)), context_(std::make_unique<Inbox>([this] { drain(); })) {}
 
 JobRunner::~JobRunner() {
     cancelAll();
@@ -48,31 +69,51 @@ void JobRunner::launch(int slot, std::shared_ptr<Record> record, std::function<v
         std::lock_guard<std::mutex> lock(mutex_);
         ++running_;
     }
-    QObject *context = context_.get();
     // The runner outlives every run (its destructor waits for them), so the run may post to it.
-    (pool ? pool : QThreadPool::globalInstance())
-        ->start([this, slot, record, work = std::move(work), context] {
-            if (!record->cancel.raised()) {
-                Context c(record->cancel, [this, slot, record, context](int done, int total) {
-                    record->done = done;
-                    record->total = total;
-                    if (!record->progressPosted.exchange(true))
-                        QMetaObject::invokeMethod(
-                            context, [this, slot, record] { progressOf(slot, record); },
-                            Qt::QueuedConnection);
-                });
-                work(c);
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                record->ran = true;
-            }
-            QMetaObject::invokeMethod(
-                context, [this, slot, record] { landed(slot, record); }, Qt::QueuedConnection);
+    (pool ? pool : QThreadPool::globalInstance())->start([this, slot, record, work = std::move(work)] {
+        if (!record->cancel.raised()) {
+            Context c(record->cancel, [this, slot, record](int done, int total) {
+                record->done = done;
+                record->total = total;
+                if (!record->progressPosted.exchange(true))
+                    post(Post{slot, record, false});
+            });
+            work(c);
+        }
+        {
             std::lock_guard<std::mutex> lock(mutex_);
-            --running_;
-            idle_.notify_all();
-        });
+            record->ran = true;
+        }
+        post(Post{slot, record, true});
+        std::lock_guard<std::mutex> lock(mutex_);
+        --running_;
+        idle_.notify_all();
+    });
+}
+
+void JobRunner::post(Post p) {
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wake = inbox_.empty();
+        inbox_.push_back(std::move(p));
+    }
+    if (wake)
+        QCoreApplication::postEvent(context_.get(), new QEvent(QEvent::User));
+}
+
+void JobRunner::drain() {
+    std::vector<Post> posts;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        posts.swap(inbox_);
+    }
+    for (const Post &p : posts) {
+        if (p.landing)
+            landed(p.slot, p.record);
+        else
+            progressOf(p.slot, p.record);
+    }
 }
 
 void JobRunner::progressOf(int slot, const std::shared_ptr<Record> &record) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class QThreadPool;
 
@@ -83,16 +84,25 @@ private:
         std::atomic<int> done{0}, total{0};
         bool ran = false; // the run returned (under mutex_: what it left is seen whole)
     };
+    // What a run hands to the runner's thread: its answer (landing) or its latest progress.
+    struct Post {
+        int slot;
+        std::shared_ptr<Record> record;
+        bool landing;
+    };
     void launch(int slot, std::shared_ptr<Record> record, std::function<void(Context &)> work,
                 QThreadPool *pool);
+    void post(Post p); // from a run's thread
+    void drain();      // on the runner's thread
     void landed(int slot, const std::shared_ptr<Record> &record);
     void progressOf(int slot, const std::shared_ptr<Record> &record);
 
     Deliver deliver_;
     std::map<int, std::shared_ptr<Record>> slots_;
-    // The posts to the runner's thread; deleted with the runner, it takes the unhandled ones along.
+    // Woken by a run's post; deleted with the runner, it takes the unhandled wakes along.
     std::unique_ptr<QObject> context_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_; // the inbox, the runs' count and what a run left
+    std::vector<Post> inbox_;
     mutable std::condition_variable idle_;
     int running_ = 0;
 };

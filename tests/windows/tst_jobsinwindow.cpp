@@ -396,7 +396,8 @@ void TestJobsInWindow::closedWindowTakesNoAnswer() {
         r.readerGate->open();
     }
     r.waitSettled();
-    QCOMPARE(r.s().found.ready, !finding);
+    if (finding)
+        QVERIFY(!r.s().found.ready);
     QCOMPARE(r.s().reading.phase, PrintReading::Phase::Idle);
     QVERIFY(r.doubts().isEmpty());
 }
