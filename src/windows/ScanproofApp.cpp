@@ -393,25 +393,25 @@ void ScanproofApp::stopAllJobs() {
 }
 
 void ScanproofApp::findLines() {
-    const QString wanted = form1_ && !ended_ ? WindowJobs::linesWanted(s) : QString();
-    const auto running = jobs_->keyOf(WindowJobs::FindingLines);
-    if (wanted.isEmpty()) {
+    // A run for another scan (or another load of it) is not wanted; one for this scan is left to
+    // land, whatever the event was (a stream of keys over the same scan leaves it running).
+    if (const auto running = jobs_->keyOf(WindowJobs::FindingLines);
+        running && *running != WindowJobs::linesKey(s))
         jobs_->cancel(WindowJobs::FindingLines);
-        return;
-    }
-    // Started once per scan: a stream of keys over the same scan leaves it running.
-    if (running != wanted)
+    const QString wanted = form1_ && !ended_ ? WindowJobs::linesWanted(s) : QString();
+    if (!wanted.isEmpty() && jobs_->keyOf(WindowJobs::FindingLines) != wanted)
         jobs_->start(WindowJobs::FindingLines,
                      WindowJobs::findLines(s, form1_->view()->image(), services_.findLines));
 }
 
 void ScanproofApp::readPieceTops() {
-    const QString wanted = form1_ && !ended_ ? WindowJobs::topsWanted(s) : QString();
-    if (wanted.isEmpty()) {
+    // Likewise: the tops read for this scan, transcription and layout land even once the
+    // calibration that asked for them has ended.
+    if (const auto running = jobs_->keyOf(WindowJobs::ReadingTops);
+        running && *running != WindowJobs::topsKey(s))
         jobs_->cancel(WindowJobs::ReadingTops);
-        return;
-    }
-    if (jobs_->keyOf(WindowJobs::ReadingTops) != wanted)
+    const QString wanted = form1_ && !ended_ ? WindowJobs::topsWanted(s) : QString();
+    if (!wanted.isEmpty() && jobs_->keyOf(WindowJobs::ReadingTops) != wanted)
         jobs_->start(WindowJobs::ReadingTops,
                      WindowJobs::readTops(s, form1_->view()->image(), services_.readers, checkTesseract_));
 }
