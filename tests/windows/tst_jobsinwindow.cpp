@@ -197,6 +197,8 @@ private slots:
     void closedWindowTakesNoAnswer_data();
     void closedWindowTakesNoAnswer();
     void closedWindowTakesNoPieceTops();
+    void finderStoppedAndAskedAgain_data();
+    void finderStoppedAndAskedAgain();
 };
 
 namespace {
@@ -439,6 +441,40 @@ void TestJobsInWindow::closedWindowTakesNoPieceTops() {
     r.waitSettled();
     QVERIFY(s.found.topsFor.isEmpty());
     QVERIFY(s.found.tops.isEmpty());
+}
+
+void TestJobsInWindow::finderStoppedAndAskedAgain_data() {
+    QTest::addColumn<bool>("newScan");
+    QTest::newRow("a reload") << false;
+    QTest::newRow("a new scan of the same file") << true;
+}
+
+// The line finder still at its gate when the columns have been lined up without it: a reload or a
+// new scan stops it, and it is asked again for the scan shown after, whose lines then land.
+void TestJobsInWindow::finderStoppedAndAskedAgain() {
+    QFETCH(bool, newScan);
+    Run r;
+    r.finderGate->close();
+    r.open();
+    QTRY_VERIFY(r.finderGate->held() >= 1);
+    r.calibrate();
+    QCOMPARE(r.finderRuns.load(), 1);
+    if (newScan) {
+        r.action("MenuNewScan")->trigger();
+        QTRY_COMPARE(r.finderCancelled.load(), 1);
+        r.finderGate->open();
+        r.chooser.answers = {SampleScan, r.trans};
+        r.throughStartScreen();
+        QTRY_VERIFY(r.window()->isVisible());
+    } else {
+        r.key(Qt::Key_R);
+        QTRY_COMPARE(r.finderCancelled.load(), 1);
+        r.finderGate->open();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(r.s().found.ready, ReadingWait);
+    QCOMPARE(r.s().found.scan, r.s().model.ScanFile);
+    QVERIFY(r.finderRuns >= 2);
+    QCOMPARE(r.app->jobs().keyOf(WindowJobs::FindingLines), std::nullopt);
 }
 
 QTEST_MAIN(TestJobsInWindow)
