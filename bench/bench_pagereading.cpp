@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <vector>
 
 using Bench::figure;
 
@@ -71,5 +74,29 @@ int main(int argc, char **argv) {
         figure(QByteArray("seconds per 100 entries, ") + run.name, seconds * 100.0 / n,
                run.pageGoal * 100 / 375);
     }
+
+    // A reload, a new scan or a turn of the page while it is read: how long the job takes to stop once
+    // its cancel flag is raised, in the middle of the page, on every thread but one.
+    std::vector<double> stops;
+    for (int round = 0; round < Bench::rounds(5, 1); ++round) {
+        PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}},
+                        TesseractReader::factory());
+        job.setThreads(all);
+        std::atomic<bool> raised{false};
+        std::atomic<qint64> raisedAt{0};
+        QElapsedTimer t;
+        t.start();
+        job.setCancelCheck([&] { return raised.load(); });
+        job.setProgress([&](const EntryRead &, int done, int) {
+            if (done == 20 + 10 * round && !raised.exchange(true))
+                raisedAt = t.nsecsElapsed();
+        });
+        job.run();
+        if (raised)
+            stops.push_back((t.nsecsElapsed() - raisedAt) / 1e9);
+    }
+    if (!stops.empty())
+        figure("seconds from a cancel to the reading's end, the slowest",
+               *std::max_element(stops.begin(), stops.end()), 0.1);
     return 0;
 }

@@ -127,6 +127,9 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
                 exitProgram();
                 return QString();
             }
+            // What was found on the scan before is another picture's, even under the same name.
+            ++s.ScanLoads;
+            s.found = FoundLines();
         }
         SetScanCurrent(s.history, m.ScanFile);
         return m.ScanFile;
@@ -153,6 +156,7 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     }
     s.TransFileTime = QFileInfo(m.TransFile).lastModified();
     s.TransFileStamp = FileStamp::of(m.TransFile);
+    ++s.TransReads;
     s.Changes = EntryChanges();
     // The same scan and transcription checked before: its flags come back onto their entries, and
     // its columns start on the entries they started on.

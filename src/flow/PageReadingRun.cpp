@@ -4,6 +4,9 @@
 #include "geometry/LineProposals.h"
 #include "geometry/PageGeometry.h"
 #include "pagereading/ReadingReport.h"
+#include "pagereading/TesseractReader.h"
+#include "platform/ImageView.h"
+#include "platform/ThreadPriority.h"
 #include "presentation/ReadingNote.h"
 #include "state/RunState.h"
 
@@ -67,7 +70,10 @@ PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan) {
 }
 
 bool same(const PrintReading &r, const RunState &s, const Ask &a) {
-    if (r.phase == PrintReading::Phase::Idle || r.scan != s.model.ScanFile || r.trans != s.TransFileStamp)
+    // The entries as read, not the file's stamp: a notice of a change takes the new stamp while the
+    // table still holds the old typing.
+    if (r.phase == PrintReading::Phase::Idle || r.scan != s.model.ScanFile || r.scanLoad != s.ScanLoads ||
+        r.transRead != s.TransReads)
         return false;
     const Calibration &c = a.calibration;
     for (int k = 1; k <= 6; ++k)
@@ -85,6 +91,8 @@ void started(RunState &s, const Ask &a) {
     r.phase = PrintReading::Phase::Reading;
     r.scan = s.model.ScanFile;
     r.trans = s.TransFileStamp;
+    r.scanLoad = s.ScanLoads;
+    r.transRead = s.TransReads;
     r.calib = a.calibration;
     r.tops = a.tops;
     r.step = a.step;
@@ -93,6 +101,50 @@ void started(RunState &s, const Ask &a) {
     if (s.calib.CalibStage == 0 && !s.calib.CalibIncomplete)
         r.withoutHeading = LineProposals::printedWithoutHeading(s);
     r.status = QStringLiteral("Reading the page ...");
+}
+
+QString key(const PrintReading &r) {
+    if (r.phase != PrintReading::Phase::Reading)
+        return QString();
+    QString k = QStringLiteral("%1|%2|%3|%4").arg(r.scan).arg(r.scanLoad).arg(r.transRead).arg(r.rotation);
+    for (int c = 1; c <= 6; ++c)
+        k += QStringLiteral("|%1@%2,%3")
+                 .arg(r.calib.ColFirst[c])
+                 .arg(r.tops[size_t(c)].x())
+                 .arg(r.tops[size_t(c)].y());
+    return k + QStringLiteral("|%1,%2").arg(r.step.x()).arg(r.step.y());
+}
+
+JobRunner::Job<Answer> job(RunState &s, const Ask &a, const QImage &scan, FieldReaderFactory readers,
+                           bool checkTesseract, QThreadPool *pool) {
+    JobRunner::Job<Answer> j;
+    j.key = key(s.reading);
+    j.pool = pool;
+    j.keyNow = [&s, size = scan.size()] {
+        const auto now = ask(s, size, s.im ? s.im->ZoomFactor() : 0);
+        return now && same(s.reading, s, *now) ? key(s.reading) : QString();
+    };
+    j.run = [in = input(s, a, scan), from = a.fromLine, readers = std::move(readers),
+             checkTesseract](JobRunner::Context &c) {
+        lowerThisThreadsPriority();
+        Answer answer;
+        if (checkTesseract && !TesseractReader::available(&answer.unavailable))
+            return answer;
+        PageReading reading(in, readers);
+        reading.setWrapAround(true);
+        reading.setCancelCheck([cancel = c.cancel] { return cancel.raised(); });
+        reading.setProgress([&c](const EntryRead &, int done, int total) { c.progress(done, total); });
+        answer.result = reading.run(from);
+        return answer;
+    };
+    j.progressed = [&s](int done, int total) { progressed(s.reading, done, total); };
+    j.land = [&s](Answer &answer) {
+        if (!answer.unavailable.isEmpty())
+            unavailable(s, answer.unavailable);
+        else
+            finished(s, answer.result);
+    };
+    return j;
 }
 
 QString progressText(int done, int total) {

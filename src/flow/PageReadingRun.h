@@ -1,17 +1,25 @@
 #pragma once
 
 #include "pagereading/PageReading.h"
+#include "threads/JobRunner.h"
 
 #include <QSize>
 #include <optional>
+
+class QThreadPool;
 
 struct PrintReading;
 struct RunState;
 
 // The reading of the printed page in the window's run: when it is wanted, what it reads, and its
-// answers put into the run state. The application runs the job on threads of its own and hands its
+// answers put into the run state. The job runs through the window's JobRunner, which hands its
 // progress and its result back here on the user interface's thread.
 namespace PageReadingRun {
+
+struct Answer {
+    PageReadingResult result;
+    QString unavailable; // no reader can start at all: why
+};
 
 // What a reading would be for now: the job's input and where its columns stand in the scan's own
 // pixels (so a zoom, which moves the calibration's twips, is the same reading).
@@ -39,6 +47,14 @@ bool same(const PrintReading &r, const RunState &s, const Ask &a);
 // reading is for (the scan's lines, the transcription, the columns), so they are not asked for at
 // every event.
 void started(RunState &s, const Ask &a);
+// What the reading the state holds is for, as the runner keys its job; empty when none runs.
+QString key(const PrintReading &r);
+// The job for the reading just started: it reads a copy of the run's input on pool at a low
+// priority, from the entry asked round the whole page, and stops between entries once cancelled;
+// its answer and progress land in s only while the reading asked for is still the one started
+// (scan, transcription, columns). checkTesseract: the reader's language file is looked for first.
+JobRunner::Job<Answer> job(RunState &s, const Ask &a, const QImage &scan, FieldReaderFactory readers,
+                           bool checkTesseract, QThreadPool *pool);
 void progressed(PrintReading &r, int done, int total);
 // The answer put into the state; the entry shown gets its note.
 void finished(RunState &s, const PageReadingResult &result);

@@ -125,6 +125,7 @@ Outcome MenuReloadSCAFile_Click(RunState &s) {
     const qint16 current = m.CurrentLine;
     s.Changes = EntryChanges::compare(m, *fresh);
     m = std::move(*fresh);
+    ++s.TransReads;
     // The flags went with the table read before; those remembered with the scan go too.
     // The record's columns follow the file too: while they are calibrated again below, the page is
     // read by them.

@@ -927,7 +927,8 @@ Found Reading::layout(int columns, int pages) const {
     return none;
 }
 
-Reading read(const QImage &image) {
+Reading read(const QImage &image, const std::function<bool()> &cancelled) {
+    const auto stop = [&] { return cancelled && cancelled(); };
     Reading r;
     r.size = image.size();
     if (image.isNull() || image.width() < MinSide || image.height() < MinSide)
@@ -939,7 +940,7 @@ Reading read(const QImage &image) {
     // before a column is seen either way; the single page reads them two by two.
     const int fine = std::min(2 * StripsPerPage, grey.width() / 4);
     const Strips two = countInk(grey, fine - fine % 2);
-    if (two.rows == 0)
+    if (two.rows == 0 || stop())
         return r;
     // A narrow picture has fewer strips than that: the single page keeps as many as it can.
     const Strips one =
@@ -948,7 +949,7 @@ Reading read(const QImage &image) {
     // Two pages side by side make a picture wider than tall; one page, or a part of one, may be
     // either.
     const int mostPages = grey.width() >= 1.15 * grey.height() ? 2 : 1;
-    for (int pages = 1; pages <= mostPages; ++pages) {
+    for (int pages = 1; pages <= mostPages && !stop(); ++pages) {
         const Strips d = level(pages == 1 ? one : two, r.skewDegrees, grey.width());
         std::vector<double> starts, gapStarts;
         wordStarts(d, &starts, &gapStarts);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <QSize>
+#include <functional>
 
 class QImage;
 
@@ -66,7 +67,8 @@ struct Reading {
 
 // Any picture format; pictures that hold no readable index page give no confident layout. Reads
 // every pixel once, on every thread the machine has; the rest works on a reduced copy.
-Reading read(const QImage &image);
+// cancelled: asked between the stages; once it says yes, what was read so far is returned.
+Reading read(const QImage &image, const std::function<bool()> &cancelled = {});
 
 // The one layout the hints name.
 Found find(const QImage &image, const Hints &hints = {});

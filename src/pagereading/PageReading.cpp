@@ -91,7 +91,7 @@ QHash<int, PageReading::ColumnShape> PageReading::columnShapes() const {
     std::vector<QByteArray> inked(size_t(places_.size())); // per scan pixel from the column's left
     std::atomic<int> next{0};
     auto work = [&] {
-        for (int i = next++; i < int(places_.size()) && !cancelled_; i = next++) {
+        for (int i = next++; i < int(places_.size()) && !cancelled(); i = next++) {
             const PrintedLines::Place &p = places_[i];
             const double scale = LineImage::scaleFor(p.pitch, MostScale);
             const LineImage::Strip s = LineImage::cut(in_.scan, p, p.printedLines - 1, scale);
@@ -204,7 +204,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         return p;
     };
 
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !cancelled(); ++i) {
         const PrintedFields::Place &place = table_.places[i];
         const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
         FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
@@ -502,6 +502,11 @@ PageReadingResult PageReading::run(int fromLine) {
             if (p.line < fromLine)
                 todo << p;
     const QHash<int, ColumnShape> shapes = columnShapes();
+    if (cancelled()) {
+        result.status = PageReadingResult::Status::Cancelled;
+        result.message = QStringLiteral("The reading of the print was stopped.");
+        return result;
+    }
     const int total = int(todo.size());
     std::vector<EntryRead> entries(size_t(std::max(0, total))); // each slot written by one thread
     std::atomic<int> next{0}, done{0};
@@ -513,7 +518,7 @@ PageReadingResult PageReading::run(int fromLine) {
             noReader = true;
             return;
         }
-        for (int i = next++; i < total && !cancelled_; i = next++) {
+        for (int i = next++; i < total && !cancelled(); i = next++) {
             entries[size_t(i)] = readEntry(*reader, todo[i], shapes.value(todo[i].column));
             const int d = ++done;
             if (progress_) {
@@ -524,7 +529,7 @@ PageReadingResult PageReading::run(int fromLine) {
     };
     onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1, std::max(1, total)),
               work);
-    if (cancelled_) {
+    if (cancelled()) {
         result.status = PageReadingResult::Status::Cancelled;
         result.message = QStringLiteral("The reading of the print was stopped.");
         return result;

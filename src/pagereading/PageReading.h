@@ -86,7 +86,10 @@ public:
     // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled.
     PageReadingResult run(int fromLine = 0);
     void cancel() { cancelled_ = true; }
-    bool cancelled() const { return cancelled_; }
+    // Asked as often as the job's own flag (between the entries and before each stage), from any of
+    // its threads: cancelled from outside without waiting for the next entry's progress.
+    void setCancelCheck(std::function<bool()> asked) { asked_ = std::move(asked); }
+    bool cancelled() const { return cancelled_ || (asked_ && asked_()); }
 
     // The entries whose print would be read, in order.
     const QVector<PrintedLines::Place> &places() const { return places_; }
@@ -128,6 +131,7 @@ private:
     static constexpr int MinReadConfidence = 80;
     static constexpr int MinConfidence = 85;
     std::atomic<bool> cancelled_{false};
+    std::function<bool()> asked_;
     std::function<void(const EntryRead &, int, int)> progress_;
 };
 

@@ -318,7 +318,9 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
 }
 
 QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, const Transcription &m,
-                         const PeriodLayout &layout, FieldReader &reader) {
+                         const PeriodLayout &layout, FieldReader &reader,
+                         const std::function<bool()> &cancelled) {
+    const auto stop = [&] { return cancelled && cancelled(); };
     QList<PieceTop> tops;
     for (int c = 0; c < found.columns.size(); ++c)
         tops << PieceTop();
@@ -335,7 +337,7 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
     double firstLine = 1e18; // page space y of the highest first line found
     for (const PageLines::Column &col : found.columns)
         firstLine = std::min(firstLine, col.grid0 + col.printed.value(0) * found.pitch);
-    for (int c = 0; c < found.columns.size(); ++c) {
+    for (int c = 0; c < found.columns.size() && !stop(); ++c) {
         const PageLines::Column &col = found.columns[c];
         // The finder may have seen only a stretch of the column: its grid is followed up to the
         // topmost line printed whole on the scan, across a blank line between groups; on a part at
@@ -376,7 +378,7 @@ QList<PieceTop> identify(const QImage &scanIn, const PageLines::Found &found, co
         std::sort(ends.begin(), ends.end());
         const int end = ends[ends.size() / 2];
         QList<LineRead> lines;
-        for (int k = 0; k < strips.size(); ++k) {
+        for (int k = 0; k < strips.size() && !stop(); ++k) {
             const LineImage::Strip &s = strips[k];
             const int reach = int(0.03 * end), minGap = std::max(2, int(pitchPx * 0.16));
             QImage crop = LineImage::field(s, 0, LineImage::snapToGap(s, int(nameTo * end), reach, minGap));

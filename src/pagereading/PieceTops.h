@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 
 struct PeriodLayout;
 struct Transcription;
@@ -40,7 +41,10 @@ PieceTop match(const Transcription &m, const PeriodLayout &layout, const QList<L
 
 // Every column of found (the part's layout on scan, image pixels of the scan as loaded), read with
 // reader; one PieceTop per column.
+// cancelled: asked before each column and each line read; once it says yes, the columns not yet
+// read are left untold.
 QList<PieceTop> identify(const QImage &scan, const PageLines::Found &found, const Transcription &m,
-                         const PeriodLayout &layout, FieldReader &reader);
+                         const PeriodLayout &layout, FieldReader &reader,
+                         const std::function<bool()> &cancelled = {});
 
 } // namespace PieceTops

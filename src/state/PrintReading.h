@@ -39,6 +39,7 @@ struct PrintReading {
     // What the reading belongs to: a scan, the transcription's version and the columns read by.
     QString scan;
     FileStamp trans;
+    int scanLoad = 0, transRead = 0; // RunState's counts when it started
     Calibration calib;
     std::array<QPointF, 7> tops{}; // 1..6: the column tops in the scan's own pixels
     QPointF step;                  // one printed line, in the scan's pixels

@@ -51,8 +51,13 @@ struct RunState {
     bool StatsClicked = false;    // "Show statistics" was just used
     QDateTime TransFileTime;      // the transcription's last change when it was read
     FileStamp TransFileStamp;     // the version of the transcription last read or noticed
-    EntryChanges Changes;         // what the last reload changed; empty until one did
-    QString VersionText;          // "Version X.Y.Z / date", handed over by the start screen
+    // Counted up at every scan loaded and every transcription read (a new scan, a reload): an answer
+    // from the background made for an earlier one names another count and is dropped, even when the
+    // file's name and stamp are the same (a notice takes the new stamp before the reload reads it).
+    int ScanLoads = 0;
+    int TransReads = 0;
+    EntryChanges Changes; // what the last reload changed; empty until one did
+    QString VersionText;  // "Version X.Y.Z / date", handed over by the start screen
     // Flags put back onto their entries from the scan's record, until the notes said so.
     std::int16_t FlagsRestored = 0;
     std::int16_t FlagsUnplaced = 0; // remembered flags that found no line of their own

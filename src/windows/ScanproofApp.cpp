@@ -13,9 +13,11 @@
 #include "desktop/ScanView.h"
 #include "flow/CommandLine.h"
 #include "flow/Loading.h"
+#include "flow/PageReadingRun.h"
 #include "flow/SaveRun.h"
 #include "flow/Startup.h"
 #include "flow/TranscriptionWatch.h"
+#include "flow/WindowJobs.h"
 #include "geometry/BoxMouse.h"
 #include "geometry/KeepInView.h"
 #include "geometry/LineProposals.h"
@@ -23,11 +25,11 @@
 #include "geometry/Zoom.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/QtScanTypeChooser.h"
-#include "pagereading/PieceTops.h"
 #include "pagereading/TesseractReader.h"
 #include "platform/ImageErrorText.h"
 #include "platform/QtTextMeasurer.h"
 #include "settings/SettingsStore.h"
+#include "threads/JobRunner.h"
 #include "windows/Form3.h"
 #include "windows/StartForm.h"
 
@@ -36,7 +38,6 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
-#include <QtConcurrent>
 
 namespace {
 
@@ -99,6 +100,11 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
     }
     // One reading at a time; it spreads over the machine's threads itself.
     readingPool_.setMaxThreadCount(1);
+    // Each answer lands as an event of the main window's, whose end asks for the work wanted next.
+    jobs_ = std::make_unique<JobRunner>([this](const std::function<void()> &land) {
+        if (form1_ && !ended_)
+            form1_->handle(land);
+    });
 
     startForm_ = new StartForm;
     startForm_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -106,11 +112,9 @@ ScanproofApp::ScanproofApp(Services services) : services_(std::move(services)) {
 }
 
 ScanproofApp::~ScanproofApp() {
-    // A reading still running is stopped and waited for; its answer has nowhere to go.
-    if (reading_) {
-        reading_->disconnect();
-        reading_->cancel();
-    }
+    // What still runs is stopped and waited for; its answer has nowhere to go.
+    jobs_->cancelAll();
+    jobs_->waitForIdle();
     readingPool_.waitForDone();
     // The main window and the statistics show s; they go first (the help window with the main window).
     delete form3_;
@@ -296,9 +300,7 @@ void ScanproofApp::wireMainWindow() {
 }
 
 void ScanproofApp::eventPending() {
-    findLines();
-    readPieceTops();
-    scheduleReading();
+    askForJobs();
     if (s.pending.stats) {
         s.pending.stats = false;
         refreshStatistics();
@@ -353,7 +355,7 @@ void ScanproofApp::formUnload() {
     if (unloading_)
         return;
     unloading_ = true;
-    stopReading();
+    stopAllJobs();
     saveDefaults();
     closeOwnWindows();
     closeStatistics();
@@ -378,65 +380,38 @@ void ScanproofApp::exitProgram() {
     services_.quit();
 }
 
+void ScanproofApp::askForJobs() {
+    findLines();
+    readPieceTops();
+    scheduleReading();
+}
+
+void ScanproofApp::stopAllJobs() {
+    jobs_->cancelAll();
+    if (s.reading.phase != PrintReading::Phase::Idle)
+        PageReadingRun::stopped(s);
+}
+
 void ScanproofApp::findLines() {
-    if (!form1_ || ended_ || !s.im || !s.im->LoadComplete() || s.im->ErrorCode() != 0 ||
-        s.model.ScanFile.isEmpty() || s.found.scan == s.model.ScanFile)
-        return;
-    // A run on its way, or its answer not yet taken: it asks again if the scan changed meanwhile.
-    // (Starting another here would drop that answer, and under a stream of keys none would land.)
-    if (finder_)
-        return;
-    // The page is read once, as every layout it might have, so a scan type chosen later needs no
-    // second run.
-    findingScan_ = s.model.ScanFile;
-    finder_ = std::make_unique<QFutureWatcher<PageLines::Reading>>();
-    QObject::connect(finder_.get(), &QFutureWatcherBase::finished, form1_, [this] {
-        const PageLines::Reading reading = finder_->result();
-        finder_.release()->deleteLater(); // it is still telling of its end
-        if (findingScan_ != s.model.ScanFile) {
-            findLines(); // the scan changed meanwhile
-            return;
-        }
-        form1_->handle([&] {
-            s.found.reading = reading;
-            s.found.scan = findingScan_;
-            s.found.ready = true;
-            CalibrationFlow::LinesFound(s);
-        });
-    });
-    // The picture is shared, not copied: the view keeps it unchanged while it is shown.
-    finder_->setFuture(
-        QtConcurrent::run([image = form1_->view()->image()] { return PageLines::read(image); }));
+    // A run for another scan (or another load of it) is not wanted; one for this scan is left to
+    // land, whatever the event was (a stream of keys over the same scan leaves it running).
+    if (const auto running = jobs_->keyOf(WindowJobs::FindingLines);
+        running && *running != WindowJobs::linesKey(s))
+        jobs_->cancel(WindowJobs::FindingLines);
+    const QString wanted = form1_ && !ended_ ? WindowJobs::linesWanted(s) : QString();
+    if (!wanted.isEmpty() && jobs_->keyOf(WindowJobs::FindingLines) != wanted)
+        jobs_->start(WindowJobs::FindingLines,
+                     WindowJobs::findLines(s, form1_->view()->image(), services_.findLines));
 }
 
 void ScanproofApp::readPieceTops() {
-    if (!form1_ || ended_ || topsReader_ || !LineProposals::topsWanted(s))
-        return;
-    topsReading_ = LineProposals::topsKey(s.model, s.layout);
-    topsReader_ = std::make_unique<QFutureWatcher<QList<PieceTop>>>();
-    QObject::connect(topsReader_.get(), &QFutureWatcherBase::finished, form1_, [this] {
-        const QList<PieceTop> tops = topsReader_->result();
-        topsReader_.release()->deleteLater(); // it is still telling of its end
-        form1_->handle([&] {
-            // The scan or its layout changed meanwhile: read again for the new one.
-            if (topsReading_ != LineProposals::topsKey(s.model, s.layout))
-                return;
-            s.found.tops = tops;
-            s.found.topsFor = topsReading_;
-            CalibrationFlow::LinesFound(s);
-        });
-    });
-    // Copies of what it reads; the picture shared, kept unchanged by the view while it is shown. No
-    // reader (Tesseract's language file missing) or nothing read clearly: no top is told.
-    topsReader_->setFuture(QtConcurrent::run(
-        [image = form1_->view()->image(), found = LineProposals::partRead(s.found.reading, s.layout),
-         model = s.model, layout = s.layout, readers = services_.readers, check = checkTesseract_] {
-            QList<PieceTop> none;
-            for (int c = 0; c < found.columns.size(); ++c)
-                none << PieceTop();
-            if (check && !TesseractReader::available(nullptr))
-                return none;
-            const std::unique_ptr<FieldReader> reader = readers ? readers() : nullptr;
-            return reader ? PieceTops::identify(image, found, model, layout, *reader) : none;
-        }));
+    // Likewise: the tops read for this scan, transcription and layout land even once the
+    // calibration that asked for them has ended.
+    if (const auto running = jobs_->keyOf(WindowJobs::ReadingTops);
+        running && *running != WindowJobs::topsKey(s))
+        jobs_->cancel(WindowJobs::ReadingTops);
+    const QString wanted = form1_ && !ended_ ? WindowJobs::topsWanted(s) : QString();
+    if (!wanted.isEmpty() && jobs_->keyOf(WindowJobs::ReadingTops) != wanted)
+        jobs_->start(WindowJobs::ReadingTops,
+                     WindowJobs::readTops(s, form1_->view()->image(), services_.readers, checkTesseract_));
 }

@@ -6,7 +6,6 @@
 #include "transcription/FileKind.h"
 
 #include <QDateTime>
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QSize>
 #include <QThreadPool>
@@ -28,6 +27,7 @@ class ReportPrinter;
 class ScanTypeChooser;
 class SettingsStore;
 class StartForm;
+class JobRunner;
 
 // One run of the program: the start screen, the main window and the state they share, wired to the
 // procedures. The services a test wants to script (messages, file dialogs, the settings file, the
@@ -44,6 +44,8 @@ public:
         std::function<QDateTime()> now;  // the clock
         DialogRunner *dialogs = nullptr; // the About box
         FieldReaderFactory readers;      // the page reader's; empty: Tesseract's
+        // The line finder, on a thread of its own, asked to stop by cancelled; empty: PageLines::read.
+        std::function<PageLines::Reading(const QImage &, const std::function<bool()> &cancelled)> findLines;
     };
 
     ScanproofApp();
@@ -69,6 +71,8 @@ public:
     Form3 *statisticsWindow() const { return form3_; } // null until first used
     const GlobalSettings &globals() const { return globals_; }
     bool ended() const { return ended_; }
+    // The background work of the window: the line finder, the piece tops and the page reading.
+    JobRunner &jobs() { return *jobs_; }
 
     HelpWindow *helpWindow() const; // nullptr until the commands help is first opened
     TranscriptionWatch *transcriptionWatch() const { return watch_.get(); }
@@ -87,6 +91,9 @@ private:
     void saveDefaults(); // the settings with the window's placement and the scan being checked
     void formUnload();
     void exitProgram();
+    // The work the state now wants in the background started, and what it no longer wants
+    // cancelled: asked at the end of every event.
+    void askForJobs();
     void findLines();
     // On a scan of part of a page, the entries at its columns' tops, read after the finder's answer.
     void readPieceTops();
@@ -94,6 +101,8 @@ private:
     void scheduleReading();
     void readPage();
     void stopReading();
+    // Every job cancelled and the reading forgotten: a new scan, a reload, the end of the run.
+    void stopAllJobs();
 
     // The main window's commands that reach beyond it (ScanproofAppCommands.cpp).
     void wireWindowCommands();
@@ -143,20 +152,10 @@ private:
     bool ended_ = false;
     bool unloading_ = false;
 
-    // The line finder, run in the background on the scan shown: one request at a time.
-    std::unique_ptr<QFutureWatcher<PageLines::Reading>> finder_;
-    QString findingScan_;
-    // The tops of a part's columns, read in the background once the finder answered: one at a time.
-    std::unique_ptr<QFutureWatcher<QList<PieceTop>>> topsReader_;
-    QString topsReading_; // the key of the scan and layout being read
-
     // The page reading, on a pool of its own (the scan view and the line finder use the global one).
     QThreadPool readingPool_;
-    struct ReadingAnswer {
-        PageReadingResult result;
-        QString unavailable; // no reader can start at all: why
-    };
-    std::unique_ptr<QFutureWatcher<ReadingAnswer>> reading_;
+    // After the pool: it goes first, its jobs cancelled and waited for.
+    std::unique_ptr<JobRunner> jobs_;
     bool readingQueued_ = false;
     bool checkTesseract_ = false; // the reader is Tesseract's: its language file is looked for first
 };

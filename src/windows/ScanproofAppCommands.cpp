@@ -52,8 +52,11 @@ void ScanproofApp::reloadTranscription() {
     if (reloading_)
         return;
     reloading_ = true; // the reader's questions must not let the change check in
-    Reload::MenuReloadSCAFile_Click(s);
+    const Reload::Outcome outcome = Reload::MenuReloadSCAFile_Click(s);
     reloading_ = false;
+    // What runs was made for the typing read before; the end of this event asks for it again.
+    if (outcome == Reload::Outcome::Reloaded || outcome == Reload::Outcome::Recalibrating)
+        stopAllJobs();
 }
 
 void ScanproofApp::newScan() {
@@ -62,7 +65,7 @@ void ScanproofApp::newScan() {
         return;
     }
     saveDefaults();
-    stopReading();
+    stopAllJobs();
     s.form.RdFrameVisible = false;
     watchTranscription(QString());
     // The statistics go with the scan they counted; shown again, they count the next one.

@@ -471,6 +471,17 @@ private slots:
             QCOMPARE(r.status, PageReadingResult::Status::Cancelled);
             QVERIFY(seen < int(job.places().size()));
         }
+        {
+            // Cancelled from outside (the window's runner) in the middle of an entry: no field is
+            // read after, not even the rest of that entry's.
+            PageReading job(inputOf(page, page.scan), scripted);
+            job.setThreads(1);
+            const int before = asked;
+            job.setCancelCheck([&] { return asked - before >= 2; });
+            const PageReadingResult r = job.run();
+            QCOMPARE(r.status, PageReadingResult::Status::Cancelled);
+            QCOMPARE(asked - before, 2);
+        }
     }
 
     // A page that prints a surname once, its next entries set in under it: a surname typed anew

@@ -31,6 +31,8 @@ struct AppRun {
     // The page reader's engines: none by default, so that a run does not hang on the real reader's
     // timing; a test of the reading sets its own before the scan is opened.
     FieldReaderFactory readers = [] { return std::unique_ptr<FieldReader>(); };
+    // The line finder; empty: the real one.
+    std::function<PageLines::Reading(const QImage &, const std::function<bool()> &)> finder;
     std::unique_ptr<ScanproofApp> app;
     bool quit = false;
 
@@ -46,6 +48,9 @@ struct AppRun {
         sv.scanTypes = &scanTypes;
         sv.dialogs = &dialogs;
         sv.readers = [this] { return readers ? readers() : nullptr; };
+        sv.findLines = [this](const QImage &scan, const std::function<bool()> &cancelled) {
+            return finder ? finder(scan, cancelled) : PageLines::read(scan, cancelled);
+        };
         sv.printer = realPrinter ? realPrinter : &printer;
         sv.quit = [this] { quit = true; };
         sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };
