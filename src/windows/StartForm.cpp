@@ -265,8 +265,9 @@ void StartForm::Stage4_Click() {
 }
 
 void StartForm::RestoreDefaults_Click() {
-    if (RestoreDefaultSettings)
-        RestoreDefaultSettings();
+    // No keeps everything, the tick too.
+    if (!RestoreDefaultSettings || !RestoreDefaultSettings())
+        return;
     SettingSkip = true;
     skipSteps_->setChecked(false);
     SettingSkip = false;
