@@ -141,17 +141,17 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
 
     // D goes to it and the box shows what the print reads; M flags it as any other.
     r.key(Qt::Key_Home);
-    QVERIFY(!r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(!r.noted(QStringLiteral("Print reads: forenames Frederick")));
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), frederick);
-    QVERIFY(r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(r.noted(QStringLiteral("Print reads: forenames Frederick")));
     QVERIFY(r.noted(DoubtfulEntries::positionNote(1, 1)));
     r.key(Qt::Key_M);
     QVERIFY(r.s().model.at(frederick).Flagged);
-    QVERIFY(r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(r.noted(QStringLiteral("Print reads: forenames Frederick")));
     r.key(Qt::Key_M);
     r.key(Qt::Key_Return); // the next entry's notes are its own
-    QVERIFY(!r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(!r.noted(QStringLiteral("Print reads: forenames Frederick")));
 
     // A typing error saved into the transcription: the reload reads the page again, and finds it.
     const TransLine before = r.s().model.at(retyped);
@@ -170,7 +170,7 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
     r.key(Qt::Key_Home);
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), retyped);
-    QVERIFY(r.noted(ReadingNote::prefix() + forenames));
+    QVERIFY(r.noted(ReadingNote::prefix() + QStringLiteral("forenames ") + forenames));
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), frederick);
     r.key(Qt::Key_D);
