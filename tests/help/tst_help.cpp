@@ -225,8 +225,9 @@ void TestHelp::aboutBox() {
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }
 
-// Installed, the manual is found from the program's own folder (PREFIX/bin -> PREFIX/share/doc);
-// elsewhere the source tree's.
+// Installed, the manual is found from the program's own folder (PREFIX/bin -> PREFIX/share/doc), and
+// an installed program never points into the tree it was built in; run from the build tree, the
+// source's.
 void TestHelp::manualInstalledBesideTheProgram() {
     QTemporaryDir prefix;
     QVERIFY(prefix.isValid());
@@ -234,11 +235,15 @@ void TestHelp::manualInstalledBesideTheProgram() {
     QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/scanproof")));
     const QString manual = prefix.filePath(QStringLiteral("share/doc/scanproof/MANUAL.md"));
     const QString source = QStringLiteral(SCANPROOF_SOURCE_DIR "/docs/MANUAL.md");
-    QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), source);
+    // Its manual not there (a system that leaves documentation out): where it would be, not the source's.
+    QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), manual);
     QFile file(manual);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), manual);
+    // This test runs from its build tree.
+    QCOMPARE(ManualFile::pathFor(QCoreApplication::applicationDirPath()), source);
+    QCOMPARE(ManualFile::path(), source);
 }
 
 QTEST_MAIN(TestHelp)
