@@ -153,6 +153,7 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
     }
     s.TransFileTime = QFileInfo(m.TransFile).lastModified();
     s.TransFileStamp = FileStamp::of(m.TransFile);
+    s.ModelStamp = s.TransFileStamp;
     s.Changes = EntryChanges();
     // The same scan and transcription checked before: its flags come back onto their entries, and
     // its columns start on the entries they started on.

@@ -67,7 +67,7 @@ PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan) {
 }
 
 bool same(const PrintReading &r, const RunState &s, const Ask &a) {
-    if (r.phase == PrintReading::Phase::Idle || r.scan != s.model.ScanFile || r.trans != s.TransFileStamp)
+    if (r.phase == PrintReading::Phase::Idle || r.scan != s.model.ScanFile || r.trans != s.ModelStamp)
         return false;
     const Calibration &c = a.calibration;
     for (int k = 1; k <= 6; ++k)
@@ -84,7 +84,8 @@ void started(RunState &s, const Ask &a) {
     r.unavailable = unavailable;
     r.phase = PrintReading::Phase::Reading;
     r.scan = s.model.ScanFile;
-    r.trans = s.TransFileStamp;
+    // The version read into the model: a change only noticed is read once it is reloaded.
+    r.trans = s.ModelStamp;
     r.calib = a.calibration;
     r.tops = a.tops;
     r.step = a.step;

@@ -136,6 +136,7 @@ Outcome MenuReloadSCAFile_Click(RunState &s) {
     if (!read.caption.isEmpty())
         s.form.Caption = read.caption;
     s.TransFileStamp = stamp;
+    s.ModelStamp = stamp;
     s.TransFileTime = stamp.modified();
 
     PageGeometry::CalcLineJump(m, s.layout, s.calib.ColFirst);

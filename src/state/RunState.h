@@ -51,6 +51,7 @@ struct RunState {
     bool StatsClicked = false;    // "Show statistics" was just used
     QDateTime TransFileTime;      // the transcription's last change when it was read
     FileStamp TransFileStamp;     // the version of the transcription last read or noticed
+    FileStamp ModelStamp;         // the version the model holds: the one read, not one only noticed
     EntryChanges Changes;         // what the last reload changed; empty until one did
     QString VersionText;          // "Version X.Y.Z / date", handed over by the start screen
     // Flags put back onto their entries from the scan's record, until the notes said so.
