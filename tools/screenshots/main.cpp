@@ -370,6 +370,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     pressKey(w, Qt::Key_R);
+    // The reloaded file read to its end too, for the same footer on every run.
+    if (!waitFor([&] { return s.reading.phase == PrintReading::Phase::Done; }, 120))
+        errStream() << "make_screenshots: the reloaded page was not read: " << s.reading.status << "\n";
     if (!noted(Reload::reloadedNote()) || !savePicture(w, out, QStringLiteral("reload.png")))
         return 1;
     return 0;
