@@ -371,7 +371,9 @@ int main(int argc, char *argv[]) {
     }
     pressKey(w, Qt::Key_R);
     // The reloaded file read to its end too, for the same footer on every run.
-    if (!waitFor([&] { return s.reading.phase == PrintReading::Phase::Done; }, 120))
+    if (!waitFor(
+            [&] { return s.reading.phase == PrintReading::Phase::Done && s.reading.trans == s.ModelStamp; },
+            120))
         errStream() << "make_screenshots: the reloaded page was not read: " << s.reading.status << "\n";
     if (!noted(Reload::reloadedNote()) || !savePicture(w, out, QStringLiteral("reload.png")))
         return 1;
