@@ -24,10 +24,13 @@ GlobalSettings GlobalsFromForm(const FormModel &form) {
 
 ScanRecord RecordFromState(const RunState &s, const QDateTime &now) {
     ScanRecord r;
-    r.ImgFile = ScanHistory::fileNamePart(s.model.ScanFile);
-    r.ImgFileDir = ScanHistory::folderPart(s.model.ScanFile);
-    r.SCAFile = ScanHistory::fileNamePart(s.model.TransFile);
-    r.SCAFileDir = ScanHistory::folderPart(s.model.TransFile);
+    // Kept by the paths the next run compares them by.
+    const QString scan = ScanHistory::keyPath(s.model.ScanFile);
+    const QString trans = ScanHistory::keyPath(s.model.TransFile);
+    r.ImgFile = ScanHistory::fileNamePart(scan);
+    r.ImgFileDir = ScanHistory::folderPart(scan);
+    r.SCAFile = ScanHistory::fileNamePart(trans);
+    r.SCAFileDir = ScanHistory::folderPart(trans);
     r.NumColumns = s.layout.NumColumns;
     r.ScanType = s.layout.ScanType;
     r.RecNo = s.model.LineCount;

@@ -21,9 +21,21 @@ QString pathFor(const QString &programDir) {
                                               QString::fromUtf8(InstallDirs::Doc) + QLatin1Char('/') + Name);
     if (!programDir.isEmpty() && QFileInfo::exists(installed))
         return installed;
+    // Only a program run from its build tree reads the source's copy: an installed one never points
+    // into the tree it was built in, even where that is still on the machine.
+    const auto real = [](const QString &folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    };
+    const QString tree = real(QString::fromUtf8(InstallDirs::BuildTree));
+    const QString here = real(programDir);
+    const bool inBuildTree =
+        !programDir.isEmpty() && (here == tree || here.startsWith(tree + QLatin1Char('/')));
     const QString source = QString::fromUtf8(InstallDirs::SourceDocs) + QLatin1Char('/') + Name;
-    if (QFileInfo::exists(source))
+    if ((inBuildTree || programDir.isEmpty()) && QFileInfo::exists(source))
         return source;
+    if (!programDir.isEmpty())
+        return installed; // where the package or cmake --install puts it
     return QString::fromUtf8(InstallDirs::FullDoc) + QLatin1Char('/') + Name;
 }
 

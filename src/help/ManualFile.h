@@ -4,7 +4,8 @@
 
 // The user's manual (MANUAL.md) as this copy of the program has it: installed beside the program
 // (PREFIX/share/doc/scanproof when it runs from PREFIX/bin), else the source tree's docs/ when it
-// runs from its build tree, else where the package puts it.
+// runs from its build tree, else where its installation puts it. Without a program folder (no
+// application object): the source's when it is there, else the package's.
 namespace ManualFile {
 
 QString path();

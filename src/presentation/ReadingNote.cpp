@@ -7,14 +7,6 @@
 
 namespace ReadingNote {
 
-namespace {
-// A name reads as itself; any other field is named before what it reads.
-bool isName(const QString &field) {
-    return field == QLatin1String("surname") || field == QLatin1String("forenames") ||
-           field == QLatin1String("name");
-}
-} // namespace
-
 QString prefix() {
     return QStringLiteral("Print reads: ");
 }
@@ -25,7 +17,7 @@ QString text(const PrintReading &reading, int line) {
         return QString();
     QStringList parts;
     for (const PrintReading::Field &f : d->fields)
-        parts << (isName(f.name) ? f.read : f.name + QLatin1Char(' ') + f.read);
+        parts << f.name + QLatin1Char(' ') + f.read; // every field named, a name too
     return prefix() + parts.join(QLatin1String(", "));
 }
 

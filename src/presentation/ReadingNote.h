@@ -6,7 +6,7 @@ struct Notes;
 struct PrintReading;
 
 // The note under a doubtful entry: what its print seems to say for the fields the typing disagrees
-// with ("Print reads: Frederick, page 673").
+// with, each named ("Print reads: forenames Frederick, page 673").
 namespace ReadingNote {
 
 QString prefix(); // "Print reads: "

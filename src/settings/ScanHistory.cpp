@@ -1,5 +1,8 @@
 #include "settings/ScanHistory.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ScanHistory {
 
 QString fileNamePart(const QString &path) {
@@ -17,6 +20,14 @@ QString folderPart(const QString &path) {
     return folder;
 }
 
+QString keyPath(const QString &path) {
+    if (path.isEmpty())
+        return path;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 bool hasYearAndEvent(const QString &name) {
     if (name.size() < 5)
         return false;
@@ -32,7 +43,7 @@ bool hasYearAndEvent(const QString &name) {
 void SetScanCurrent(History &history, const QString &scanFile) {
     history.HistIndex = 0;
     history.HistFallback = 0;
-    const QString name = ScanHistory::fileNamePart(scanFile);
+    const QString name = ScanHistory::fileNamePart(ScanHistory::keyPath(scanFile));
     if (name.isEmpty())
         return;
     for (int k = 1; k <= 10; ++k)
@@ -68,7 +79,8 @@ void RotateHistory(History &history, const ScanRecord &current) {
 bool rememberedTranscriptionDiffers(const History &history, const QString &transFile) {
     const int k = history.HistIndex;
     const ScanRecord &rec = history.records[(k >= 0 && k <= 10) ? k : 0];
-    return rec.SCAFileDir + rec.SCAFile != transFile;
+    using ScanHistory::keyPath;
+    return keyPath(rec.SCAFileDir + rec.SCAFile) != keyPath(transFile);
 }
 
 DialogStart dialogStart(const History &history, FileKind kind) {

@@ -15,14 +15,19 @@ QString fileNamePart(const QString &path);
 // file lies directly in a root folder ("/", or a drive's "C:/").
 QString folderPart(const QString &path);
 
+// The path the history knows a file by, however it was given (relative to the current folder, through
+// "..", a link): its canonical path when the file exists, else the path made absolute and cleaned.
+// Empty stays empty. Every comparison with a remembered scan or transcription goes through it.
+QString keyPath(const QString &path);
+
 // Whether a scan file name starts with a year 18xx or 19xx and the event letter B, M or D (either
 // case): only such names look for a remembered scan of the same year and event.
 bool hasYearAndEvent(const QString &name);
 
 } // namespace ScanHistory
 
-// Sets HistIndex to the record remembering this scan's exact image name, else HistFallback to the
-// first record whose name starts with the same year and event letter. Both 0 when none (or when
+// Sets HistIndex to the record remembering this scan's exact image name (of its keyPath), else HistFallback
+// to the first record whose name starts with the same year and event letter. Both 0 when none (or when
 // scanFile is empty).
 void SetScanCurrent(History &history, const QString &scanFile);
 
@@ -30,7 +35,8 @@ void SetScanCurrent(History &history, const QString &scanFile);
 // one place (record 10 is dropped) and HistIndex becomes 1. HistFallback is left as it is.
 void RotateHistory(History &history, const ScanRecord &current);
 
-// Whether the transcription remembered in record HistIndex (folder and name) is not transFile; the
+// Whether the transcription remembered in record HistIndex (folder and name) is not transFile, both
+// compared by their keyPath; the
 // remembered calibration then belongs to another transcription and the caller sets HistIndex 0.
 bool rememberedTranscriptionDiffers(const History &history, const QString &transFile);
 

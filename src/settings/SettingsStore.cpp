@@ -369,13 +369,17 @@ QByteArray SettingsStore::iniTextOf(const QList<Section> &sections) {
     return out;
 }
 
-QString SettingsStore::keepDamagedCopy(const QString &what, const QString &after) {
-    const QString copy = damagedCopyName();
-    if (sameFiles(m_fileName, copy))
-        return QString(); // this very file was kept, and the user told, before
+bool SettingsStore::copyFileTo(const QString &copy, QString &why) const {
+    QSaveFile to(copy);
+    if (!QFileInfo::exists(m_fileName)) {
+        // Nothing written yet: what the store holds is all there is.
+        if (to.open(QIODevice::WriteOnly) && writeAll(to, iniText()) && to.commit())
+            return true;
+        why = reasonOf(to);
+        return false;
+    }
     // Copied a piece at a time: a file far too large to read is kept too.
     QFile from(m_fileName);
-    QSaveFile to(copy);
     bool kept = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly);
     while (kept && !from.atEnd()) {
         const QByteArray piece = from.read(1 << 20);
@@ -383,8 +387,17 @@ QString SettingsStore::keepDamagedCopy(const QString &what, const QString &after
     }
     kept = kept && to.commit();
     if (!kept)
-        return QStringLiteral("%1 No copy of it could be kept (%2). %3")
-            .arg(what, reasonOf(to).isEmpty() ? from.errorString() : reasonOf(to), after);
+        why = reasonOf(to).isEmpty() ? from.errorString() : reasonOf(to);
+    return kept;
+}
+
+QString SettingsStore::keepDamagedCopy(const QString &what, const QString &after) {
+    const QString copy = damagedCopyName();
+    if (sameFiles(m_fileName, copy))
+        return QString(); // this very file was kept, and the user told, before
+    QString why;
+    if (!copyFileTo(copy, why))
+        return QStringLiteral("%1 No copy of it could be kept (%2). %3").arg(what, why, after);
     return QStringLiteral("%1 A copy of it is kept as %2. %3").arg(what, native(copy), after);
 }
 

@@ -64,6 +64,11 @@ public:
     QString damagedCopyName() const { return m_fileName + QStringLiteral(".damaged"); }
     QString unknownCopyName() const { return m_fileName + QStringLiteral(".unknown"); }
     QString lockFileName() const { return m_fileName + QStringLiteral(".lock"); }
+    // Where Restore Defaults keeps the settings it removes, for the user to bring back.
+    QString beforeDefaultsCopyName() const { return m_fileName + QStringLiteral(".before-restore-defaults"); }
+    // Copies the file as it is now to copy (the store's own text when no file has been written yet).
+    // False when the copy could not be made whole, with why.
+    bool copyFileTo(const QString &copy, QString &why) const;
     // The text sync() writes: sections and keys in the order they were first saved.
     QByteArray iniText() const;
 

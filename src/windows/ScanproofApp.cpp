@@ -28,6 +28,7 @@
 #include "pagereading/TesseractReader.h"
 #include "platform/ImageErrorText.h"
 #include "platform/QtTextMeasurer.h"
+#include "settings/RestoreDefaults.h"
 #include "settings/SettingsStore.h"
 #include "threads/JobRunner.h"
 #include "windows/Form3.h"
@@ -207,14 +208,7 @@ void ScanproofApp::wireStartForm() {
         if (!error.isEmpty())
             prompt_->tell(error);
     };
-    f.RestoreDefaultSettings = [this] {
-        if (!HoldsSavedSettings(*store_))
-            return;
-        store_->DeleteSetting();
-        QString error;
-        if (!store_->sync(error))
-            prompt_->tell(error);
-    };
+    f.RestoreDefaultSettings = [this] { return RestoreDefaults(*store_, *prompt_); };
 }
 
 void ScanproofApp::prepareMainWindow(bool firstScan, const QString &versionText) {

@@ -89,7 +89,7 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent) {
     arial.setPointSize(9);
     const char *tips[] = {
         "This is the file you downloaded with a scanned image of a VRX index page",
-        "This is the file created (e.g. by Quillpad or Dashscribe) containing the names, districts, etc that "
+        "This is the file created in your transcription editor containing the names, districts, etc that "
         "you've typed in",
         "Follow the instructions that are shown when you click this button", nullptr};
     for (int i = 1; i <= 4; ++i) {
@@ -265,8 +265,9 @@ void StartForm::Stage4_Click() {
 }
 
 void StartForm::RestoreDefaults_Click() {
-    if (RestoreDefaultSettings)
-        RestoreDefaultSettings();
+    // No keeps everything, the tick too.
+    if (!RestoreDefaultSettings || !RestoreDefaultSettings())
+        return;
     SettingSkip = true;
     skipSteps_->setChecked(false);
     SettingSkip = false;

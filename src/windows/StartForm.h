@@ -45,7 +45,8 @@ public:
     std::function<void()> QuitProgram;         // closes the statistics, main, About and Help windows
     std::function<bool()> ReadSkipSetting;     // "Global"/"SkipOpenScreen" is "Y"
     std::function<void(bool skip)> SaveSkipSetting;
-    std::function<void()> RestoreDefaultSettings; // empties the store when it holds "Global"/"Version"
+    // Asks, keeps a copy and empties the store when it holds "Global"/"Version"; true when it did.
+    std::function<bool()> RestoreDefaultSettings;
 
     // The four steps and the other buttons, as their clicks run them.
     void Stage1_Click();

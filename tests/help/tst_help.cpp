@@ -81,9 +81,14 @@ void TestHelp::texts_data() {
                        << "This moves the box down one line against the index scan and also moves the "
                           "transcribed record shown in the box on to the next one.";
     QTest::newRow("10") << 10 << "These change the size of the scan, zooming in or out.";
-    QTest::newRow("15 runs 'box.' into 'Press'")
+    QTest::newRow("13 names no editor")
+        << 13
+        << "This reloads the transcription file you produced in your editor. You would use this option if "
+           "you found a mistake, corrected it in your editor and saved the changes to disk. Scanproof may "
+           "ask you to repeat the Calibration process.";
+    QTest::newRow("15, its sentences apart")
         << 15
-        << "This changes the background colour of the text box.Press B again to cycle through all the "
+        << "This changes the background colour of the text box. Press B again to cycle through all the "
            "colours. Use this if the text box is hard to read with the standard colour (or if you prefer "
            "one of the other colours!).";
     QTest::newRow("17 with its marks")
@@ -100,7 +105,8 @@ void TestHelp::texts_data() {
         << 18
         << "Scanproof saves details of options you have selected and recent scans you have verified in its "
            "settings file /x/Scanproof.conf. Click on this button to clear all Scanproof details from the "
-           "settings file.";
+           "settings file. It asks first, and keeps a copy of the settings it clears beside that file, so "
+           "that they can be brought back.";
 }
 
 void TestHelp::texts() {
@@ -119,13 +125,16 @@ void TestHelp::settingsFileFollowsXdg() {
     if (!saved.isEmpty())
         qputenv("XDG_CONFIG_HOME", saved);
     // Page 0 points to the manual this copy has (run from the build tree: the source's), not to an
-    // address.
+    // address, and to the section of it that says where to turn.
     QCOMPARE(HelpPages::page(0, QString()).text,
              QStringLiteral(
                  "Press the PREVIOUS and NEXT buttons to view the Help screens. If you have any problems "
-                 "or queries, or if you have any comments or suggestions for the program, please see the "
-                 "manual that comes with Scanproof for contact details: ") +
+                 "or queries, or if you have any comments or suggestions for the program, please see "
+                 "\"Problems and suggestions\" in the manual that comes with Scanproof: ") +
                  QStringLiteral(SCANPROOF_SOURCE_DIR "/docs/MANUAL.md"));
+    QFile manual(ManualFile::path());
+    QVERIFY(manual.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVERIFY(manual.readAll().contains("\n## Problems and suggestions\n"));
 }
 
 void TestHelp::diagnosticsPageExplainsEveryLine() {
@@ -216,8 +225,9 @@ void TestHelp::aboutBox() {
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }
 
-// Installed, the manual is found from the program's own folder (PREFIX/bin -> PREFIX/share/doc);
-// elsewhere the source tree's.
+// Installed, the manual is found from the program's own folder (PREFIX/bin -> PREFIX/share/doc), and
+// an installed program never points into the tree it was built in; run from the build tree, the
+// source's.
 void TestHelp::manualInstalledBesideTheProgram() {
     QTemporaryDir prefix;
     QVERIFY(prefix.isValid());
@@ -225,11 +235,15 @@ void TestHelp::manualInstalledBesideTheProgram() {
     QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/scanproof")));
     const QString manual = prefix.filePath(QStringLiteral("share/doc/scanproof/MANUAL.md"));
     const QString source = QStringLiteral(SCANPROOF_SOURCE_DIR "/docs/MANUAL.md");
-    QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), source);
+    // Its manual not there (a system that leaves documentation out): where it would be, not the source's.
+    QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), manual);
     QFile file(manual);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QCOMPARE(ManualFile::pathFor(prefix.filePath(QStringLiteral("bin"))), manual);
+    // This test runs from its build tree.
+    QCOMPARE(ManualFile::pathFor(QCoreApplication::applicationDirPath()), source);
+    QCOMPARE(ManualFile::path(), source);
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,5 +1,6 @@
 #include "flow/SaveRun.h"
 #include "platform/ScriptedPrompt.h"
+#include "settings/RestoreDefaults.h"
 #include "settings/ScanHistory.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -191,6 +192,9 @@ private slots:
     void unknownKeysAreNotWrittenBack();
     void recordFromState();
     void saveFromState();
+    void restoreDefaults_data();
+    void restoreDefaults();
+    void restoreDefaultsOnEmptyStoreAsksNothing();
 
 private:
     QString storePath() const { return m_dir->filePath(QStringLiteral("Scanproof.conf")); }
@@ -1179,6 +1183,82 @@ void TestSettings::saveFromState() {
     QCOMPARE(s.history.records[2].ImgFile, sampleRecord(1).ImgFile);
     QCOMPARE(SettingsStore(storePath()).GetSetting("Scan0", "LastChecked", ""), QString("05 Mar 2022 09:05"));
     QCOMPARE(SettingsStore(storePath()).GetSetting("Scan0", "SCAFileDir", ""), QString("/t/"));
+}
+
+void TestSettings::restoreDefaults_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("copyBlocked"); // a folder stands where the copy would go
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("No keeps everything") << false << false << false;
+    QTest::newRow("Yes keeps a copy") << true << false << true;
+    QTest::newRow("Yes, but no copy can be made") << true << true << false;
+}
+
+void TestSettings::restoreDefaults() {
+    QFETCH(bool, yes);
+    QFETCH(bool, copyBlocked);
+    QFETCH(bool, removed);
+    {
+        SettingsStore store(storePath());
+        History h;
+        for (int n = 3; n >= 1; --n) {
+            const ScanRecord r = sampleRecord(n);
+            QVERIFY(
+                SaveDefaults(store, false, GlobalSettings(), "1", "/x/" + r.ImgFile, r, h).error.isEmpty());
+        }
+    }
+    const QByteArray before = readFile(storePath());
+    QVERIFY(before.contains("Scan2"));
+    SettingsStore store(storePath());
+    const QString copy = store.beforeDefaultsCopyName();
+    QVERIFY(copy.endsWith(".before-restore-defaults"));
+    if (copyBlocked)
+        QVERIFY(QDir().mkpath(copy));
+    ScriptedPrompt prompt;
+    prompt.answers = {yes ? Prompt::Answer::Yes : Prompt::Answer::No};
+    QCOMPARE(RestoreDefaults(store, prompt), removed);
+
+    // The question says what goes, and No is what ENTER gives.
+    QVERIFY(!prompt.asked.isEmpty());
+    const ScriptedPrompt::Asked &question = prompt.asked[0];
+    QCOMPARE(question.buttons, Prompt::Buttons::YesNo);
+    QCOMPARE(question.defaultAnswer, Prompt::Answer::No);
+    for (const char *what :
+         {"the 3 scans checked recently", "calibrations", "flagged entries", "options", "copy"})
+        QVERIFY2(question.text.contains(QLatin1String(what)), what);
+
+    if (!yes) {
+        QCOMPARE(prompt.asked.size(), 1);
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        // Afterwards the user is told where the copy is, or why none could be made.
+        QCOMPARE(prompt.asked.size(), 2);
+        QVERIFY2(prompt.asked[1].text.contains(QDir::toNativeSeparators(copy)),
+                 qPrintable(prompt.asked[1].text));
+    }
+    if (removed) {
+        QCOMPARE(readFile(copy), before);
+        QVERIFY(!HoldsSavedSettings(SettingsStore(storePath())));
+        History h;
+        ReadHistory(SettingsStore(storePath()), h);
+        QVERIFY(!h.records[1].used());
+        // Copied back, the settings are all there again.
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(QFile::copy(copy, storePath()));
+        QVERIFY(ReadHistory(SettingsStore(storePath()), h));
+        QCOMPARE(h.records[3].ImgFile, sampleRecord(3).ImgFile);
+    } else {
+        QCOMPARE(readFile(storePath()), before);
+        QVERIFY(HoldsSavedSettings(store));
+    }
+}
+
+void TestSettings::restoreDefaultsOnEmptyStoreAsksNothing() {
+    SettingsStore store(storePath());
+    ScriptedPrompt prompt;
+    QVERIFY(!RestoreDefaults(store, prompt));
+    QVERIFY(prompt.asked.isEmpty());
+    QVERIFY(!QFileInfo::exists(store.beforeDefaultsCopyName()));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -7,6 +7,7 @@
 #include "AppRun.h"
 #include "checks/ReportLines.h"
 #include "commands/DoubtfulEntries.h"
+#include "flow/Reload.h"
 #include "pagereading/PrintedFields.h"
 #include "pagereading/ReadingReport.h"
 #include "presentation/ReadingNote.h"
@@ -114,6 +115,7 @@ class TestReadingInWindow : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void doubtfulEntriesFoundAndVisited();
+    void correctionNoticedBeforeTheReloadIsReadAgain();
     void unreadablePageSaysSoOnce();
 };
 
@@ -141,17 +143,17 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
 
     // D goes to it and the box shows what the print reads; M flags it as any other.
     r.key(Qt::Key_Home);
-    QVERIFY(!r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(!r.noted(QStringLiteral("Print reads: forenames Frederick")));
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), frederick);
-    QVERIFY(r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(r.noted(QStringLiteral("Print reads: forenames Frederick")));
     QVERIFY(r.noted(DoubtfulEntries::positionNote(1, 1)));
     r.key(Qt::Key_M);
     QVERIFY(r.s().model.at(frederick).Flagged);
-    QVERIFY(r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(r.noted(QStringLiteral("Print reads: forenames Frederick")));
     r.key(Qt::Key_M);
     r.key(Qt::Key_Return); // the next entry's notes are its own
-    QVERIFY(!r.noted(QStringLiteral("Print reads: Frederick")));
+    QVERIFY(!r.noted(QStringLiteral("Print reads: forenames Frederick")));
 
     // A typing error saved into the transcription: the reload reads the page again, and finds it.
     const TransLine before = r.s().model.at(retyped);
@@ -170,7 +172,7 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
     r.key(Qt::Key_Home);
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), retyped);
-    QVERIFY(r.noted(ReadingNote::prefix() + forenames));
+    QVERIFY(r.noted(ReadingNote::prefix() + QStringLiteral("forenames ") + forenames));
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), frederick);
     r.key(Qt::Key_D);
@@ -194,6 +196,27 @@ void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
     const QString report = ReportPlainText(r.printer.printed[0].lines);
     QVERIFY(report.contains(ReadingReport::heading()));
     QVERIFY(report.contains(QStringLiteral("print reads \"Frederick\"")));
+}
+
+// The file corrected and saved, its change noticed on the screen before R is pressed: the page is read
+// again for the typing reloaded, not for the typing that was noticed to be out of date.
+void TestReadingInWindow::correctionNoticedBeforeTheReloadIsReadAgain() {
+    Run r;
+    r.open();
+    const int frederick = lastEntries(r.s().model, 1)[0];
+    const TransLine typed = r.s().model.at(frederick);
+    r.print->row(frederick)->Forenames = QStringLiteral("Frederick");
+    r.calibrate();
+    QTRY_COMPARE_WITH_TIMEOUT(r.s().reading.phase, PrintReading::Phase::Done, ReadingWait);
+    QCOMPARE(r.s().reading.doubts.keys(), QList<int>{frederick});
+
+    retype(r.trans, typed.LineText, typed.Forenames, QStringLiteral("Frederick"));
+    QTRY_VERIFY(r.noted(Reload::changedNotice()));
+    r.key(Qt::Key_R);
+    QTRY_COMPARE(r.s().model.at(frederick).Forenames, QStringLiteral("Frederick"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        r.s().reading.phase == PrintReading::Phase::Done && r.s().reading.doubts.isEmpty(), ReadingWait);
+    QVERIFY(!r.noted(QStringLiteral("Print reads: forenames Frederick")));
 }
 
 void TestReadingInWindow::unreadablePageSaysSoOnce() {

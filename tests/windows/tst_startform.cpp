@@ -13,6 +13,7 @@ struct Rig {
     QString image, transcription;
     bool skipStored = false;
     bool refuseTranscription = false;
+    bool restored = true; // what Restore Defaults answers: the settings were removed
 
     Rig() {
         form.PrepareMainWindow = [this](bool first, const QString &v) {
@@ -33,7 +34,10 @@ struct Rig {
         form.QuitProgram = [this] { calls << "quit"; };
         form.ReadSkipSetting = [this] { return skipStored; };
         form.SaveSkipSetting = [this](bool on) { calls << QStringLiteral("save %1").arg(on ? "Y" : "N"); };
-        form.RestoreDefaultSettings = [this] { calls << "restore"; };
+        form.RestoreDefaultSettings = [this] {
+            calls << "restore";
+            return restored;
+        };
     }
     QList<bool> enabled() const {
         return {form.stage(1)->isEnabled(), form.stage(2)->isEnabled(), form.stage(3)->isEnabled(),
@@ -51,7 +55,8 @@ private slots:
     void skipGoesStraightToChecking();
     void skipWithoutImageOpensStatisticsAlone();
     void refusedTranscriptionQuits();
-    void restoreDefaultsClearsTheBoxQuietly();
+    void restoreDefaultsClearsTheBoxWhenDone_data();
+    void restoreDefaultsClearsTheBoxWhenDone();
     void closingBeforeTheStepsQuitsOnce();
     void newScanPreparesAgain();
     void stepsChosenAgain();
@@ -159,17 +164,26 @@ void TestStartForm::refusedTranscriptionQuits() {
     QVERIFY(!r.form.isVisible());
 }
 
-void TestStartForm::restoreDefaultsClearsTheBoxQuietly() {
+void TestStartForm::restoreDefaultsClearsTheBoxWhenDone_data() {
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("removed") << true;
+    QTest::newRow("answered No") << false;
+}
+
+void TestStartForm::restoreDefaultsClearsTheBoxWhenDone() {
+    QFETCH(bool, restored);
     Rig r;
     r.skipStored = true;
+    r.restored = restored;
     r.form.Load();
     QTest::mouseClick(r.form.restoreDefaults(), Qt::LeftButton);
-    QVERIFY(!r.form.skipSteps()->isChecked());
+    // The tick goes with the settings; No keeps both. Neither is saved on its own.
+    QCOMPARE(r.form.skipSteps()->isChecked(), !restored);
     QCOMPARE(r.calls, QStringList{"restore"});
     // The user's own tick is saved.
     r.form.show();
     QTest::mouseClick(r.form.skipSteps(), Qt::LeftButton);
-    QCOMPARE(r.calls.last(), QString("save Y"));
+    QCOMPARE(r.calls.last(), QString(restored ? "save Y" : "save N"));
 }
 
 void TestStartForm::closingBeforeTheStepsQuitsOnce() {

@@ -16,7 +16,9 @@
 #include "platform/RecordingReportPrinter.h"
 #include "platform/ReportDrawing.h"
 #include "platform/ScriptedPrompt.h"
+#include "presentation/ReadingNote.h"
 #include "settings/SettingsStore.h"
+#include "statistics/StatsViews.h"
 #include "windows/Form3.h"
 #include "windows/HelpWindow.h"
 #include "windows/ScanproofApp.h"
@@ -171,8 +173,8 @@ void selectLine(ScanproofApp &app, int line) {
         pressKey(app.mainWindow(), app.state().model.CurrentLine < line ? Qt::Key_Plus : Qt::Key_Minus);
 }
 
-bool waitFor(const std::function<bool()> &done) {
-    for (int i = 0; i < 200 && !done(); ++i)
+bool waitFor(const std::function<bool()> &done, int seconds = 5) {
+    for (int i = 0; i < 40 * seconds && !done(); ++i)
         QTest::qWait(25);
     return done();
 }
@@ -290,6 +292,11 @@ int main(int argc, char *argv[]) {
         errStream() << "make_screenshots: calibration did not end\n";
         return 1;
     }
+    // The page read to its end, so that the footer says the same on every run.
+    if (!waitFor([&] { return s.reading.phase == PrintReading::Phase::Done; }, 120)) {
+        errStream() << "make_screenshots: the page was not read: " << s.reading.status << "\n";
+        return 1;
+    }
     // Checking: a few entries down, the one shown flagged.
     for (int i = 0; i < 6; ++i)
         pressKey(w, Qt::Key_Return);
@@ -297,6 +304,14 @@ int main(int argc, char *argv[]) {
     if (!savePicture(w, out, QStringLiteral("checking.png")))
         return 1;
     pressKey(w, Qt::Key_Return);
+    // The first doubtful entry after it, with what the print reads.
+    pressKey(w, Qt::Key_D);
+    if (!std::any_of(s.notes.NoteLines.begin(), s.notes.NoteLines.end(),
+                     [](const QString &note) { return note.startsWith(ReadingNote::prefix()); }) ||
+        !savePicture(w, out, QStringLiteral("doubtful.png"))) {
+        errStream() << "make_screenshots: no doubtful entry to show: " << s.reading.status << "\n";
+        return 1;
+    }
 
     auto *stats = w->findChild<QAbstractButton *>(QStringLiteral("ShowStats"));
     if (!stats || !stats->isEnabled()) {
@@ -308,7 +323,8 @@ int main(int argc, char *argv[]) {
         !savePicture(app.statisticsWindow(), out, QStringLiteral("statistics.png")))
         return 1;
     Form3 *form3 = app.statisticsWindow();
-    const std::pair<int, const char *> views[] = {{1, "stats-queries.png"}, {2, "stats-warnings.png"}};
+    const std::pair<int, const char *> views[] = {
+        {1, "stats-queries.png"}, {2, "stats-warnings.png"}, {StatsViews::Doubtful, "stats-doubtful.png"}};
     for (const auto &[view, name] : views) {
         QTest::mouseClick(form3->option(view), Qt::LeftButton);
         if (!savePicture(form3, out, QLatin1String(name)))
@@ -354,6 +370,11 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     pressKey(w, Qt::Key_R);
+    // The reloaded file read to its end too, for the same footer on every run.
+    if (!waitFor(
+            [&] { return s.reading.phase == PrintReading::Phase::Done && s.reading.trans == s.ModelStamp; },
+            120))
+        errStream() << "make_screenshots: the reloaded page was not read: " << s.reading.status << "\n";
     if (!noted(Reload::reloadedNote()) || !savePicture(w, out, QStringLiteral("reload.png")))
         return 1;
     return 0;
