@@ -14,6 +14,7 @@
 #include "windows/StartForm.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -209,15 +210,24 @@ void TestScreenFit::fileDialogSizedToTheScreen() {
             seen << QStringLiteral("off the screen");
         auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
         QTRY_VERIFY(tree && tree->model()->rowCount(tree->rootIndex()) >= 4);
-        // "531.92 KiB", not "531...KiB".
+        // "531.92 KiB", not "531...KiB". The sizes come from the model's own thread, and the columns
+        // are fitted to them when they arrive: on a busy machine that is a moment after the rows.
         const QFontMetrics fm(tree->font());
         const QAbstractItemModel *model = tree->model();
-        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
-            for (int column = 1; column < tree->header()->count(); ++column) {
-                const QString text = model->index(row, column, tree->rootIndex()).data().toString();
-                if (tree->header()->sectionSize(column) < fm.horizontalAdvance(text))
-                    seen << QStringLiteral("\"%1\" cut").arg(text);
-            }
+        const auto cut = [&] {
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+                for (int column = 1; column < tree->header()->count(); ++column) {
+                    const QString text = model->index(row, column, tree->rootIndex()).data().toString();
+                    if (tree->header()->sectionSize(column) < fm.horizontalAdvance(text))
+                        texts << QStringLiteral("\"%1\" cut").arg(text);
+                }
+            return texts;
+        };
+        QDeadlineTimer settled(5000);
+        while (!cut().isEmpty() && !settled.hasExpired())
+            QTest::qWait(20);
+        seen << cut();
         const QStringList selected = dialog->selectedFiles();
         if (selected.size() != 1 || !selected.first().endsWith(QLatin1String("/samples/1866B3-0244.SCA")))
             seen << QStringLiteral("selected ") + selected.join(QLatin1Char(','));

@@ -270,7 +270,7 @@ void TestJobsInWindow::reloadReadsTheNewTyping() {
     QCOMPARE(int(r.s().model.CurrentLine), kept);
     r.key(Qt::Key_D);
     QCOMPARE(int(r.s().model.CurrentLine), mistyped);
-    QVERIFY(r.noted(ReadingNote::prefix() + r.print->at(mistyped).Forenames));
+    QVERIFY(r.noted(ReadingNote::prefix() + QLatin1String("forenames ") + r.print->at(mistyped).Forenames));
     // The report quotes the new typing, and the entry put right is not in it.
     const QString report = r.s().reading.report.join(QLatin1Char('\n'));
     QVERIFY2(report.contains(wrong), qPrintable(report));

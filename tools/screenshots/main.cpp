@@ -372,7 +372,9 @@ int main(int argc, char *argv[]) {
     pressKey(w, Qt::Key_R);
     // The reloaded file read to its end too, for the same footer on every run.
     if (!waitFor(
-            [&] { return s.reading.phase == PrintReading::Phase::Done && s.reading.trans == s.ModelStamp; },
+            [&] {
+                return s.reading.phase == PrintReading::Phase::Done && s.reading.transRead == s.TransReads;
+            },
             120))
         errStream() << "make_screenshots: the reloaded page was not read: " << s.reading.status << "\n";
     if (!noted(Reload::reloadedNote()) || !savePicture(w, out, QStringLiteral("reload.png")))
