@@ -15,6 +15,7 @@
 #include "pagereading/TesseractReader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "transcription/PeriodLayouts.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -158,6 +159,28 @@ private slots:
                                                    << "AQ" << int(FieldKind::Code) << true;
         QTest::newRow("register letter") << "A9"
                                          << "B9" << int(FieldKind::Code) << false;
+        QTest::newRow("date of birth") << "16 Je 1948"
+                                       << "16 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's spaces lost") << "16 Je 1948"
+                                            << "16Je1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's day with a nought") << "6 Je 1948"
+                                                  << "06 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's month in three letters") << "16 Jun 1948"
+                                                       << "16 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's month written out") << "3 September 1921"
+                                                  << "3 Se 1921" << int(FieldKind::Date) << true;
+        QTest::newRow("date's O read as a nought") << "1 Oc 1930"
+                                                   << "1 0c 1930" << int(FieldKind::Date) << true;
+        QTest::newRow("date's one read as l") << "11 My 1908"
+                                              << "1l My 19O8" << int(FieldKind::Date) << true;
+        QTest::newRow("date's year changed") << "16 Je 1948"
+                                             << "16 Je 1949" << int(FieldKind::Date) << false;
+        QTest::newRow("date's day changed") << "16 Je 1948"
+                                            << "18 Je 1948" << int(FieldKind::Date) << false;
+        QTest::newRow("date's month changed") << "16 Je 1948"
+                                              << "16 Jy 1948" << int(FieldKind::Date) << false;
+        QTest::newRow("the year's end alone") << "16 Je 1948"
+                                              << "948" << int(FieldKind::Date) << false;
     }
     void compare() {
         QFETCH(QString, typed);
@@ -226,6 +249,15 @@ private slots:
         QTest::newRow("typed letter seen faintly")
             << "Dewsbury"
             << "Dewsbary" << 92 << ".....u.." << 5 << int(FieldKind::Name) << true;
+        QTest::newRow("date's year's figure changed")
+            << "19 Ja 1970"
+            << "19 Ja 1976" << 96 << ".........." << 0 << int(FieldKind::Date) << true;
+        QTest::newRow("date's month's letter changed")
+            << "19 Ja 1970"
+            << "19 Je 1970" << 96 << ".........." << 0 << int(FieldKind::Date) << true;
+        QTest::newRow("date's month's letter read as a figure")
+            << "19 Ja 1970"
+            << "19 J4 1970" << 96 << ".........." << 0 << int(FieldKind::Date) << false;
     }
     void doubtConfidence() {
         QFETCH(QString, typed);
@@ -323,33 +355,95 @@ private slots:
         QCOMPARE(PrintedFields::surnameEnd(read), end);
     }
 
-    // A reading the field cannot hold is no reading of it: a month registered over 12, a volume
-    // numbered 0 or with two letters.
+    // A reading the field cannot hold is no reading of it, whatever it is compared with: a month
+    // registered over 12, an age over 120, a date of birth on no day of the period's months or
+    // after the index, a volume numbered 0, with two letters, or one the period never had.
     void canHold_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("year");
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("read");
         QTest::addColumn<bool>("holds");
         using F = PrintedFields::Field;
-        QTest::newRow("month and year") << int(F::Extra1) << "0995" << true;
-        QTest::newRow("month 69") << int(F::Extra1) << "6995" << false;
-        QTest::newRow("month 0") << int(F::Extra1) << "0095" << false;
-        QTest::newRow("month 12") << int(F::Extra1) << "1290" << true;
-        QTest::newRow("volume 4a") << int(F::Volume) << "4a" << true;
-        QTest::newRow("volume 0a") << int(F::Volume) << "0a" << false;
-        QTest::newRow("volume in letters") << int(F::Volume) << "XXII" << true;
-        QTest::newRow("volume with two letters") << int(F::Volume) << "lec" << false;
-        QTest::newRow("volume's letter before its number") << int(F::Volume) << "c1" << false;
-        QTest::newRow("volume 10a") << int(F::Volume) << "10a" << true;
-        QTest::newRow("a page of any number") << int(F::PageRef) << "6995" << true;
+        const int third = int(F::ThirdCol), volume = int(F::Volume);
+        QTest::newRow("month and year") << "B" << 1990 << int(F::Extra1) << "0995" << true;
+        QTest::newRow("month 69") << "B" << 1990 << int(F::Extra1) << "6995" << false;
+        QTest::newRow("month 0") << "B" << 1990 << int(F::Extra1) << "0095" << false;
+        QTest::newRow("month 12") << "B" << 1990 << int(F::Extra1) << "1290" << true;
+        QTest::newRow("volume 4a") << "B" << 1990 << volume << "4a" << true;
+        QTest::newRow("volume 0a") << "B" << 1990 << volume << "0a" << false;
+        QTest::newRow("volume in roman numerals, 1850") << "M" << 1850 << volume << "XXII" << true;
+        QTest::newRow("volume in roman numerals, 1990") << "B" << 1990 << volume << "XXII" << false;
+        QTest::newRow("volume XXVIII, 1850") << "M" << 1850 << volume << "XXVIII" << false;
+        QTest::newRow("volume with two letters") << "B" << 1990 << volume << "lec" << false;
+        QTest::newRow("volume's letter before its number") << "B" << 1990 << volume << "c1" << false;
+        QTest::newRow("volume 10a") << "B" << 1990 << volume << "10a" << true;
+        QTest::newRow("volume 11b, 1915") << "B" << 1915 << volume << "11b" << true;
+        QTest::newRow("volume 14a, 1915") << "B" << 1915 << volume << "14a" << false;
+        QTest::newRow("volume 28, 1975") << "D" << 1975 << volume << "28" << true;
+        QTest::newRow("a page of any number") << "B" << 1990 << int(F::PageRef) << "6995" << true;
+        QTest::newRow("age 0") << "D" << 1885 << third << "0" << true;
+        QTest::newRow("age 104") << "D" << 1885 << third << "104" << true;
+        QTest::newRow("age 310") << "D" << 1885 << third << "310" << false;
+        QTest::newRow("date of birth") << "D" << 1975 << third << "16 Je 1948" << true;
+        QTest::newRow("date of birth, the first of a month") << "D" << 1975 << third << "1 Ja 1920" << true;
+        QTest::newRow("date of birth on the 38th") << "D" << 1975 << third << "38 Je 1948" << false;
+        QTest::newRow("date of birth in no month") << "D" << 1975 << third << "16 Jc 1948" << false;
+        QTest::newRow("date of birth after the index") << "D" << 1975 << third << "16 Je 1978" << false;
+        QTest::newRow("date of birth, its year's end alone") << "D" << 1975 << third << "948" << false;
+        QTest::newRow("mother's name") << "B" << 1975 << third << "SMITH" << true;
     }
     void canHold() {
+        QFETCH(QString, event);
+        QFETCH(int, year);
         QFETCH(int, field);
         QFETCH(QString, read);
         QFETCH(bool, holds);
         Transcription m;
-        m.IndexEvent = QStringLiteral("B");
-        m.IndexYear = 1990;
+        m.IndexEvent = event;
+        m.IndexYear = year;
+        m.HasThirdCol = true;
         QCOMPARE(PrintedFields::canHold(PrintedFields::Field(field), m, read), holds);
+    }
+
+    // Deaths from 1969 print a date of birth where the age stood, flush right a cell before the
+    // district and wider than the age's tab stop leaves: read as a date, the forenames ending before it.
+    void dateOfBirthField_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1965: an age") << 1965 << int(FieldKind::Digits) << "age";
+        QTest::newRow("1975: a date of birth") << 1975 << int(FieldKind::Date) << "date of birth";
+        QTest::newRow("1990: a date of birth") << 1990 << int(FieldKind::Date) << "date of birth";
+    }
+    void dateOfBirthField() {
+        QFETCH(int, year);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        Transcription m;
+        m.IndexEvent = QStringLiteral("D");
+        m.IndexYear = year;
+        m.IndexQuarter = year >= 1984 ? 0 : 3;
+        m.HasThirdCol = true;
+        m.AnnualIndex = year >= 1984;
+        PeriodLayout layout;
+        PeriodLayouts::SetupIndexLayout(m, layout, {});
+        const PrintedFields::Table t = PrintedFields::tableFor(m, layout);
+        QVERIFY(!t.places.isEmpty());
+        int third = -1, district = -1, forenames = -1;
+        for (int i = 0; i < t.places.size(); ++i) {
+            third = t.places[i].field == PrintedFields::Field::ThirdCol ? i : third;
+            district = t.places[i].field == PrintedFields::Field::District ? i : district;
+            forenames = t.places[i].field == PrintedFields::Field::Forenames ? i : forenames;
+        }
+        QVERIFY(third >= 0 && district == third + 1 && forenames == third - 1);
+        QCOMPARE(int(t.places[third].kind), kind);
+        QCOMPARE(PrintedFields::fieldName(PrintedFields::Field::ThirdCol, m), name);
+        // "16 Je 1948" and the space after it: ten cells and one of the line's share.
+        const double cell = (t.places[district].from - t.places[third].from) / 11;
+        if (FieldKind(kind) == FieldKind::Date)
+            QVERIFY2(cell > 0.01 && cell < 0.025, qPrintable(QString::number(cell)));
+        QCOMPARE(t.places[forenames].to, t.places[third].from);
     }
 
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
