@@ -7,6 +7,7 @@
 #include "TruthCalibration.h"
 
 #include "flow/CheckCommand.h"
+#include "flow/PageReadingRun.h"
 #include "flow/ScanReading.h"
 #include "pagereading/FieldCompare.h"
 #include "pagereading/LineImage.h"
@@ -742,6 +743,75 @@ private slots:
         QVERIFY2(r.doubts.size() >= int(job.places().size()) * 9 / 10,
                  qPrintable(QString::number(r.doubts.size())));
         QVERIFY(r.notes.isEmpty());
+    }
+
+    // No entry is dropped unsaid: those lined up outside the scan (its foot cut off), those whose
+    // line shows no print, and those none of whose fields reads surely are counted and named, by
+    // why, in the report and the footer.
+    void everyEntryNotReadIsNamed() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        PageReadingInput in = inputOf(page, page.scan);
+        const QVector<PrintedLines::Place> all = PageReading(in, {}).places();
+        QVERIFY(all.size() > 20);
+        // The scan cut off above the foot of the first column's last two entries.
+        const PrintedLines::Place &cut = all[all.size() / 3 - 2];
+        QImage scan = page.scan.copy(0, 0, page.scan.width(), int(cut.foot.y() - 0.5 * cut.pitch));
+        in.scan = scan;
+        in.view.imageSize = scan.size();
+        QVector<PrintedLines::Place> placed = PageReading(in, {}).places();
+        QVERIFY(placed.size() < all.size());
+        // The print of two entries rubbed out; the reader unsure of every field of a third.
+        QPainter paint(&in.scan);
+        for (const int k : {1, 2}) {
+            const PrintedLines::Place &p = placed[k];
+            paint.fillRect(QRectF(p.foot.x() - 2, p.foot.y() - 1.2 * p.pitch, p.width, 1.4 * p.pitch),
+                           Qt::white);
+        }
+        paint.end();
+        const int unsure = placed[5].line;
+        PageReading job(in, [&] {
+            return std::make_unique<PrintReader>(
+                page.calibrated.model, std::function<QString(const QString &)>{},
+                [&](int line, PrintedFields::Field) { return line == unsure ? 40 : 99; });
+        });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        int entries = 0;
+        for (int k = 1; k <= in.model->LineCount; ++k)
+            entries += in.model->at(k).EntryNo >= 1 ? 1 : 0;
+        QCOMPARE(r.total, entries);
+        QMap<EntryNotRead::Why, QList<int>> why;
+        for (const EntryNotRead &e : r.notRead)
+            why[e.why] << e.line;
+        QCOMPARE(why.value(EntryNotRead::Why::OffScan).size(), int(all.size() - placed.size()));
+        QCOMPARE(why.value(EntryNotRead::Why::NoPrint), (QList<int>{placed[1].line, placed[2].line}));
+        QCOMPARE(why.value(EntryNotRead::Why::Unsure), QList<int>{unsure});
+        QCOMPARE(r.readable, r.total - int(r.notRead.size()));
+        const QStringList report = ReadingReport::lines(r, *in.model, QString());
+        const QString text = report.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("Page read: %1 of %2 entries; %3 not read")
+                                   .arg(r.readable)
+                                   .arg(r.total)
+                                   .arg(r.notRead.size())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("no print found on their line: lines %1").arg(placed[1].line)),
+                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("print too small or worn to read surely: line %1 (").arg(unsure)),
+            qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("lined up outside the scan: lines ")), qPrintable(text));
+        // Nothing not read is listed as doubtful.
+        for (const EntryDoubt &d : r.doubts)
+            for (const EntryNotRead &e : r.notRead)
+                QVERIFY(d.line != e.line);
+        const QString footer = PageReadingRun::outcomeText(r);
+        QVERIFY2(footer.startsWith(QStringLiteral("Page read: %1 of %2 entries; %3 not read")
+                                       .arg(r.readable)
+                                       .arg(r.total)
+                                       .arg(r.notRead.size())),
+                 qPrintable(footer));
     }
 
     // A field read below the bar (48 %) as a word the page prints and reads surely elsewhere, typed
