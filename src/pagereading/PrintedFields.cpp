@@ -14,9 +14,20 @@ namespace PrintedFields {
 
 namespace {
 
-// Deaths from 1969 print a date of birth in the third column ("16 Je 1948"), not an age.
+// Deaths from 1969 print a date of birth in the third column ("16 Je 1948"), not an age; a
+// transcription of the period typed with ages (numbers alone) is read by its ages.
 bool datesOfBirth(const Transcription &m) {
-    return m.IndexEvent == QLatin1String("D") && m.HasThirdCol && m.IndexYear >= 1969;
+    if (m.IndexEvent != QLatin1String("D") || !m.HasThirdCol || m.IndexYear < 1969)
+        return false;
+    int dates = 0, ages = 0;
+    for (int k = 1; k <= m.LineCount && dates + ages < 30; ++k) {
+        const QString third = m.at(k).EntryNo >= 1 ? m.at(k).ThirdCol.trimmed() : QString();
+        if (third.isEmpty())
+            continue;
+        const bool number = std::all_of(third.begin(), third.end(), [](QChar c) { return c.isDigit(); });
+        (number ? ages : dates) += 1;
+    }
+    return dates >= ages;
 }
 
 // Fixed-pitch lines are described in character cells; end is the cell the line's print ends at.

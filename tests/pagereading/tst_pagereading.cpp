@@ -2,6 +2,7 @@
 // entry on, progress, cancelling) over a scripted reader, and pages that cannot be read (blank,
 // black, a photograph, a page on its side) or a reader without its language file.
 
+#include "ModelBuilder.h"
 #include "PlaceReader.h"
 #include "SamplePages.h"
 #include "TruthCalibration.h"
@@ -413,15 +414,26 @@ private slots:
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
-        QTest::newRow("1965: an age") << 1965 << int(FieldKind::Digits) << "age";
-        QTest::newRow("1975: a date of birth") << 1975 << int(FieldKind::Date) << "date of birth";
-        QTest::newRow("1990: a date of birth") << 1990 << int(FieldKind::Date) << "date of birth";
+        QTest::addColumn<QString>("typed"); // the third column of the transcription's entries
+        QTest::newRow("1965: an age") << 1965 << int(FieldKind::Digits) << "age"
+                                      << "75";
+        QTest::newRow("1975: a date of birth") << 1975 << int(FieldKind::Date) << "date of birth"
+                                               << "16 Je 1948";
+        QTest::newRow("1990: a date of birth") << 1990 << int(FieldKind::Date) << "date of birth"
+                                               << "3 Oc 1901";
+        QTest::newRow("1975 typed with ages") << 1975 << int(FieldKind::Digits) << "age"
+                                              << "75";
     }
     void dateOfBirthField() {
         QFETCH(int, year);
         QFETCH(int, kind);
         QFETCH(QString, name);
+        QFETCH(QString, typed);
         Transcription m;
+        m.HasThirdCol = true;
+        ModelBuilder b(m);
+        for (int i = 0; i < 5; ++i)
+            b.entry(QStringLiteral("SMITH,Ann,%1,Leeds,2,%2").arg(typed).arg(i + 1));
         m.IndexEvent = QStringLiteral("D");
         m.IndexYear = year;
         m.IndexQuarter = year >= 1984 ? 0 : 3;
