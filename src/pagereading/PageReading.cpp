@@ -477,14 +477,21 @@ QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftO
             out << EntryNotRead{e.line, EntryNotRead::Why::NoPrint};
             continue;
         }
-        // An entry with nothing typed that could be compared (every field queried) is no fault of
-        // its print's.
-        bool compared = false, comparable = false;
+        // Not read: none of its fields typed to compare (none queried) read surely, or most of
+        // them read as nothing at all, the line it was read on showing none of their print.
+        int comparable = 0, compared = 0, blank = 0;
+        bool doubtful = false;
         for (const FieldRead &r : e.fields) {
-            compared = compared || r.compared;
-            comparable = comparable || (!r.typed.trimmed().isEmpty() && !hasQuery(r.typed));
+            if (r.typed.trimmed().isEmpty() || hasQuery(r.typed))
+                continue;
+            ++comparable;
+            compared += r.compared ? 1 : 0;
+            blank += !r.compared && r.read.trimmed().isEmpty() ? 1 : 0;
+            doubtful = doubtful || (r.compared && !r.agrees);
         }
-        if (!compared && comparable)
+        if (2 * blank > comparable && !doubtful)
+            out << EntryNotRead{e.line, EntryNotRead::Why::Blank};
+        else if (compared == 0 && comparable > 0)
             out << EntryNotRead{e.line, EntryNotRead::Why::Unsure};
     }
     std::stable_sort(out.begin(), out.end(),

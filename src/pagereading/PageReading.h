@@ -48,6 +48,7 @@ struct EntryNotRead {
         NotPlaced, // on none of the columns the calibration sets out
         OffScan,   // where the calibration sets its print, outside the scan
         NoPrint,   // no print found on the line where it stands
+        Blank,     // most of its fields read as nothing where they stand: too faint, or not its line
         Unsure,    // print found, but too small, faint or worn for any field to be read surely
     };
     int line = 0;
@@ -152,8 +153,9 @@ private:
 };
 
 // The entries of the reading that were not readable, with why: those the calibration left off the
-// scan's lines, those read where no print was found, and those none of whose fields (of those typed
-// to compare) was read surely. covers: the entry lines the reading was asked for.
+// scan's lines, those read where no print was found or that read nothing in most of their fields
+// (the line they were read on shows none of their print), and those none of whose fields typed to
+// compare was read surely. covers: the entry lines the reading was asked for.
 QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftOut,
                                      const QVector<EntryRead> &entries,
                                      const std::function<bool(int)> &covers);

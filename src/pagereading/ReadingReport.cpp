@@ -12,6 +12,8 @@ QString whyText(EntryNotRead::Why why) {
         return QStringLiteral("lined up outside the scan");
     case EntryNotRead::Why::NoPrint:
         return QStringLiteral("no print found on their line");
+    case EntryNotRead::Why::Blank:
+        return QStringLiteral("most fields read as nothing (print too faint, or the line not theirs)");
     case EntryNotRead::Why::Unsure:
         return QStringLiteral("print too small or worn to read surely");
     }
@@ -67,8 +69,9 @@ QStringList notReadLines(const PageReadingResult &result, const Transcription &m
     out << QStringLiteral("Not read: %1 %2, and why")
                .arg(result.notRead.size())
                .arg(result.notRead.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
-    for (const EntryNotRead::Why why : {EntryNotRead::Why::NotPlaced, EntryNotRead::Why::OffScan,
-                                        EntryNotRead::Why::NoPrint, EntryNotRead::Why::Unsure}) {
+    for (const EntryNotRead::Why why :
+         {EntryNotRead::Why::NotPlaced, EntryNotRead::Why::OffScan, EntryNotRead::Why::NoPrint,
+          EntryNotRead::Why::Blank, EntryNotRead::Why::Unsure}) {
         QList<int> lines;
         for (const EntryNotRead &e : result.notRead)
             if (e.why == why)
