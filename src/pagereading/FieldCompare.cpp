@@ -142,6 +142,18 @@ QVector<int> dateSplit(const QString &folded) {
     return part;
 }
 
+// A month typed as its number ("16.6.1948"): its abbreviation; else empty.
+QString numberedMonth(const QString &folded, const QVector<int> &part) {
+    QString month;
+    for (int i = 0; i < folded.size(); ++i)
+        if (part[i] == 1)
+            month += folded[i];
+    const bool number =
+        !month.isEmpty() && std::all_of(month.begin(), month.end(), [](QChar c) { return c.isDigit(); });
+    const int n = number && month.size() <= 2 ? month.toInt() : 0;
+    return n >= 1 && n <= 12 ? QString::fromLatin1(MonthAbbreviations[n - 1]) : QString();
+}
+
 // A date reduced to its day without leading zeros, its month's abbreviation and its year: "16JE1948".
 Reduced reduceDate(const QString &text) {
     const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
@@ -162,7 +174,8 @@ Reduced reduceDate(const QString &text) {
         day.text.remove(0, 1);
         day.from.remove(0);
     }
-    const QString abbreviated = monthAbbreviation(month.text);
+    const QString numbered = numberedMonth(folded, part);
+    const QString abbreviated = numbered.isEmpty() ? monthAbbreviation(month.text) : numbered;
     if (abbreviated != month.text) {
         month.text = abbreviated;
         month.from = month.from.mid(0, 1) + month.from.mid(month.from.size() - 1);
@@ -220,8 +233,9 @@ DateParts dateParts(const QString &text) {
     const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
     const QVector<int> part = dateSplit(folded);
     QString day, month, year;
+    const QString numbered = numberedMonth(folded, part);
     for (int i = 0; i < folded.size(); ++i) {
-        if (part[i] < 0)
+        if (part[i] < 0 || (part[i] == 1 && !numbered.isEmpty()))
             continue;
         const QChar k = part[i] == 1 ? nameClass(folded[i]) : digitClass(folded[i]);
         QString &to = part[i] == 0 ? day : part[i] == 1 ? month : year;
@@ -231,7 +245,7 @@ DateParts dateParts(const QString &text) {
     }
     DateParts d;
     d.day = day.isEmpty() || day.size() > 2 ? -1 : day.toInt();
-    d.month = monthAbbreviation(month);
+    d.month = numbered.isEmpty() ? monthAbbreviation(month) : numbered;
     d.year = year.size() == 4 ? year.toInt() : -1;
     return d;
 }

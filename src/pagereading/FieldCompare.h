@@ -19,8 +19,8 @@ bool agree(const QString &typed, const QString &read, FieldKind kind);
 
 // A date of birth in its parts, as typed or read: the day and the year (-1 when there is none) and
 // the month as the print abbreviates it from 1969, in capitals ("JE"; a month written out or in
-// three letters is taken to that), or the letters found in its place. Figures the reader takes
-// for letters count as what they stand for in each part ("O1" a day of 1, "0c" October).
+// three letters or as its number is taken to that), or the letters found in its place. Figures the reader
+// takes for letters count as what they stand for in each part ("O1" a day of 1, "0c" October).
 struct DateParts {
     int day = -1;
     QString month;

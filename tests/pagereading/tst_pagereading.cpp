@@ -171,6 +171,8 @@ private slots:
                                                        << "16 Je 1948" << int(FieldKind::Date) << true;
         QTest::newRow("date's month written out") << "3 September 1921"
                                                   << "3 Se 1921" << int(FieldKind::Date) << true;
+        QTest::newRow("date's month typed as its number") << "16.6.1948"
+                                                          << "16 Je 1948" << int(FieldKind::Date) << true;
         QTest::newRow("date's O read as a nought") << "1 Oc 1930"
                                                    << "1 0c 1930" << int(FieldKind::Date) << true;
         QTest::newRow("date's one read as l") << "11 My 1908"
@@ -389,6 +391,8 @@ private slots:
         QTest::newRow("age 310") << "D" << 1885 << third << "310" << false;
         QTest::newRow("date of birth") << "D" << 1975 << third << "16 Je 1948" << true;
         QTest::newRow("date of birth, the first of a month") << "D" << 1975 << third << "1 Ja 1920" << true;
+        QTest::newRow("date of birth, its month a number") << "D" << 1975 << third << "16/06/1948" << true;
+        QTest::newRow("date of birth in the 13th month") << "D" << 1975 << third << "16/13/1948" << false;
         QTest::newRow("date of birth on the 38th") << "D" << 1975 << third << "38 Je 1948" << false;
         QTest::newRow("date of birth in no month") << "D" << 1975 << third << "16 Jc 1948" << false;
         QTest::newRow("date of birth after the index") << "D" << 1975 << third << "16 Je 1978" << false;
