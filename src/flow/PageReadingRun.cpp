@@ -122,6 +122,7 @@ void finished(RunState &s, const PageReadingResult &result) {
         return;
     r.phase = PrintReading::Phase::Done;
     r.doubts.clear();
+    r.notRead.clear();
     if (result.status != PageReadingResult::Status::Read) {
         r.status = result.message;
     } else {
@@ -132,6 +133,8 @@ void finished(RunState &s, const PageReadingResult &result) {
                                                     f.read, f.confidence};
             r.doubts.insert(d.line, doubt);
         }
+        for (const EntryNotRead &e : result.notRead)
+            r.notRead.insert(e.line, ReadingReport::whyText(e.why));
         r.status = outcomeText(result);
     }
     r.report = ReadingReport::lines(result, s.model, QStringLiteral("the calibration of this run"));

@@ -2,8 +2,6 @@
 
 namespace ReadingReport {
 
-namespace {
-
 QString whyText(EntryNotRead::Why why) {
     switch (why) {
     case EntryNotRead::Why::NotPlaced:
@@ -19,6 +17,8 @@ QString whyText(EntryNotRead::Why why) {
     }
     return QString();
 }
+
+namespace {
 
 bool isEntry(const Transcription &m, int line) {
     return line >= 1 && line <= m.LineCount && m.at(line).EntryNo >= 1;

@@ -10,6 +10,9 @@ namespace ReadingReport {
 
 QString heading();
 
+// Why an entry was not read, as the report and the box's note say it: "lined up outside the scan".
+QString whyText(EntryNotRead::Why why);
+
 // How many entries were read: "375 entries", or "337 of 375 entries; 38 not read".
 QString summary(const PageReadingResult &result);
 
