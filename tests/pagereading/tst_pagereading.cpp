@@ -761,6 +761,56 @@ private slots:
         QVERIFY(r.notes.isEmpty());
     }
 
+    // Which entries count as not read, and why, from what was read of each field: "r" read surely
+    // and agreeing, "d" read surely and differing, "u" read unsurely, "b" read as nothing, "q"
+    // typed with a query.
+    void entriesNotRead_data() {
+        QTest::addColumn<bool>("printFound");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<int>("why"); // -1: read
+        using W = EntryNotRead::Why;
+        QTest::newRow("every field read") << true << "rrrrr" << -1;
+        QTest::newRow("no print on its line") << false << "" << int(W::NoPrint);
+        QTest::newRow("most fields read as nothing") << true << "rbbbu" << int(W::Blank);
+        QTest::newRow("most read as nothing, one surely differing") << true << "dbbbb" << -1;
+        QTest::newRow("one field read surely, the rest unsurely") << true << "ruuuu" << -1;
+        QTest::newRow("every field read unsurely") << true << "uuuuu" << int(W::Unsure);
+        QTest::newRow("unsure, two read as nothing") << true << "uuubb" << int(W::Unsure);
+        QTest::newRow("every field typed with a query") << true << "qqqqq" << -1;
+        QTest::newRow("read unsurely but the queried") << true << "uuqqq" << int(W::Unsure);
+    }
+    void entriesNotRead() {
+        QFETCH(bool, printFound);
+        QFETCH(QString, fields);
+        QFETCH(int, why);
+        EntryRead e;
+        e.line = 7;
+        e.read = printFound;
+        for (const QChar c : fields) {
+            FieldRead r;
+            r.field = PrintedFields::Field::District;
+            r.typed = c == QLatin1Char('q') ? QStringLiteral("Leeds?") : QStringLiteral("Leeds");
+            r.read = c == QLatin1Char('b')   ? QString()
+                     : c == QLatin1Char('d') ? QStringLiteral("Leek")
+                                             : r.typed;
+            r.compared = c == QLatin1Char('r') || c == QLatin1Char('d');
+            r.agrees = c != QLatin1Char('d');
+            e.fields << r;
+        }
+        // The entries the calibration left off, named only as far as the reading was asked for.
+        const QVector<PrintedLines::LeftOut> left{{3, PrintedLines::LeftOut::Why::NoColumn},
+                                                  {9, PrintedLines::LeftOut::Why::OffScan}};
+        const QVector<EntryNotRead> got = ::entriesNotRead(left, {e}, [](int line) { return line >= 5; });
+        QVector<EntryNotRead> expected{{9, EntryNotRead::Why::OffScan}};
+        if (why >= 0)
+            expected.insert(0, EntryNotRead{7, EntryNotRead::Why(why)});
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].line, expected[i].line);
+            QCOMPARE(int(got[i].why), int(expected[i].why));
+        }
+    }
+
     // No entry is dropped unsaid: those lined up outside the scan (its foot cut off), those whose
     // line shows no print, and those none of whose fields reads surely are counted and named, by
     // why, in the report and the footer.
