@@ -151,12 +151,13 @@ QString progressText(int done, int total) {
     return QStringLiteral("Reading the page: %1 of %2 entries").arg(done).arg(total);
 }
 
-QString outcomeText(int read, int doubtful) {
+QString outcomeText(const PageReadingResult &result) {
+    const QString read = ReadingReport::summary(result);
+    const int doubtful = int(result.doubts.size());
     if (doubtful == 0)
-        return QStringLiteral("Page read: %1 entries, the print agrees with the typing").arg(read);
-    return QStringLiteral("Page read: %1 entries, %2 doubtful (D: next, SHIFT+D: previous)")
-        .arg(read)
-        .arg(doubtful);
+        return QStringLiteral("Page read: %1, the print agrees with the typing%2")
+            .arg(read, result.notRead.isEmpty() ? QString() : QStringLiteral(" of those read"));
+    return QStringLiteral("Page read: %1, %2 doubtful (D: next, SHIFT+D: previous)").arg(read).arg(doubtful);
 }
 
 void progressed(PrintReading &r, int done, int total) {
@@ -173,6 +174,7 @@ void finished(RunState &s, const PageReadingResult &result) {
         return;
     r.phase = PrintReading::Phase::Done;
     r.doubts.clear();
+    r.notRead.clear();
     if (result.status != PageReadingResult::Status::Read) {
         r.status = result.message;
     } else {
@@ -183,7 +185,9 @@ void finished(RunState &s, const PageReadingResult &result) {
                                                     f.read, f.confidence};
             r.doubts.insert(d.line, doubt);
         }
-        r.status = outcomeText(int(result.entries.size()), int(result.doubts.size()));
+        for (const EntryNotRead &e : result.notRead)
+            r.notRead.insert(e.line, ReadingReport::whyText(e.why));
+        r.status = outcomeText(result);
     }
     r.report = ReadingReport::lines(result, s.model, QStringLiteral("the calibration of this run"));
     if (s.calib.CalibStage == 0 && s.model.CurrentLine >= 1 && s.model.CurrentLine <= s.model.LineCount)

@@ -65,6 +65,7 @@ void unavailable(RunState &s, const QString &why);
 void stopped(RunState &s);
 
 QString progressText(int done, int total); // "Reading the page: 120 of 375 entries"
-QString outcomeText(int read, int doubtful);
+// "Page read: 337 of 375 entries; 38 not read, 12 doubtful (D: next, SHIFT+D: previous)"
+QString outcomeText(const PageReadingResult &result);
 
 } // namespace PageReadingRun

@@ -64,6 +64,21 @@ bool lookAlikeLetters(QChar a, QChar b) {
     return false;
 }
 
+// The months as the print abbreviates them from 1969, and written out.
+const char *const MonthAbbreviations[] = {"JA", "FE", "MR", "AP", "MY", "JE",
+                                          "JY", "AU", "SE", "OC", "NO", "DE"};
+const char *const MonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                  "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+
+// A month in three letters or more ("Jun", "June") as the print abbreviates it; else as it is.
+QString monthAbbreviation(const QString &letters) {
+    if (letters.size() >= 3)
+        for (int k = 0; k < 12; ++k)
+            if (QString::fromLatin1(MonthNames[k]).startsWith(letters))
+                return QString::fromLatin1(MonthAbbreviations[k]);
+    return letters;
+}
+
 } // namespace
 
 namespace {
@@ -81,8 +96,89 @@ bool numberedVolume(const QString &typed, FieldKind kind) {
            std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// A date's three parts: where each character of the folded text belongs (0 day, 1 month, 2 year, -1
+// none). Spaces part them where the text has three words; else the day is the leading figures, the
+// month the letters after them and the year the rest.
+QVector<int> dateSplit(const QString &folded) {
+    QVector<int> part(folded.size(), -1);
+    QVector<QPair<int, int>> words; // from, to (exclusive)
+    for (int i = 0; i < folded.size();) {
+        while (i < folded.size() && !folded[i].isLetterOrNumber())
+            ++i;
+        const int from = i;
+        while (i < folded.size() && folded[i].isLetterOrNumber())
+            ++i;
+        if (i > from)
+            words << qMakePair(from, i);
+    }
+    if (words.size() >= 3) {
+        for (int w = 0; w < words.size(); ++w)
+            for (int i = words[w].first; i < words[w].second; ++i)
+                part[i] = w == 0 ? 0 : w + 1 == words.size() ? 2 : 1;
+        return part;
+    }
+    int now = 0;
+    for (int i = 0; i < folded.size(); ++i) {
+        const QChar c = folded[i];
+        if (!c.isLetterOrNumber())
+            continue;
+        if (now == 0 && c.isLetter())
+            now = 1;
+        else if (now == 1 && c.isDigit())
+            now = 2;
+        part[i] = now;
+    }
+    return part;
+}
+
+// A month typed as its number ("16.6.1948"): its abbreviation; else empty.
+QString numberedMonth(const QString &folded, const QVector<int> &part) {
+    QString month;
+    for (int i = 0; i < folded.size(); ++i)
+        if (part[i] == 1)
+            month += folded[i];
+    const bool number =
+        !month.isEmpty() && std::all_of(month.begin(), month.end(), [](QChar c) { return c.isDigit(); });
+    const int n = number && month.size() <= 2 ? month.toInt() : 0;
+    return n >= 1 && n <= 12 ? QString::fromLatin1(MonthAbbreviations[n - 1]) : QString();
+}
+
+// A date reduced to its day without leading zeros, its month's abbreviation and its year: "16JE1948".
+Reduced reduceDate(const QString &text) {
+    const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
+    const QVector<int> part = dateSplit(folded);
+    Reduced day, month, year;
+    for (int i = 0; i < folded.size(); ++i) {
+        if (part[i] < 0)
+            continue;
+        Reduced &r = part[i] == 0 ? day : part[i] == 1 ? month : year;
+        const QChar k = part[i] == 1 ? nameClass(folded[i]) : digitClass(folded[i]);
+        // A figure read among the month's letters is kept, as the reader's slip it is.
+        if (part[i] == 1 ? k.isLetterOrNumber() : k.isDigit()) {
+            r.text += k;
+            r.from << i;
+        }
+    }
+    while (day.text.size() > 1 && day.text[0] == QLatin1Char('0')) {
+        day.text.remove(0, 1);
+        day.from.remove(0);
+    }
+    const QString numbered = numberedMonth(folded, part);
+    const QString abbreviated = numbered.isEmpty() ? monthAbbreviation(month.text) : numbered;
+    if (abbreviated != month.text) {
+        month.text = abbreviated;
+        month.from = month.from.mid(0, 1) + month.from.mid(month.from.size() - 1);
+    }
+    Reduced out;
+    out.text = day.text + month.text + year.text;
+    out.from = day.from + month.from + year.from;
+    return out;
+}
+
 // numbered: a volume's number read as digits.
 Reduced reduce(const QString &text, FieldKind kind, bool numbered) {
+    if (kind == FieldKind::Date)
+        return reduceDate(text);
     const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
     int last = int(folded.size()) - 1;
     while (last >= 0 && !folded[last].isLetterOrNumber())
@@ -121,6 +217,34 @@ Reduced reduce(const QString &text, FieldKind kind, bool numbered) {
 }
 
 } // namespace
+
+DateParts dateParts(const QString &text) {
+    const QString folded = TextFolding::ConvTo7BitASCII(text).toUpper();
+    const QVector<int> part = dateSplit(folded);
+    QString day, month, year;
+    const QString numbered = numberedMonth(folded, part);
+    for (int i = 0; i < folded.size(); ++i) {
+        if (part[i] < 0 || (part[i] == 1 && !numbered.isEmpty()))
+            continue;
+        const QChar k = part[i] == 1 ? nameClass(folded[i]) : digitClass(folded[i]);
+        QString &to = part[i] == 0 ? day : part[i] == 1 ? month : year;
+        if (part[i] == 1 ? !k.isLetter() : !k.isDigit())
+            return {}; // a figure among the month's letters, a letter in a number: no date
+        to += k;
+    }
+    DateParts d;
+    d.day = day.isEmpty() || day.size() > 2 ? -1 : day.toInt();
+    d.month = numbered.isEmpty() ? monthAbbreviation(month) : numbered;
+    d.year = year.size() == 4 ? year.toInt() : -1;
+    return d;
+}
+
+bool isMonth(const QString &month) {
+    for (const char *m : MonthAbbreviations)
+        if (month == QLatin1String(m))
+            return true;
+    return false;
+}
 
 QString normalised(const QString &text, FieldKind kind) {
     return reduce(text, kind, numberedVolume(text, kind)).text;

@@ -17,6 +17,20 @@ QString normalised(const QString &text, FieldKind kind);
 
 bool agree(const QString &typed, const QString &read, FieldKind kind);
 
+// A date of birth in its parts, as typed or read: the day and the year (-1 when there is none) and
+// the month as the print abbreviates it from 1969, in capitals ("JE"; a month written out or in
+// three letters or as its number is taken to that), or the letters found in its place. Figures the reader
+// takes for letters count as what they stand for in each part ("O1" a day of 1, "0c" October).
+struct DateParts {
+    int day = -1;
+    QString month;
+    int year = -1;
+};
+DateParts dateParts(const QString &text);
+
+// Whether the month is one the print abbreviates so ("JE", "SE").
+bool isMonth(const QString &month);
+
 // How far apart the two are: edits (a change, a letter left out or added, two swapped count one)
 // after reduction.
 int distance(const QString &typed, const QString &read, FieldKind kind);

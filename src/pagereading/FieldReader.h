@@ -15,6 +15,7 @@ enum class FieldKind {
     Digits, // page, age, entry number, district number, date
     Volume, // a volume: digits and a letter ("8d") or a roman numeral ("XXI")
     Code,   // capitals and digits ("A12")
+    Date,   // a date of birth: day, month as the period abbreviates it, year ("16 Je 1948")
 };
 
 // Another character the reader saw in a character's place: how strongly, as a share of its belief

@@ -77,8 +77,8 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
         in_.view.imageSize = in_.scan.size();
     if (in_.model) {
         table_ = PrintedFields::tableFor(*in_.model, in_.layout);
-        places_ =
-            PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view, in_.withoutHeading);
+        places_ = PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view,
+                                         in_.withoutHeading, &leftOut_);
     }
 }
 
@@ -463,6 +463,42 @@ void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entr
         }
 }
 
+QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftOut,
+                                     const QVector<EntryRead> &entries,
+                                     const std::function<bool(int)> &covers) {
+    QVector<EntryNotRead> out;
+    for (const PrintedLines::LeftOut &l : leftOut)
+        if (covers(l.line))
+            out << EntryNotRead{l.line, l.why == PrintedLines::LeftOut::Why::OffScan
+                                            ? EntryNotRead::Why::OffScan
+                                            : EntryNotRead::Why::NotPlaced};
+    for (const EntryRead &e : entries) {
+        if (!e.read) {
+            out << EntryNotRead{e.line, EntryNotRead::Why::NoPrint};
+            continue;
+        }
+        // Not read: none of its fields typed to compare (none queried) read surely, or most of
+        // them read as nothing at all, the line it was read on showing none of their print.
+        int comparable = 0, compared = 0, blank = 0;
+        bool doubtful = false;
+        for (const FieldRead &r : e.fields) {
+            if (r.typed.trimmed().isEmpty() || hasQuery(r.typed))
+                continue;
+            ++comparable;
+            compared += r.compared ? 1 : 0;
+            blank += !r.compared && r.read.trimmed().isEmpty() ? 1 : 0;
+            doubtful = doubtful || (r.compared && !r.agrees);
+        }
+        if (2 * blank > comparable && !doubtful)
+            out << EntryNotRead{e.line, EntryNotRead::Why::Blank};
+        else if (compared == 0 && comparable > 0)
+            out << EntryNotRead{e.line, EntryNotRead::Why::Unsure};
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const EntryNotRead &a, const EntryNotRead &b) { return a.line < b.line; });
+    return out;
+}
+
 EntryDoubt doubtOf(const EntryRead &entry) {
     EntryDoubt d;
     d.line = entry.line;
@@ -563,6 +599,11 @@ PageReadingResult PageReading::run(int fromLine) {
     weakenRepeatedMisreadings(entries);
     compareUnsureReadingsOfKnownWords(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
+    const auto covers = [&](int line) { return wrapAround_ || line >= fromLine; };
+    result.notRead = entriesNotRead(leftOut_, result.entries, covers);
+    result.total = total;
+    for (const PrintedLines::LeftOut &l : leftOut_)
+        result.total += covers(l.line) ? 1 : 0;
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;
         result.message =

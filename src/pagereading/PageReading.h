@@ -42,6 +42,19 @@ struct EntryRead {
     QVector<FieldRead> fields;
 };
 
+// An entry the reading says nothing of, and why.
+struct EntryNotRead {
+    enum class Why {
+        NotPlaced, // on none of the columns the calibration sets out
+        OffScan,   // where the calibration sets its print, outside the scan
+        NoPrint,   // no print found on the line where it stands
+        Blank,     // most of its fields read as nothing where they stand: too faint, or not its line
+        Unsure,    // print found, but too small, faint or worn for any field to be read surely
+    };
+    int line = 0;
+    Why why = Why::NoPrint;
+};
+
 struct PageReadingInput {
     QImage scan; // as loaded; made 8-bit grey by the job
     std::shared_ptr<const Transcription> model;
@@ -62,12 +75,14 @@ struct PageReadingResult {
         NotCalibrated,
         Cancelled
     } status = Status::Read;
-    QString message;            // for every status but Read: one sentence saying why nothing is listed
-    QString period;             // the period's print as the table names it
-    QVector<EntryRead> entries; // every entry read, in the order of the transcription
-    QVector<EntryDoubt> doubts; // the doubtful ones, most doubtful first
-    int readable = 0;           // entries with at least one field read well
-    QStringList notes;          // fields whose differences are not marked, and why
+    QString message;               // for every status but Read: one sentence saying why nothing is listed
+    QString period;                // the period's print as the table names it
+    QVector<EntryRead> entries;    // every entry read, in the order of the transcription
+    QVector<EntryDoubt> doubts;    // the doubtful ones, most doubtful first
+    int readable = 0;              // entries with at least one field read well
+    int total = 0;                 // the entries the reading was asked for (from its first line on)
+    QVector<EntryNotRead> notRead; // of those, the ones not readable, in the transcription's order
+    QStringList notes;             // fields whose differences are not marked, and why
 };
 
 class PageReading {
@@ -124,6 +139,7 @@ private:
     PageReadingInput in_;
     FieldReaderFactory readers_;
     QVector<PrintedLines::Place> places_;
+    QVector<PrintedLines::LeftOut> leftOut_;
     PrintedFields::Table table_;
     int threads_ = 0;
     bool wrapAround_ = false;
@@ -134,6 +150,14 @@ private:
     std::function<bool()> asked_;
     std::function<void(const EntryRead &, int, int)> progress_;
 };
+
+// The entries of the reading that were not readable, with why: those the calibration left off the
+// scan's lines, those read where no print was found or that read nothing in most of their fields
+// (the line they were read on shows none of their print), and those none of whose fields typed to
+// compare was read surely. covers: the entry lines the reading was asked for.
+QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftOut,
+                                     const QVector<EntryRead> &entries,
+                                     const std::function<bool(int)> &covers);
 
 // The score of an entry's doubt, and the entry's doubtful fields, from its reading.
 EntryDoubt doubtOf(const EntryRead &entry);

@@ -1,5 +1,7 @@
 #include "pagereading/PrintedFields.h"
 
+#include "pagereading/FieldCompare.h"
+
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
 
@@ -11,6 +13,22 @@
 namespace PrintedFields {
 
 namespace {
+
+// Deaths from 1969 print a date of birth in the third column ("16 Je 1948"), not an age; a
+// transcription of the period typed with ages (numbers alone) is read by its ages.
+bool datesOfBirth(const Transcription &m) {
+    if (m.IndexEvent != QLatin1String("D") || !m.HasThirdCol || m.IndexYear < 1969)
+        return false;
+    int dates = 0, ages = 0;
+    for (int k = 1; k <= m.LineCount && dates + ages < 30; ++k) {
+        const QString third = m.at(k).EntryNo >= 1 ? m.at(k).ThirdCol.trimmed() : QString();
+        if (third.isEmpty())
+            continue;
+        const bool number = std::all_of(third.begin(), third.end(), [](QChar c) { return c.isDigit(); });
+        (number ? ages : dates) += 1;
+    }
+    return dates >= ages;
+}
 
 // Fixed-pitch lines are described in character cells; end is the cell the line's print ends at.
 Place cells(Field f, FieldKind k, double from, double to, double end) {
@@ -92,7 +110,10 @@ Table fixedPitchColumns(const Transcription &m, const PeriodLayout &layout) {
         (m.HasThirdCol && layout.tabAge <= 0))
         return t;
     const double district = layout.tabDist, after = district + 15, end = after + block.end;
-    const double nameEnd = m.HasThirdCol ? layout.tabAge + 1 : district;
+    // A date of birth is ten cells at most, set flush right a cell before the district: it starts
+    // well before the age's tab stop, which the box keeps.
+    const bool dates = datesOfBirth(m);
+    const double nameEnd = dates ? district - 11 : m.HasThirdCol ? layout.tabAge + 1 : district;
     t.period = QString::fromLatin1(block.period);
     if (layout.SurnameOwnLine) {
         t.surnameHeading = true;
@@ -104,7 +125,9 @@ Table fixedPitchColumns(const Transcription &m, const PeriodLayout &layout) {
     }
     if (m.HasThirdCol)
         t.places << cells(Field::ThirdCol,
-                          m.IndexEvent == QLatin1String("D") ? FieldKind::Digits : FieldKind::Name,
+                          dates                                ? FieldKind::Date
+                          : m.IndexEvent == QLatin1String("D") ? FieldKind::Digits
+                                                               : FieldKind::Name,
                           nameEnd - 0.5, district - 0.5, end);
     t.places << cells(Field::District, FieldKind::Name, district - 0.5, after - 0.5, end);
     for (const Block::Part &p : block.parts)
@@ -274,12 +297,47 @@ QString typed(const TransLine &line, const Transcription &, Field field) {
     return QString();
 }
 
+namespace {
+
+// The value of a roman numeral of I, V, X and L; -1 when it is none.
+int romanValue(const QString &text) {
+    int value = 0, last = 0;
+    for (int i = int(text.size()) - 1; i >= 0; --i) {
+        const QChar c = text[i].toUpper();
+        const int v = c == QLatin1Char('I')   ? 1
+                      : c == QLatin1Char('V') ? 5
+                      : c == QLatin1Char('X') ? 10
+                      : c == QLatin1Char('L') ? 50
+                                              : -1;
+        if (v < 0)
+            return -1;
+        value += v < last ? -v : v;
+        last = std::max(last, v);
+    }
+    return text.isEmpty() ? -1 : value;
+}
+
+// The most a volume was numbered in the period: the roman numerals to 1851 ran to XXVII, the
+// numbers with their letter ("9d") to 11; the numbers alone from 1974 fill two figures.
+int mostVolume(const Transcription &m, bool roman) {
+    if (roman)
+        return m.IndexYear < 1852 ? 27 : -1;
+    return m.IndexYear >= 1852 && m.IndexYear < 1974 ? 11 : 99;
+}
+
+} // namespace
+
 bool canHold(Field field, const Transcription &m, const QString &read) {
     QString digits;
     for (const QChar c : read)
         if (c.isDigit())
             digits += c;
+    const QString rest = read.trimmed();
     if (field == Field::Volume) {
+        // A roman numeral of the period's: nothing else has only those letters.
+        const int roman = rest.size() >= 2 || !m.IndexYear || m.IndexYear < 1852 ? romanValue(rest) : -1;
+        if (roman >= 0 && digits.isEmpty())
+            return roman >= 1 && roman <= mostVolume(m, true);
         // Volumes are numbered from 1, with or without their letter.
         int i = 0;
         while (i < read.size() && read[i].isSpace())
@@ -287,18 +345,26 @@ bool canHold(Field field, const Transcription &m, const QString &read) {
         int number = 0, figures = 0;
         for (; i < read.size() && read[i].isDigit(); ++i, ++figures)
             number = number * 10 + read[i].digitValue();
-        if (figures > 0 && number == 0)
+        if (figures > 0 && (number == 0 || (m.IndexYear > 0 && number > mostVolume(m, false))))
             return false;
         // One letter at most, after the number ("8d"): "lec" is a "1c" misread, no volume.
         const QString letters = QStringLiteral("abcdefgh");
-        const QString rest = read.trimmed();
         int count = 0;
         for (const QChar c : rest)
             count += letters.contains(c) ? 1 : 0;
         return count == 0 || (count == 1 && letters.contains(rest.back()));
     }
+    if (field == Field::ThirdCol && datesOfBirth(m)) {
+        // A day of a month the print abbreviates, in a year the one who died may have been born in.
+        const FieldCompare::DateParts d = FieldCompare::dateParts(read);
+        const bool year =
+            d.year > 0 && (m.IndexYear <= 0 || (d.year <= m.IndexYear && d.year >= m.IndexYear - 125));
+        return d.day >= 1 && d.day <= 31 && FieldCompare::isMonth(d.month) && year;
+    }
+    if (field == Field::ThirdCol && m.IndexEvent == QLatin1String("D")) // an age, in years
+        return !digits.isEmpty() && digits.size() <= 3 && digits.toInt() <= 120;
     // A date registered, set as month and year in four figures.
-    if (fieldName(field, m) == QLatin1String("date") && digits.size() == 4 && digits == read.trimmed()) {
+    if (fieldName(field, m) == QLatin1String("date") && digits.size() == 4 && digits == rest) {
         const int month = digits.left(2).toInt();
         return month >= 1 && month <= 12;
     }
@@ -315,6 +381,8 @@ QString fieldName(Field field, const Transcription &m) {
     case Field::Name:
         return QStringLiteral("name");
     case Field::ThirdCol:
+        if (datesOfBirth(m))
+            return QStringLiteral("date of birth");
         if (m.IndexEvent == QLatin1String("D"))
             return QStringLiteral("age");
         return m.IndexEvent == QLatin1String("M") ? QStringLiteral("spouse's surname")

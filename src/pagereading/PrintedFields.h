@@ -77,9 +77,11 @@ int surnameEnd(const QString &read);
 // The typed text of a field of an entry, as the print sets it.
 QString typed(const TransLine &line, const Transcription &m, Field field);
 
-// Whether the field can hold what was read, as far as its kind tells: a month registered over 12,
-// a volume numbered 0 or with two letters (its letter read as a lower-case a to h). What it cannot hold is no
-// reading of it.
+// Whether the field can hold what was read, as far as its kind and the period tell: a month
+// registered over 12, an age over 120, a date of birth on a day over 31, in a month the print does
+// not abbreviate so or in a year after the index's or long before it, a volume numbered 0, with two
+// letters (its letter read as a lower-case a to h) or beyond those the period had. What it cannot
+// hold is no reading of it.
 bool canHold(Field field, const Transcription &m, const QString &read);
 
 // The field's name in reports: "surname", "forenames", "district", "volume", "page", "age" ...

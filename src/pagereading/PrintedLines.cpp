@@ -21,8 +21,9 @@ bool isEntry(const Transcription &m, int line) {
 } // namespace
 
 QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
-                        const View &view, const QList<int> &withoutHeading) {
+                        const View &view, const QList<int> &withoutHeading, QVector<LeftOut> *leftOut) {
     QVector<Place> out;
+    QVector<LeftOut> left;
     const int n = std::clamp<int>(layout.NumColumns, 1, 6);
     if (c.LineIncrTop <= 0 || view.zoomFactor <= 0 || view.imageSize.isEmpty())
         return out;
@@ -43,6 +44,14 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
     const double pitch = std::hypot(step.x(), step.y());
     if (pitch < 2)
         return out;
+    // Whatever no column holds is named, never dropped unsaid.
+    auto leave = [&](int line, LeftOut::Why why) { left << LeftOut{line, why}; };
+    int firstPlaced = m.LineCount + 1;
+    for (int k = 1; k <= n; ++k)
+        firstPlaced = std::min<int>(firstPlaced, c.ColFirst[k]);
+    for (int line = 1; line < firstPlaced; ++line)
+        if (isEntry(m, line))
+            leave(line, LeftOut::Why::NoColumn);
     const QPointF down = step / pitch, along(down.y(), -down.x());
 
     // Columns in the order of their first entries, each running to the next one's first entry.
@@ -63,8 +72,12 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             width = QPointF::dotProduct(top - at(c.ColLeft[k - 1], c.ColTop[k - 1]), along);
         if (width <= 0 || n == 1)
             width = w * 0.97 - QPointF::dotProduct(top, along);
-        if (width <= pitch)
+        if (width <= pitch) {
+            for (int line = c.ColFirst[k]; line < end && line <= m.LineCount; ++line)
+                if (isEntry(m, line))
+                    leave(line, LeftOut::Why::NoColumn);
             continue;
+        }
         int lines = 0;
         QString previous;
         for (int before = c.ColFirst[k] - 1; before >= 1; --before)
@@ -100,12 +113,20 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
                 const double room = (w + pitch - std::max(p.foot.x(), first.x())) / along.x();
                 p.width = std::min(width, room);
             }
-            if (first.y() < 0 || p.foot.y() >= h || first.x() < 0 || p.foot.x() < 0 || p.width < 0.75 * width)
+            if (first.y() < 0 || p.foot.y() >= h || first.x() < 0 || p.foot.x() < 0 ||
+                p.width < 0.75 * width) {
+                leave(line, LeftOut::Why::OffScan);
                 continue;
+            }
             out << p;
         }
     }
     std::sort(out.begin(), out.end(), [](const Place &a, const Place &b) { return a.line < b.line; });
+    if (leftOut) {
+        std::sort(left.begin(), left.end(),
+                  [](const LeftOut &a, const LeftOut &b) { return a.line < b.line; });
+        *leftOut = left;
+    }
     return out;
 }
 

@@ -37,12 +37,24 @@ struct View {
     QSizeF imageSize;
 };
 
+// An entry the calibration lays on no printed line of the scan, and why.
+struct LeftOut {
+    enum class Why {
+        NoColumn, // before the first column's first entry, or in a column too narrow to hold a line
+        OffScan,  // its printed lines fall outside the scan, or its column is cut off at the scan's edge
+    };
+    int line = 0;
+    Why why = Why::NoColumn;
+};
+
 // Every entry of the calibrated columns whose printed lines lie on the scan, in the order of the
-// transcription. Nothing when the calibration is not complete. withoutHeading: the lines of the
+// transcription; leftOut (when given) gets every other entry, in the same order. Nothing (and
+// nothing left out) when the calibration is not complete. withoutHeading: the lines of the
 // entries the print sets down without the surname heading their typing gives them (a surname
 // mistyped within its group, as the columns' placement on the lines found tells): those and every
 // entry below them in their column stand a line higher than the typing puts them.
 QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
-                        const View &view, const QList<int> &withoutHeading = {});
+                        const View &view, const QList<int> &withoutHeading = {},
+                        QVector<LeftOut> *leftOut = nullptr);
 
 } // namespace PrintedLines

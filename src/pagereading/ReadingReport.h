@@ -10,9 +10,19 @@ namespace ReadingReport {
 
 QString heading();
 
-// How the page was lined up, then what was read: the doubtful entries, most doubtful first, each
-// with its line and, under it, each field as typed and as the print reads it; or why nothing is
-// listed.
+// Why an entry was not read, as the report and the box's note say it: "lined up outside the scan".
+QString whyText(EntryNotRead::Why why);
+
+// How many entries were read: "375 entries", or "337 of 375 entries; 38 not read".
+QString summary(const PageReadingResult &result);
+
+// The entries not read, by why, as runs of lines with the surnames they run between; nothing when
+// every entry was read.
+QStringList notReadLines(const PageReadingResult &result, const Transcription &m);
+
+// How the page was lined up, then what was read: how many entries, the doubtful ones, most doubtful
+// first, each with its line and, under it, each field as typed and as the print reads it, then the
+// entries not read and why; or why nothing is listed.
 QStringList lines(const PageReadingResult &result, const Transcription &m, const QString &calibratedBy);
 
 // The box's note for an entry the print disagrees with: "Print reads: surname JONES, district

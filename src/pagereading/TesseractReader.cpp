@@ -33,6 +33,9 @@ const char *whitelistOf(FieldKind kind) {
         return "0123456789abcdefghIVXLlO";
     case FieldKind::Code:
         return "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    case FieldKind::Date:
+        // The figures and the letters of the months' abbreviations, and those they are taken for.
+        return "0123456789ADFJMNOSaceglnoprtuvy ";
     }
     return "";
 }

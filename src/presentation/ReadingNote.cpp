@@ -11,10 +11,16 @@ QString prefix() {
     return QStringLiteral("Print reads: ");
 }
 
+QString notReadPrefix() {
+    return QStringLiteral("Print not read: ");
+}
+
 QString text(const PrintReading &reading, int line) {
     const auto d = reading.doubts.constFind(line);
-    if (d == reading.doubts.cend() || d->fields.isEmpty())
-        return QString();
+    if (d == reading.doubts.cend() || d->fields.isEmpty()) {
+        const auto why = reading.notRead.constFind(line);
+        return why == reading.notRead.cend() ? QString() : notReadPrefix() + *why;
+    }
     QStringList parts;
     for (const PrintReading::Field &f : d->fields)
         parts << f.name + QLatin1Char(' ') + f.read; // every field named, a name too
@@ -23,7 +29,7 @@ QString text(const PrintReading &reading, int line) {
 
 void show(const PrintReading &reading, int line, Notes &notes) {
     for (int k = 3; k >= 1; --k)
-        if (notes.NoteLines[k].startsWith(prefix())) {
+        if (notes.NoteLines[k].startsWith(prefix()) || notes.NoteLines[k].startsWith(notReadPrefix())) {
             const QString old = notes.NoteLines[k];
             notes.set(Notes::RemoveNote, old);
         }

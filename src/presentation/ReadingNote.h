@@ -9,9 +9,11 @@ struct PrintReading;
 // with, each named ("Print reads: forenames Frederick, page 673").
 namespace ReadingNote {
 
-QString prefix(); // "Print reads: "
+QString prefix();        // "Print reads: "
+QString notReadPrefix(); // "Print not read: "
 
-// The note for the entry on `line`; empty when the reading found nothing against it.
+// The note for the entry on `line`: what its print reads where the typing disagrees, or why its
+// print was not read; empty when the reading found nothing against it.
 QString text(const PrintReading &reading, int line);
 
 // The notes brought up to date for the entry on `line`: an older reading note goes, this entry's

@@ -49,6 +49,8 @@ struct PrintReading {
     int done = 0, total = 0;
     QString status;          // the footer's status line: the progress, the outcome, or why nothing
     QMap<int, Doubt> doubts; // by transcription line
-    QStringList report;      // the report's section, when a reading ended
-    QString unavailable;     // why no page can be read in this run (told once); empty: a reader works
+    QMap<int, QString>
+        notRead;         // the entries whose print was not read, by line: why ("lined up outside the scan")
+    QStringList report;  // the report's section, when a reading ended
+    QString unavailable; // why no page can be read in this run (told once); empty: a reader works
 };

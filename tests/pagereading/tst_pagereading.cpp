@@ -2,11 +2,13 @@
 // entry on, progress, cancelling) over a scripted reader, and pages that cannot be read (blank,
 // black, a photograph, a page on its side) or a reader without its language file.
 
+#include "ModelBuilder.h"
 #include "PlaceReader.h"
 #include "SamplePages.h"
 #include "TruthCalibration.h"
 
 #include "flow/CheckCommand.h"
+#include "flow/PageReadingRun.h"
 #include "flow/ScanReading.h"
 #include "pagereading/FieldCompare.h"
 #include "pagereading/LineImage.h"
@@ -15,6 +17,7 @@
 #include "pagereading/TesseractReader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "transcription/PeriodLayouts.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -158,6 +161,30 @@ private slots:
                                                    << "AQ" << int(FieldKind::Code) << true;
         QTest::newRow("register letter") << "A9"
                                          << "B9" << int(FieldKind::Code) << false;
+        QTest::newRow("date of birth") << "16 Je 1948"
+                                       << "16 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's spaces lost") << "16 Je 1948"
+                                            << "16Je1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's day with a nought") << "6 Je 1948"
+                                                  << "06 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's month in three letters") << "16 Jun 1948"
+                                                       << "16 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's month written out") << "3 September 1921"
+                                                  << "3 Se 1921" << int(FieldKind::Date) << true;
+        QTest::newRow("date's month typed as its number") << "16.6.1948"
+                                                          << "16 Je 1948" << int(FieldKind::Date) << true;
+        QTest::newRow("date's O read as a nought") << "1 Oc 1930"
+                                                   << "1 0c 1930" << int(FieldKind::Date) << true;
+        QTest::newRow("date's one read as l") << "11 My 1908"
+                                              << "1l My 19O8" << int(FieldKind::Date) << true;
+        QTest::newRow("date's year changed") << "16 Je 1948"
+                                             << "16 Je 1949" << int(FieldKind::Date) << false;
+        QTest::newRow("date's day changed") << "16 Je 1948"
+                                            << "18 Je 1948" << int(FieldKind::Date) << false;
+        QTest::newRow("date's month changed") << "16 Je 1948"
+                                              << "16 Jy 1948" << int(FieldKind::Date) << false;
+        QTest::newRow("the year's end alone") << "16 Je 1948"
+                                              << "948" << int(FieldKind::Date) << false;
     }
     void compare() {
         QFETCH(QString, typed);
@@ -226,6 +253,15 @@ private slots:
         QTest::newRow("typed letter seen faintly")
             << "Dewsbury"
             << "Dewsbary" << 92 << ".....u.." << 5 << int(FieldKind::Name) << true;
+        QTest::newRow("date's year's figure changed")
+            << "19 Ja 1970"
+            << "19 Ja 1976" << 96 << ".........." << 0 << int(FieldKind::Date) << true;
+        QTest::newRow("date's month's letter changed")
+            << "19 Ja 1970"
+            << "19 Je 1970" << 96 << ".........." << 0 << int(FieldKind::Date) << true;
+        QTest::newRow("date's month's letter read as a figure")
+            << "19 Ja 1970"
+            << "19 J4 1970" << 96 << ".........." << 0 << int(FieldKind::Date) << false;
     }
     void doubtConfidence() {
         QFETCH(QString, typed);
@@ -323,33 +359,108 @@ private slots:
         QCOMPARE(PrintedFields::surnameEnd(read), end);
     }
 
-    // A reading the field cannot hold is no reading of it: a month registered over 12, a volume
-    // numbered 0 or with two letters.
+    // A reading the field cannot hold is no reading of it, whatever it is compared with: a month
+    // registered over 12, an age over 120, a date of birth on no day of the period's months or
+    // after the index, a volume numbered 0, with two letters, or one the period never had.
     void canHold_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("year");
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("read");
         QTest::addColumn<bool>("holds");
         using F = PrintedFields::Field;
-        QTest::newRow("month and year") << int(F::Extra1) << "0995" << true;
-        QTest::newRow("month 69") << int(F::Extra1) << "6995" << false;
-        QTest::newRow("month 0") << int(F::Extra1) << "0095" << false;
-        QTest::newRow("month 12") << int(F::Extra1) << "1290" << true;
-        QTest::newRow("volume 4a") << int(F::Volume) << "4a" << true;
-        QTest::newRow("volume 0a") << int(F::Volume) << "0a" << false;
-        QTest::newRow("volume in letters") << int(F::Volume) << "XXII" << true;
-        QTest::newRow("volume with two letters") << int(F::Volume) << "lec" << false;
-        QTest::newRow("volume's letter before its number") << int(F::Volume) << "c1" << false;
-        QTest::newRow("volume 10a") << int(F::Volume) << "10a" << true;
-        QTest::newRow("a page of any number") << int(F::PageRef) << "6995" << true;
+        const int third = int(F::ThirdCol), volume = int(F::Volume);
+        QTest::newRow("month and year") << "B" << 1990 << int(F::Extra1) << "0995" << true;
+        QTest::newRow("month 69") << "B" << 1990 << int(F::Extra1) << "6995" << false;
+        QTest::newRow("month 0") << "B" << 1990 << int(F::Extra1) << "0095" << false;
+        QTest::newRow("month 12") << "B" << 1990 << int(F::Extra1) << "1290" << true;
+        QTest::newRow("volume 4a") << "B" << 1990 << volume << "4a" << true;
+        QTest::newRow("volume 0a") << "B" << 1990 << volume << "0a" << false;
+        QTest::newRow("volume in roman numerals, 1850") << "M" << 1850 << volume << "XXII" << true;
+        QTest::newRow("volume in roman numerals, 1990") << "B" << 1990 << volume << "XXII" << false;
+        QTest::newRow("volume XXVIII, 1850") << "M" << 1850 << volume << "XXVIII" << false;
+        QTest::newRow("volume with two letters") << "B" << 1990 << volume << "lec" << false;
+        QTest::newRow("volume's letter before its number") << "B" << 1990 << volume << "c1" << false;
+        QTest::newRow("volume 10a") << "B" << 1990 << volume << "10a" << true;
+        QTest::newRow("volume 11b, 1915") << "B" << 1915 << volume << "11b" << true;
+        QTest::newRow("volume 14a, 1915") << "B" << 1915 << volume << "14a" << false;
+        QTest::newRow("volume 28, 1975") << "D" << 1975 << volume << "28" << true;
+        QTest::newRow("a page of any number") << "B" << 1990 << int(F::PageRef) << "6995" << true;
+        QTest::newRow("age 0") << "D" << 1885 << third << "0" << true;
+        QTest::newRow("age 104") << "D" << 1885 << third << "104" << true;
+        QTest::newRow("age 310") << "D" << 1885 << third << "310" << false;
+        QTest::newRow("date of birth") << "D" << 1975 << third << "16 Je 1948" << true;
+        QTest::newRow("date of birth, the first of a month") << "D" << 1975 << third << "1 Ja 1920" << true;
+        QTest::newRow("date of birth, its month a number") << "D" << 1975 << third << "16/06/1948" << true;
+        QTest::newRow("date of birth in the 13th month") << "D" << 1975 << third << "16/13/1948" << false;
+        QTest::newRow("date of birth on the 38th") << "D" << 1975 << third << "38 Je 1948" << false;
+        QTest::newRow("date of birth in no month") << "D" << 1975 << third << "16 Jc 1948" << false;
+        QTest::newRow("date of birth after the index") << "D" << 1975 << third << "16 Je 1978" << false;
+        QTest::newRow("date of birth, its year's end alone") << "D" << 1975 << third << "948" << false;
+        QTest::newRow("mother's name") << "B" << 1975 << third << "SMITH" << true;
     }
     void canHold() {
+        QFETCH(QString, event);
+        QFETCH(int, year);
         QFETCH(int, field);
         QFETCH(QString, read);
         QFETCH(bool, holds);
         Transcription m;
-        m.IndexEvent = QStringLiteral("B");
-        m.IndexYear = 1990;
+        m.IndexEvent = event;
+        m.IndexYear = year;
+        m.HasThirdCol = true;
         QCOMPARE(PrintedFields::canHold(PrintedFields::Field(field), m, read), holds);
+    }
+
+    // Deaths from 1969 print a date of birth where the age stood, flush right a cell before the
+    // district and wider than the age's tab stop leaves: read as a date, the forenames ending before it.
+    void dateOfBirthField_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed"); // the third column of the transcription's entries
+        QTest::newRow("1965: an age") << 1965 << int(FieldKind::Digits) << "age"
+                                      << "75";
+        QTest::newRow("1975: a date of birth") << 1975 << int(FieldKind::Date) << "date of birth"
+                                               << "16 Je 1948";
+        QTest::newRow("1990: a date of birth") << 1990 << int(FieldKind::Date) << "date of birth"
+                                               << "3 Oc 1901";
+        QTest::newRow("1975 typed with ages") << 1975 << int(FieldKind::Digits) << "age"
+                                              << "75";
+    }
+    void dateOfBirthField() {
+        QFETCH(int, year);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        Transcription m;
+        m.HasThirdCol = true;
+        ModelBuilder b(m);
+        for (int i = 0; i < 5; ++i)
+            b.entry(QStringLiteral("SMITH,Ann,%1,Leeds,2,%2").arg(typed).arg(i + 1));
+        m.IndexEvent = QStringLiteral("D");
+        m.IndexYear = year;
+        m.IndexQuarter = year >= 1984 ? 0 : 3;
+        m.HasThirdCol = true;
+        m.AnnualIndex = year >= 1984;
+        PeriodLayout layout;
+        PeriodLayouts::SetupIndexLayout(m, layout, {});
+        const PrintedFields::Table t = PrintedFields::tableFor(m, layout);
+        QVERIFY(!t.places.isEmpty());
+        int third = -1, district = -1, forenames = -1;
+        for (int i = 0; i < t.places.size(); ++i) {
+            third = t.places[i].field == PrintedFields::Field::ThirdCol ? i : third;
+            district = t.places[i].field == PrintedFields::Field::District ? i : district;
+            forenames = t.places[i].field == PrintedFields::Field::Forenames ? i : forenames;
+        }
+        QVERIFY(third >= 0 && district == third + 1 && forenames == third - 1);
+        QCOMPARE(int(t.places[third].kind), kind);
+        QCOMPARE(PrintedFields::fieldName(PrintedFields::Field::ThirdCol, m), name);
+        // "16 Je 1948" and the space after it: ten cells and one of the line's share.
+        const double cell = (t.places[district].from - t.places[third].from) / 11;
+        if (FieldKind(kind) == FieldKind::Date)
+            QVERIFY2(cell > 0.01 && cell < 0.025, qPrintable(QString::number(cell)));
+        QCOMPARE(t.places[forenames].to, t.places[third].from);
     }
 
     // What the window shows of the doubts: the box's note, and the next doubtful entry either way.
@@ -659,6 +770,125 @@ private slots:
         QVERIFY2(r.doubts.size() >= int(job.places().size()) * 9 / 10,
                  qPrintable(QString::number(r.doubts.size())));
         QVERIFY(r.notes.isEmpty());
+    }
+
+    // Which entries count as not read, and why, from what was read of each field: "r" read surely
+    // and agreeing, "d" read surely and differing, "u" read unsurely, "b" read as nothing, "q"
+    // typed with a query.
+    void entriesNotRead_data() {
+        QTest::addColumn<bool>("printFound");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<int>("why"); // -1: read
+        using W = EntryNotRead::Why;
+        QTest::newRow("every field read") << true << "rrrrr" << -1;
+        QTest::newRow("no print on its line") << false << "" << int(W::NoPrint);
+        QTest::newRow("most fields read as nothing") << true << "rbbbu" << int(W::Blank);
+        QTest::newRow("most read as nothing, one surely differing") << true << "dbbbb" << -1;
+        QTest::newRow("one field read surely, the rest unsurely") << true << "ruuuu" << -1;
+        QTest::newRow("every field read unsurely") << true << "uuuuu" << int(W::Unsure);
+        QTest::newRow("unsure, two read as nothing") << true << "uuubb" << int(W::Unsure);
+        QTest::newRow("every field typed with a query") << true << "qqqqq" << -1;
+        QTest::newRow("read unsurely but the queried") << true << "uuqqq" << int(W::Unsure);
+    }
+    void entriesNotRead() {
+        QFETCH(bool, printFound);
+        QFETCH(QString, fields);
+        QFETCH(int, why);
+        EntryRead e;
+        e.line = 7;
+        e.read = printFound;
+        for (const QChar c : fields) {
+            FieldRead r;
+            r.field = PrintedFields::Field::District;
+            r.typed = c == QLatin1Char('q') ? QStringLiteral("Leeds?") : QStringLiteral("Leeds");
+            r.read = c == QLatin1Char('b')   ? QString()
+                     : c == QLatin1Char('d') ? QStringLiteral("Leek")
+                                             : r.typed;
+            r.compared = c == QLatin1Char('r') || c == QLatin1Char('d');
+            r.agrees = c != QLatin1Char('d');
+            e.fields << r;
+        }
+        // The entries the calibration left off, named only as far as the reading was asked for.
+        const QVector<PrintedLines::LeftOut> left{{3, PrintedLines::LeftOut::Why::NoColumn},
+                                                  {9, PrintedLines::LeftOut::Why::OffScan}};
+        const QVector<EntryNotRead> got = ::entriesNotRead(left, {e}, [](int line) { return line >= 5; });
+        QVector<EntryNotRead> expected{{9, EntryNotRead::Why::OffScan}};
+        if (why >= 0)
+            expected.insert(0, EntryNotRead{7, EntryNotRead::Why(why)});
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].line, expected[i].line);
+            QCOMPARE(int(got[i].why), int(expected[i].why));
+        }
+    }
+
+    // No entry is dropped unsaid: those lined up outside the scan (its foot cut off), those whose
+    // line shows no print, and those none of whose fields reads surely are counted and named, by
+    // why, in the report and the footer.
+    void everyEntryNotReadIsNamed() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        PageReadingInput in = inputOf(page, page.scan);
+        const QVector<PrintedLines::Place> all = PageReading(in, {}).places();
+        QVERIFY(all.size() > 20);
+        // The scan cut off above the foot of the first column's last two entries.
+        const PrintedLines::Place &cut = all[all.size() / 3 - 2];
+        QImage scan = page.scan.copy(0, 0, page.scan.width(), int(cut.foot.y() - 0.5 * cut.pitch));
+        in.scan = scan;
+        in.view.imageSize = scan.size();
+        QVector<PrintedLines::Place> placed = PageReading(in, {}).places();
+        QVERIFY(placed.size() < all.size());
+        // The print of two entries rubbed out; the reader unsure of every field of a third.
+        QPainter paint(&in.scan);
+        for (const int k : {1, 2}) {
+            const PrintedLines::Place &p = placed[k];
+            paint.fillRect(QRectF(p.foot.x() - 2, p.foot.y() - 1.2 * p.pitch, p.width, 1.4 * p.pitch),
+                           Qt::white);
+        }
+        paint.end();
+        const int unsure = placed[5].line;
+        PageReading job(in, [&] {
+            return std::make_unique<PrintReader>(
+                page.calibrated.model, std::function<QString(const QString &)>{},
+                [&](int line, PrintedFields::Field) { return line == unsure ? 40 : 99; });
+        });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        int entries = 0;
+        for (int k = 1; k <= in.model->LineCount; ++k)
+            entries += in.model->at(k).EntryNo >= 1 ? 1 : 0;
+        QCOMPARE(r.total, entries);
+        QMap<EntryNotRead::Why, QList<int>> why;
+        for (const EntryNotRead &e : r.notRead)
+            why[e.why] << e.line;
+        QCOMPARE(why.value(EntryNotRead::Why::OffScan).size(), int(all.size() - placed.size()));
+        QCOMPARE(why.value(EntryNotRead::Why::NoPrint), (QList<int>{placed[1].line, placed[2].line}));
+        QCOMPARE(why.value(EntryNotRead::Why::Unsure), QList<int>{unsure});
+        QCOMPARE(r.readable, r.total - int(r.notRead.size()));
+        const QStringList report = ReadingReport::lines(r, *in.model, QString());
+        const QString text = report.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("Page read: %1 of %2 entries; %3 not read")
+                                   .arg(r.readable)
+                                   .arg(r.total)
+                                   .arg(r.notRead.size())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("no print found on their line: lines %1").arg(placed[1].line)),
+                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("print too small or worn to read surely: line %1 (").arg(unsure)),
+            qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("lined up outside the scan: lines ")), qPrintable(text));
+        // Nothing not read is listed as doubtful.
+        for (const EntryDoubt &d : r.doubts)
+            for (const EntryNotRead &e : r.notRead)
+                QVERIFY(d.line != e.line);
+        const QString footer = PageReadingRun::outcomeText(r);
+        QVERIFY2(footer.startsWith(QStringLiteral("Page read: %1 of %2 entries; %3 not read")
+                                       .arg(r.readable)
+                                       .arg(r.total)
+                                       .arg(r.notRead.size())),
+                 qPrintable(footer));
     }
 
     // A field read below the bar (48 %) as a word the page prints and reads surely elsewhere, typed

@@ -9,11 +9,15 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 class TestPrintedLines : public QObject {
     Q_OBJECT
 private slots:
     void lastColumnsRoom_data();
     void lastColumnsRoom();
+    void entriesLeftOut_data();
+    void entriesLeftOut();
 };
 
 void TestPrintedLines::lastColumnsRoom_data() {
@@ -62,6 +66,72 @@ void TestPrintedLines::lastColumnsRoom() {
         QCOMPARE(p.width, room);
     }
     QCOMPARE(inColumn2, placesInColumn2);
+}
+
+void TestPrintedLines::entriesLeftOut_data() {
+    QTest::addColumn<int>("first1"); // the first entries of the two columns
+    QTest::addColumn<int>("first2");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QList<int>>("noColumn");
+    QTest::addColumn<QList<int>>("offScan");
+    auto lines = [](int from, int to) {
+        QList<int> out;
+        for (int k = from; k <= to; ++k)
+            out << k;
+        return out;
+    };
+    // Columns of 20 lines from y 200, a line every 20 pixels, 900 pixels apart from x 100.
+    QTest::newRow("every entry placed") << 1 << 21 << QSize(2000, 1200) << QList<int>{} << QList<int>{};
+    QTest::newRow("the first entries on no column")
+        << 3 << 21 << QSize(2000, 1200) << lines(1, 2) << QList<int>{};
+    // The second column's top set five entries late: they run on below the first column's foot.
+    QTest::newRow("a column's top lined up late")
+        << 1 << 26 << QSize(2000, 620) << QList<int>{} << lines(22, 25);
+    QTest::newRow("the scan cut off at the foot")
+        << 1 << 21 << QSize(2000, 500) << QList<int>{} << lines(16, 20) + lines(36, 40);
+    QTest::newRow("the last column cut off") << 1 << 21 << QSize(1400, 1200) << QList<int>{} << lines(21, 40);
+}
+
+// Every entry is either placed on a printed line or left out with why, never dropped unsaid.
+void TestPrintedLines::entriesLeftOut() {
+    QFETCH(int, first1);
+    QFETCH(int, first2);
+    QFETCH(QSize, picture);
+    QFETCH(QList<int>, noColumn);
+    QFETCH(QList<int>, offScan);
+    Transcription m;
+    ModelBuilder b(m);
+    for (int i = 0; i < 40; ++i)
+        b.entry(QStringLiteral("SMITH,Ann,Leeds,9b,%1").arg(i + 1));
+    PeriodLayout layout;
+    layout.NumColumns = 2;
+    Calibration c;
+    const double twips = 15, pitch = 20;
+    c.ColFirst[1] = first1;
+    c.ColFirst[2] = first2;
+    c.ColLeft[1] = int(100 * twips);
+    c.ColLeft[2] = int(1000 * twips);
+    c.ColTop[1] = c.ColTop[2] = int(200 * twips);
+    c.LineIncrTop = float(pitch * twips);
+    c.LineIncrLeft = 0;
+    PrintedLines::View view;
+    view.imageSize = QSizeF(picture);
+    QVector<PrintedLines::LeftOut> left;
+    const QVector<PrintedLines::Place> places = PrintedLines::placesOf(m, layout, c, view, {}, &left);
+    QList<int> gotNoColumn, gotOffScan, seen;
+    for (const PrintedLines::LeftOut &l : left)
+        (l.why == PrintedLines::LeftOut::Why::NoColumn ? gotNoColumn : gotOffScan) << l.line;
+    QCOMPARE(gotNoColumn, noColumn);
+    QCOMPARE(gotOffScan, offScan);
+    for (const PrintedLines::Place &p : places)
+        seen << p.line;
+    seen << gotNoColumn << gotOffScan;
+    std::sort(seen.begin(), seen.end());
+    QList<int> all;
+    for (int k = 1; k <= m.LineCount; ++k)
+        if (m.at(k).EntryNo >= 1)
+            all << k;
+    QCOMPARE(seen, all);
 }
 
 QTEST_MAIN(TestPrintedLines)

@@ -31,11 +31,12 @@ const QString SampleScan = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.gif");
 const QString SampleText = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.SCA");
 
 // Reads each field as `print` has it (the crop says which entry and field it shows), sure of every
-// character; garbled: every field as the same nonsense.
+// character; garbled: every field as the same nonsense; the entry on line *unsure read too unsurely
+// to count.
 class ScriptedPrint : public FieldReader {
 public:
-    ScriptedPrint(std::shared_ptr<const Transcription> print, bool garbled)
-        : print_(std::move(print)), garbled_(garbled) {}
+    ScriptedPrint(std::shared_ptr<const Transcription> print, bool garbled, std::shared_ptr<const int> unsure)
+        : print_(std::move(print)), garbled_(garbled), unsure_(std::move(unsure)) {}
     FieldText read(const QImage &field, FieldKind) override {
         if (garbled_)
             return {QStringLiteral("ZZZZ"), 99, {}, {}};
@@ -43,17 +44,19 @@ public:
             return {}; // the whole field is on its first line
         const int line = field.text(QStringLiteral("entry")).toInt();
         const auto f = PrintedFields::Field(field.text(QStringLiteral("field")).toInt());
-        return {PrintedFields::typed(print_->at(line), *print_, f), 99, {}, {}};
+        return {PrintedFields::typed(print_->at(line), *print_, f), line == *unsure_ ? 30 : 99, {}, {}};
     }
 
 private:
     std::shared_ptr<const Transcription> print_;
     bool garbled_;
+    std::shared_ptr<const int> unsure_;
 };
 
 struct Run : AppRun {
     QString trans = dir.filePath(QStringLiteral("1995B-0123.SCA"));
     std::shared_ptr<Transcription> print = std::make_shared<Transcription>();
+    std::shared_ptr<int> unsure = std::make_shared<int>(0);
 
     explicit Run(bool garbled = false) {
         answerScanTypes({2, 1, true}); // the sample's two columns, surnames on lines of their own
@@ -62,7 +65,9 @@ struct Run : AppRun {
                        ? Prompt::Answer::Yes
                        : Prompt::Answer::Ok;
         };
-        readers = [print = print, garbled] { return std::make_unique<ScriptedPrint>(print, garbled); };
+        readers = [print = print, garbled, unsure = unsure] {
+            return std::make_unique<ScriptedPrint>(print, garbled, unsure);
+        };
         QFile::copy(SampleText, trans);
         QFile::setPermissions(trans, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
@@ -117,6 +122,7 @@ private slots:
     void doubtfulEntriesFoundAndVisited();
     void correctionNoticedBeforeTheReloadIsReadAgain();
     void unreadablePageSaysSoOnce();
+    void entryNotReadIsNamed();
 };
 
 void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
@@ -231,6 +237,36 @@ void TestReadingInWindow::unreadablePageSaysSoOnce() {
     QVERIFY(r.prompt.asked.isEmpty());
     r.key(Qt::Key_D);
     QVERIFY(r.noted(DoubtfulEntries::noneNote()));
+}
+
+// An entry whose print reads too unsurely is counted in the footer and named in the report, and
+// its box says why nothing is marked.
+void TestReadingInWindow::entryNotReadIsNamed() {
+    Run r;
+    r.open();
+    const int unsure = lastEntries(r.s().model, 3).value(2);
+    *r.unsure = unsure;
+    r.calibrate();
+    QTRY_COMPARE_WITH_TIMEOUT(r.s().reading.phase, PrintReading::Phase::Done, ReadingWait);
+    QVERIFY(r.s().reading.doubts.isEmpty());
+    // (The run's own calibration, clicked in, leaves a few other entries' fields on no print.)
+    const QString why = QStringLiteral("print too small or worn to read surely");
+    QCOMPARE(r.s().reading.notRead.value(unsure), why);
+    QVERIFY2(r.statusLine().contains(
+                 QStringLiteral("entries; %1 not read, the print agrees with the typing of those read")
+                     .arg(r.s().reading.notRead.size())),
+             qPrintable(r.statusLine()));
+    const QString report = r.s().reading.report.join(QLatin1Char('\n'));
+    QVERIFY2(report.contains(QStringLiteral("print too small or worn to read surely: line %1 (").arg(unsure)),
+             qPrintable(report));
+    r.key(Qt::Key_Home);
+    for (int k = 0; k < 500 && r.s().model.CurrentLine < unsure; ++k)
+        r.key(Qt::Key_Return);
+    QCOMPARE(int(r.s().model.CurrentLine), unsure);
+    QVERIFY(r.noted(ReadingNote::notReadPrefix() + QStringLiteral("print too small or worn to read surely")));
+    r.key(Qt::Key_Return);
+    QVERIFY(
+        !r.noted(ReadingNote::notReadPrefix() + QStringLiteral("print too small or worn to read surely")));
 }
 
 QTEST_MAIN(TestReadingInWindow)
