@@ -10,6 +10,7 @@
 #include "pagereading/TesseractReader.h"
 #include "platform/ThreadPriority.h"
 
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -71,6 +72,7 @@ void ScanproofApp::readPage() {
             if (promise.isCanceled())
                 return;
             PageReading job(input, readers);
+            job.setThreads(PageReading::besideWindow(QThread::idealThreadCount()));
             job.setWrapAround(true);
             bool ranged = false;
             job.setProgress([&](const EntryRead &, int done, int total) {
