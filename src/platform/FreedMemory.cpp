@@ -10,8 +10,9 @@ namespace FreedMemory {
 
 void keepLittle() {
 #if defined(__GLIBC__)
-    // Setting it stops the library raising it (to twice the largest block freed, up to 64 MB).
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+    // Setting it, even to its first value, stops the library raising it (to twice the largest block
+    // freed, up to 64 MB).
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
 }
 

@@ -6,8 +6,9 @@
 // some five megabytes in each thread's arena, seventy on a machine of fifteen cores.
 namespace FreedMemory {
 
-// From now on each arena gives back what is freed at its end beyond a quarter of a megabyte, however
-// large the blocks freed before (for the whole process: called before threads that free much start).
+// From now on each arena gives back what is freed at its end beyond the library's first bound (128 KB),
+// however large the blocks freed before: for the whole process, called before threads that free
+// much start.
 void keepLittle();
 
 // Every arena's free pages given back now (those at the end of an arena are kept to keepLittle()'s
