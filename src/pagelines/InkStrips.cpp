@@ -39,18 +39,23 @@ Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
     const int strideX = std::max(1, bg.tileW / 4);
     const int strideY = std::max(1, bg.tileW * bg.tileH / (strideX * Samples));
     std::vector<float> raw(size_t(bg.cols) * size_t(bg.rows), 0.f);
+    // A row of tiles a thread, gone through a picture row at a time: tile by tile, each sample
+    // row lay a page of memory from the last, and the walk waited on the memory more than it worked.
     ShareOut::each(bg.rows, [&](int ty) {
-        std::vector<std::uint8_t> v;
-        for (int tx = 0; tx < bg.cols; ++tx) {
-            v.clear();
-            const int x1 = std::min(w, (tx + 1) * bg.tileW), y1 = std::min(h, (ty + 1) * bg.tileH);
-            for (int y = ty * bg.tileH; y < y1; y += strideY) {
-                const uchar *row = grey.constScanLine(y);
+        std::vector<std::vector<std::uint8_t>> v(static_cast<size_t>(bg.cols));
+        const int y1 = std::min(h, (ty + 1) * bg.tileH);
+        for (int y = ty * bg.tileH; y < y1; y += strideY) {
+            const uchar *row = grey.constScanLine(y);
+            for (int tx = 0; tx < bg.cols; ++tx) {
+                const int x1 = std::min(w, (tx + 1) * bg.tileW);
                 for (int x = tx * bg.tileW; x < x1; x += strideX)
-                    v.push_back(row[x]);
+                    v[size_t(tx)].push_back(row[x]);
             }
-            auto k = v.begin() + long(v.size() * 4 / 5);
-            std::nth_element(v.begin(), k, v.end());
+        }
+        for (int tx = 0; tx < bg.cols; ++tx) {
+            std::vector<std::uint8_t> &tile = v[size_t(tx)];
+            auto k = tile.begin() + long(tile.size() * 4 / 5);
+            std::nth_element(tile.begin(), k, tile.end());
             raw[size_t(ty) * size_t(bg.cols) + size_t(tx)] = *k;
         }
     });
@@ -87,17 +92,18 @@ Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
             bg.off[size_t(ty) * size_t(bg.cols) + size_t(tx)] = any ? 1 : 0;
         }
     // The pixels against their paper, from the same sample, for the ink threshold: a row of tiles
-    // a thread.
+    // a thread, a picture row at a time (only the values count, not their order).
     std::vector<std::vector<float>> byRow(size_t(bg.rows));
     ShareOut::each(bg.rows, [&](int ty) {
         std::vector<float> &out = byRow[size_t(ty)];
-        for (int tx = 0; tx < bg.cols; ++tx) {
-            const float level = bg.at(tx, ty);
-            if (bg.offAt(tx, ty) || level <= 0)
-                continue;
-            const int x1 = std::min(w, (tx + 1) * bg.tileW), y1 = std::min(h, (ty + 1) * bg.tileH);
-            for (int y = ty * bg.tileH + strideY / 2; y < y1; y += 2 * strideY) {
-                const uchar *row = grey.constScanLine(y);
+        const int y1 = std::min(h, (ty + 1) * bg.tileH);
+        for (int y = ty * bg.tileH + strideY / 2; y < y1; y += 2 * strideY) {
+            const uchar *row = grey.constScanLine(y);
+            for (int tx = 0; tx < bg.cols; ++tx) {
+                const float level = bg.at(tx, ty);
+                if (bg.offAt(tx, ty) || level <= 0)
+                    continue;
+                const int x1 = std::min(w, (tx + 1) * bg.tileW);
                 for (int x = tx * bg.tileW + strideX / 2; x < x1; x += 2 * strideX)
                     out.push_back(row[x] / level);
             }
