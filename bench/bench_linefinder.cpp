@@ -18,9 +18,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
+
+// The processor time of the whole process so far, every thread's, in milliseconds.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 using Bench::figure;
 using Bench::median;
@@ -63,7 +71,7 @@ int main(int argc, char **argv) {
     const QString jpeg = dir.filePath(QStringLiteral("scan.jpg"));
     QImageWriter(jpeg, "jpeg").write(makeScan());
 
-    std::vector<double> reads, finds;
+    std::vector<double> reads, finds, cpu;
     PageLines::Found found;
     for (int i = 0; i < Bench::rounds(3, 1); ++i) {
         QElapsedTimer t;
@@ -71,8 +79,10 @@ int main(int argc, char **argv) {
         const QImage image = QImageReader(jpeg).read();
         reads.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
+        const double cpuBefore = cpuMs();
         found = PageLines::find(image, {3, 1});
         finds.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuBefore);
     }
     std::printf(
         "bare read of the %.0f MP JPEG: %.0f ms; finder: %.0f ms (%d columns, skew %.2f, pitch %.1f, %s)\n",
@@ -86,5 +96,12 @@ int main(int argc, char **argv) {
            std::round(1000.0 / median(reads) * 100) / 100, how);
     figure("finder_seconds_140mp", median(finds) / 1000.0, 1.0,
            {how.threads.left(how.threads.indexOf(',')), "none: seconds"});
+    // The work itself, less bent by other programs on a busy machine than the time it took, and how
+    // many cores it kept busy on average: near one where its serial parts rule.
+    figure(
+        "finder_cpu_seconds_140mp", median(cpu) / 1000.0, NAN,
+        {how.threads.left(how.threads.indexOf(',')), "none: the process's processor time, every thread's"});
+    figure("finder_cores_busy", median(cpu) / std::max(1e-3, median(finds)), NAN,
+           {how.threads.left(how.threads.indexOf(',')), "the finder's own time: its processor time over it"});
     return 0;
 }
