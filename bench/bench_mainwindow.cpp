@@ -561,10 +561,19 @@ int main(int argc, char **argv) {
         r.key(Qt::Key_Home);
         r.settle();
         QElapsedTimer reading;
+        const double before = Bench::residentMB();
+        const bool peakFromHere = Bench::resetPeak();
         reading.start();
         restart(true);
         const bool done = waitUntil([&] { return r.s().reading.phase == PrintReading::Phase::Done; }, 600000);
         const double seconds = reading.elapsed() / 1000.0;
+        r.settle();
+        const double peak = peakMB(), after = Bench::residentMB();
+        std::fprintf(stderr,
+                     "  resident memory %.0f MB before the reading, %.0f MB at its peak%s, %.0f MB after\n",
+                     before, peak, peakFromHere ? "" : " (of the whole run)", after);
+        figure("page_reading_resident_after_above_before_mb", after - before, 20,
+               {readingThreads, "the resident memory just before the reading"});
         const int entries = r.s().reading.total;
         std::fprintf(stderr, "  the page read in %.1f s: %d entries, %d doubtful; %s\n", seconds, entries,
                      int(r.s().reading.doubts.size()), qPrintable(r.s().reading.status));
