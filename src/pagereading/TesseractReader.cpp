@@ -140,7 +140,7 @@ QImage padded(const QImage &grey, int margin) {
 }
 
 // The engines alive. The library keeps what they share (the word lists they read) after the last
-// of them ends, until told to let it go: some sixty megabytes after a reading.
+// of them ends, until told to let it go: a few megabytes held on after every reading.
 std::atomic<int> engines{0};
 
 class Reader : public FieldReader {
