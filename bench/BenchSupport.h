@@ -1,18 +1,21 @@
 #pragma once
 
-// What every benchmark prints and measures with: the figure lines, the statistics of a series of
-// timings and the trend of a series, the process's memory and the least a frame can cost.
+// What every benchmark prints and measures with: the line saying where it runs, the figure lines
+// (each with its threads, cores and baseline), the statistics of a series of timings and the trend
+// of a series, the process's memory and the least a frame can cost.
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,9 +31,39 @@ inline int rounds(int full, int few) {
     return quick() ? few : full;
 }
 
-// One figure as `name: value (goal ≤ g)`, written at once.
-inline void figure(const QByteArray &name, double value, double goal) {
-    std::printf("%s: %.3f (goal \u2264 %g)\n", name.constData(), value, goal);
+// The cores this process may run on (all of the machine's, or those `taskset` gave it), and the
+// machine's own.
+inline int cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
+}
+inline int machineCores() {
+    return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// What a figure was measured with: the threads that did the work, and what it is a share or
+// multiple of (measured in the same run, or a fixed amount).
+struct Measured {
+    QByteArray threads;
+    QByteArray baseline;
+};
+
+// The first line of every benchmark: where it runs, so that figures of runs on all cores and under
+// `taskset -c 0,1` are told apart.
+inline void setting(const char *bench) {
+    std::printf("%s: on %d of the machine's %d cores%s\n", bench, cores(), machineCores(),
+                quick() ? ", quick mode (a small page, few rounds: no figures to go by)" : "");
+    std::fflush(stdout);
+}
+
+// One figure as `name: value (goal ≤ g) [threads …; cores c of m; baseline …]`, written at once.
+// A goal of NaN: a figure given for comparison only, `(no goal)`.
+inline void figure(const QByteArray &name, double value, double goal, const Measured &how) {
+    const QByteArray aim =
+        std::isnan(goal) ? QByteArray("no goal") : "goal \u2264 " + QByteArray::number(goal, 'g', 6);
+    std::printf("%s: %.3f (%s) [threads %s; cores %d of %d; baseline %s]\n", name.constData(), value,
+                aim.constData(), how.threads.constData(), cores(), machineCores(), how.baseline.constData());
     std::fflush(stdout);
 }
 
@@ -77,6 +110,12 @@ inline double residentMB() {
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+// The peak from now on: the kernel's mark of the highest resident memory set back to the present
+// (peakMB() then tells the peak since); false where the kernel does not allow it.
+inline bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 inline double peakMB() {
     QFile f(QStringLiteral("/proc/self/status"));

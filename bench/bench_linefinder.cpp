@@ -1,5 +1,7 @@
 // Speed of the line finder on a page-sized grey scan (10000 x 14000 pixels, 140 megapixels), as a
-// ratio to a bare read of the same file measured in the same run, on one core.
+// ratio to a bare read of the same file measured in the same run. The finder works on a thread for
+// every core the process may run on, the bare read on one (the decoder's own): for one core's or
+// two cores' figures run it under `taskset -c 0` or `taskset -c 0,1`.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_linefinder
 // BENCH_QUICK=1: a quarter of the page's width and height, once.
 #include "BenchSupport.h"
@@ -11,13 +13,22 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
+
+// The processor time of the whole process so far, every thread's, in milliseconds.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 using Bench::figure;
 using Bench::median;
@@ -54,12 +65,13 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Bench::setting("bench_linefinder");
     QImageReader::setAllocationLimit(600);
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("scan.jpg"));
     QImageWriter(jpeg, "jpeg").write(makeScan());
 
-    std::vector<double> reads, finds;
+    std::vector<double> reads, finds, cpu;
     PageLines::Found found;
     for (int i = 0; i < Bench::rounds(3, 1); ++i) {
         QElapsedTimer t;
@@ -67,16 +79,29 @@ int main(int argc, char **argv) {
         const QImage image = QImageReader(jpeg).read();
         reads.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
+        const double cpuBefore = cpuMs();
         found = PageLines::find(image, {3, 1});
         finds.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuBefore);
     }
     std::printf(
         "bare read of the %.0f MP JPEG: %.0f ms; finder: %.0f ms (%d columns, skew %.2f, pitch %.1f, %s)\n",
         ScanW * double(ScanH) / 1e6, median(reads), median(finds), int(found.columns.size()),
         found.skewDegrees, found.pitch, found.confident() ? "confident" : "not confident");
-    // The goal is one second on one core, said as a multiple of this machine's bare read.
+    const Bench::Measured how{"finder " + QByteArray::number(QThread::idealThreadCount()) +
+                                  " (one a core), bare read 1",
+                              "a bare read of the same JPEG, in this run"};
+    // The goal is one second, said as a multiple of this machine's bare read.
     figure("finder_over_bare_read", median(finds) / median(reads),
-           std::round(1000.0 / median(reads) * 100) / 100);
-    figure("finder_seconds_140mp", median(finds) / 1000.0, 1.0);
+           std::round(1000.0 / median(reads) * 100) / 100, how);
+    figure("finder_seconds_140mp", median(finds) / 1000.0, 1.0,
+           {how.threads.left(how.threads.indexOf(',')), "none: seconds"});
+    // The work itself, less bent by other programs on a busy machine than the time it took, and how
+    // many cores it kept busy on average: near one where its serial parts rule.
+    figure(
+        "finder_cpu_seconds_140mp", median(cpu) / 1000.0, NAN,
+        {how.threads.left(how.threads.indexOf(',')), "none: the process's processor time, every thread's"});
+    figure("finder_cores_busy", median(cpu) / std::max(1e-3, median(finds)), NAN,
+           {how.threads.left(how.threads.indexOf(',')), "the finder's own time: its processor time over it"});
     return 0;
 }

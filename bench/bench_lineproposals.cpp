@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cstdio>
 
@@ -109,6 +110,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    Bench::setting("bench_lineproposals");
     QString why;
     if (!TesseractReader::available(&why))
         std::fprintf(stderr, "bench_lineproposals: %s; the tops of a part's columns are not read\n",
@@ -128,16 +130,24 @@ int main(int argc, char **argv) {
         for (const QString &far : m.farAnnounced)
             std::printf("  far off: %s\n", qPrintable(far));
         const QByteArray tag = QByteArray(", ") + zoom;
+        // Shares and lines, not times: the window's threads only say how the pages were found.
+        const QByteArray threads =
+            "the window's (line finder " + QByteArray::number(QThread::idealThreadCount()) + ")";
+        const Bench::Measured ofWhole{threads, "the whole pages drawn"},
+            ofParts{threads, "the parts of pages drawn"};
         // Goals: right on 95 % of whole pages; on a part, whatever the reading could tell; nothing
         // announced that is not where it says, anywhere.
         figure("pages with a proposal wrong, all but parts of a page" + tag,
-               m.all.wrongShare(m.all.proposalsRight), 0.05);
+               m.all.wrongShare(m.all.proposalsRight), 0.05, ofWhole);
         figure("pages with an entry wrong, all but parts of a page" + tag, m.all.wrongShare(m.all.allRight),
-               0.05);
-        figure("pages with an entry wrong, parts of a page" + tag, m.parts.wrongShare(m.parts.allRight), 0.1);
-        figure("proposals announced far off" + tag, m.all.farAnnounced + m.parts.farAnnounced, 0);
+               0.05, ofWhole);
+        figure("pages with an entry wrong, parts of a page" + tag, m.parts.wrongShare(m.parts.allRight), 0.1,
+               ofParts);
+        figure("proposals announced far off" + tag, m.all.farAnnounced + m.parts.farAnnounced, 0,
+               {threads, "none: proposals"});
         figure("worst announced proposal, lines off" + tag,
-               std::max(0.0, std::max(m.all.worstAnnounced, m.parts.worstAnnounced)), 0.5);
+               std::max(0.0, std::max(m.all.worstAnnounced, m.parts.worstAnnounced)), 0.5,
+               {threads, "none: printed lines"});
     }
     std::fprintf(stderr, "bench_lineproposals: %.0f s\n", clock.elapsed() / 1000.0);
     return 0;

@@ -24,6 +24,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    Bench::setting("bench_longsession");
     QElapsedTimer clock;
     clock.start();
 
@@ -75,10 +76,14 @@ int main(int argc, char **argv) {
 
     // Goals: a tenth of the leak that would be worth a look (50 bytes a step, 5 MB a day); a round
     // of the zoom and turns holds nothing new once the first is made.
-    figure("resident memory growth over the steps, bytes a step", perStep, 5);
-    figure("resident memory growth over the zoom and turns, KB a round", perRound, 50);
-    figure("resident memory at the end above the first round, MB", end - first, 5);
-    figure("view's background work unfinished", stuck ? 1 : 0, 0);
+    const QByteArray threads = "the window's (event loop, view's pools)";
+    figure("resident memory growth over the steps, bytes a step", perStep, 5,
+           {threads, "none: the slope of the resident memory over the steps"});
+    figure("resident memory growth over the zoom and turns, KB a round", perRound, 50,
+           {threads, "none: the slope of the resident memory over the rounds"});
+    figure("resident memory at the end above the first round, MB", end - first, 5,
+           {threads, "the resident memory after the first round, in this run"});
+    figure("view's background work unfinished", stuck ? 1 : 0, 0, {threads, "none: 1 when it was"});
     std::fprintf(stderr, "bench_longsession: %.0f s, peak %.0f MB\n", clock.elapsed() / 1000.0,
                  Bench::peakMB());
     return 0;

@@ -14,6 +14,7 @@
 
 #include "desktop/ScanView.h"
 #include "mainwindow/Form1.h"
+#include "pagereading/PageReading.h"
 #include "pagereading/TesseractReader.h"
 #include "platform/ScriptedFileChooser.h"
 #include "platform/ScriptedPrompt.h"
@@ -36,6 +37,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -239,6 +241,16 @@ int main(int argc, char **argv) {
     }
     QStandardPaths::setTestModeEnabled(true);
     QApplication qapp(argc, argv);
+    Bench::setting("bench_mainwindow");
+    // What each figure was measured with: the window's own threads (its event loop, the view's
+    // loader and background pool, the line finder on a thread a core) and, while it reads, the
+    // reading's.
+    const QByteArray windowThreads = "the window's (event loop, view's pools, line finder " +
+                                     QByteArray::number(QThread::idealThreadCount()) + ")";
+    const QByteArray readingThreads =
+        windowThreads + " and the reading's " +
+        QByteArray::number(PageReading::besideWindow(QThread::idealThreadCount())) + " at a lower priority";
+    const Bench::Measured inMs{windowThreads, "none: milliseconds"};
 
     QElapsedTimer total;
     total.start();
@@ -282,8 +294,10 @@ int main(int argc, char **argv) {
             stderr, "launch to the first frame %.0f ms, then %.0f ms to the box on its found place%s\n",
             toFirstMs, toPlaceMs,
             settled ? "" : " (not there after a minute: the finder did not answer or did not move the box)");
-        // Goal: there within 0.15 s of the first frame, as a share of the launch.
-        figure("found_place_after_first_frame_vs_launch", toPlaceMs / toFirstMs, 150 / toFirstMs);
+        // Goal: there within 0.15 s of the first frame, also as a share of the launch.
+        figure("found_place_after_first_frame_ms", toPlaceMs, 150, inMs);
+        figure("found_place_after_first_frame_vs_launch", toPlaceMs / toFirstMs, 150 / toFirstMs,
+               {windowThreads, "the launch to the first frame, in this run"});
     }
     r.window->activateWindow();
     if (!QTest::qWaitForWindowActive(r.window)) {
@@ -412,10 +426,11 @@ int main(int argc, char **argv) {
 
             const auto report = [&](const char *what, const Timings &t, double goalMs, bool ratio) {
                 const QByteArray name = QByteArray(what) + "_" + tag;
-                figure(name + "_p50_ms", percentile(t.ms, 50), goalMs);
-                figure(name + "_p99_ms", percentile(t.ms, 99), goalMs);
+                figure(name + "_p50_ms", percentile(t.ms, 50), goalMs, inMs);
+                figure(name + "_p99_ms", percentile(t.ms, 99), goalMs, inMs);
                 if (ratio)
-                    figure(name + "_p99_vs_blit", percentile(t.ms, 99) / blitMs, 3);
+                    figure(name + "_p99_vs_blit", percentile(t.ms, 99) / blitMs, 3,
+                           {windowThreads, "a bare blit of a viewport-sized picture, in this run"});
             };
             report("step_enter", enter, 16, true);
             report("box_move_down", down, 16, true);
@@ -428,8 +443,8 @@ int main(int argc, char **argv) {
             r.settle();
         }
     }
-    figure("zoom_step_all_p50_ms", percentile(zoomAll.ms, 50), 33);
-    figure("zoom_step_all_p99_ms", percentile(zoomAll.ms, 99), 33);
+    figure("zoom_step_all_p50_ms", percentile(zoomAll.ms, 50), 33, inMs);
+    figure("zoom_step_all_p99_ms", percentile(zoomAll.ms, 99), 33, inMs);
 
     // Brightness, contrast and gamma on against off, in rounds that take turns so that both see the
     // same machine: a step of ENTER and a column jump (from the ready copies), and the negative
@@ -480,9 +495,10 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "  %s at %d%%: p%d %.2f ms adjusted, %.2f ms plain\n", what, percent, p,
                              percentile(t[1].ms, p), percentile(t[0].ms, p));
                 figure(QByteArray(what) + "_adjusted_vs_plain" + tag + "_p" + QByteArray::number(p),
-                       percentile(t[1].ms, p) / std::max(1e-3, percentile(t[0].ms, p)), 1.1);
+                       percentile(t[1].ms, p) / std::max(1e-3, percentile(t[0].ms, p)), 1.1,
+                       {windowThreads, "the same steps with no adjustment, in turns in this run"});
             }
-        figure("adjust_key_f6" + tag + "_p99_ms", percentile(adjustKey.ms, 99), 33);
+        figure("adjust_key_f6" + tag + "_p99_ms", percentile(adjustKey.ms, 99), 33, inMs);
     }
 
     // ENTER while the page is read in the background (on all cores but one, at a low priority)
@@ -538,23 +554,34 @@ int main(int argc, char **argv) {
                      percentile(enter[0].ms, 50), percentile(enter[0].ms, 99));
         for (const int p : {50, 99})
             figure("step_enter_reading_vs_not_100pct_p" + QByteArray::number(p),
-                   percentile(enter[1].ms, p) / std::max(1e-3, percentile(enter[0].ms, p)), 1.2);
+                   percentile(enter[1].ms, p) / std::max(1e-3, percentile(enter[0].ms, p)), 1.2,
+                   {readingThreads, "the same steps with no reading, in turns in this run"});
 
         // One whole reading of the page, from its first entry.
         r.key(Qt::Key_Home);
         r.settle();
         QElapsedTimer reading;
+        const double before = Bench::residentMB();
+        const bool peakFromHere = Bench::resetPeak();
         reading.start();
         restart(true);
         const bool done = waitUntil([&] { return r.s().reading.phase == PrintReading::Phase::Done; }, 600000);
         const double seconds = reading.elapsed() / 1000.0;
+        r.settle();
+        const double peak = peakMB(), after = Bench::residentMB();
+        std::fprintf(stderr,
+                     "  resident memory %.0f MB before the reading, %.0f MB at its peak%s, %.0f MB after\n",
+                     before, peak, peakFromHere ? "" : " (of the whole run)", after);
+        figure("page_reading_resident_after_above_before_mb", after - before, 20,
+               {readingThreads, "the resident memory just before the reading"});
         const int entries = r.s().reading.total;
         std::fprintf(stderr, "  the page read in %.1f s: %d entries, %d doubtful; %s\n", seconds, entries,
                      int(r.s().reading.doubts.size()), qPrintable(r.s().reading.status));
         // The bench's page is lined up by the scan type proposed for it, not its own: the reader may
         // find its print at odds with the typing, and then this is the time to say so.
         if (done && entries > 0)
-            figure("page_reading_s_per_100_entries", 100.0 * seconds / entries, 0.8);
+            figure("page_reading_s_per_100_entries", 100.0 * seconds / entries, 0.8,
+                   {readingThreads, "none: seconds"});
         r.readerOn = false;
         restart(false);
     }
@@ -627,9 +654,9 @@ int main(int argc, char **argv) {
             "worst wait of a press %.1f ms\n",
             percent, sent, counter.handled, r.s().model.CurrentLine - lineBefore, frames, counter.worstLagMs);
         const QByteArray name = "held_enter_" + QByteArray::number(percent) + "pct";
-        figure(name + "_backlog_events", backlog, 0);
-        figure(name + "_lag_at_end_ms", lagMs, 33);
-        figure(name + "_worst_key_lag_ms", counter.worstLagMs, 33);
+        figure(name + "_backlog_events", backlog, 0, {windowThreads, "none: key presses"});
+        figure(name + "_lag_at_end_ms", lagMs, 33, inMs);
+        figure(name + "_worst_key_lag_ms", counter.worstLagMs, 33, inMs);
         r.settle();
     }
     // The sample scan of the project read in the window as a user has it: calibrated with ENTER,
@@ -667,14 +694,15 @@ int main(int argc, char **argv) {
                          entries, int(sample.s().reading.doubts.size()),
                          qPrintable(sample.s().reading.status));
             if (done && entries > 0)
-                figure("page_reading_sample_s_per_100_entries", 100.0 * seconds / entries, 0.8);
+                figure("page_reading_sample_s_per_100_entries", 100.0 * seconds / entries, 0.8,
+                       {readingThreads, "none: seconds"});
             sample.window->close();
         } else {
             std::fprintf(stderr, "the sample did not open\n");
         }
         r.window->activateWindow();
     }
-    figure("background_work_unfinished", r.stuck ? 1 : 0, 0);
+    figure("background_work_unfinished", r.stuck ? 1 : 0, 0, {windowThreads, "none: 1 when it was"});
     if (r.noFrame > 0)
         std::fprintf(stderr, "%d timed actions brought no frame and were left out\n", r.noFrame);
     std::fprintf(stderr, "run %.1f s, peak %.0f MB\n", total.elapsed() / 1000.0, peakMB());

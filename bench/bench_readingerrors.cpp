@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QThread>
 
 #include <cstdio>
 
@@ -34,8 +35,12 @@ void report(const QString &what, double zoom, const Score &s, double missedGoal,
         std::printf("  missed %s\n", qPrintable(m));
     for (const QString &f : s.falsely.mid(0, examples))
         std::printf("  marked %s\n", qPrintable(f));
-    figure("errors missed, " + name, 1 - s.foundShare(), missedGoal);
-    figure("rightly typed entries marked, " + name, s.falseShare(), markedGoal);
+    // Shares, not times: the threads only say how the pages were read.
+    const QByteArray threads =
+        "the reading's default, " + QByteArray::number(QThread::idealThreadCount()) + " (one a core)";
+    figure("errors missed, " + name, 1 - s.foundShare(), missedGoal, {threads, "the typing errors put in"});
+    figure("rightly typed entries marked, " + name, s.falseShare(), markedGoal,
+           {threads, "the rightly typed entries"});
 }
 
 } // namespace
@@ -44,6 +49,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Bench::setting("bench_readingerrors");
     QString why;
     if (!TesseractReader::available(&why)) {
         std::fprintf(stderr, "bench_readingerrors: %s\n", qPrintable(why));

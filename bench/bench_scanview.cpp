@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,6 +28,13 @@ using Bench::mean;
 using Bench::median;
 using Bench::PlainWidget;
 using Bench::residentMB;
+
+// The view's own threads: its loader of two, its background pool and the drawing's bands.
+QByteArray viewThreads() {
+    return "the view's (loader 2, background " +
+           QByteArray::number(std::max(1, QThread::idealThreadCount() / 2)) + ", drawing up to " +
+           QByteArray::number(QThread::idealThreadCount()) + ")";
+}
 
 const int ScanW = Bench::quick() ? 2500 : 10000, ScanH = Bench::quick() ? 3500 : 14000;
 const QSize ViewSize(1600, 1000);
@@ -93,6 +101,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Bench::setting("bench_scanview");
     QImageReader::setAllocationLimit(600); // the same limit for the bare reads as for the view
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("scan.jpg")),
@@ -126,8 +135,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: bare read %.0f ms, view to first frame %.0f ms\n", isJpeg ? "jpeg" : "tiff",
                      median(bare), median(viewed));
         figure(isJpeg ? "load_to_first_frame_jpeg" : "load_to_first_frame_tiff",
-               median(viewed) / median(bare), 1.1);
-        figure(isJpeg ? "memory_bytes_per_pixel_jpeg" : "memory_bytes_per_pixel_tiff", median(bytes), 1.25);
+               median(viewed) / median(bare), 1.1,
+               {viewThreads() + ", bare read 1", "a bare read of the same file, in this run"});
+        figure(isJpeg ? "memory_bytes_per_pixel_jpeg" : "memory_bytes_per_pixel_tiff", median(bytes), 1.25,
+               {viewThreads(), "the resident memory before the load, a pixel of the scan"});
     }
 
     // Baseline for painting: one plain drawImage of a viewport-sized grey picture, in a widget repaint.
@@ -186,8 +197,11 @@ int main(int argc, char **argv) {
                                         .toLatin1();
             std::fprintf(stderr, "%s: mean %.2f ms, worst %.2f ms\n", name.constData(), mean(t),
                          *std::max_element(t.begin(), t.end()));
-            figure(name.constData(), mean(t) / plainMs, 3);
-            figure((name + "_worst").constData(), *std::max_element(t.begin(), t.end()) / plainMs, 3);
+            const Bench::Measured against{viewThreads(),
+                                          "a plain drawImage repaint of a viewport-sized picture"};
+            figure(name.constData(), mean(t) / plainMs, 3, against);
+            figure((name + "_worst").constData(), *std::max_element(t.begin(), t.end()) / plainMs, 3,
+                   against);
         }
     }
 
@@ -222,7 +236,8 @@ int main(int argc, char **argv) {
         }
         std::fprintf(stderr, "rotation step at %d%%: mean %.2f ms\n", percent, mean(t));
         const QByteArray name = QStringLiteral("rotation_step_%1pct").arg(percent).toLatin1();
-        figure(name.constData(), mean(t) / turnMs, 0.1);
+        figure(name.constData(), mean(t) / turnMs, 0.1,
+               {viewThreads(), "QImage::transformed of the whole scan (one thread), in this run"});
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "presentation/ReadingNote.h"
 #include "state/RunState.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +133,7 @@ JobRunner::Job<Answer> job(RunState &s, const Ask &a, const QImage &scan, FieldR
         if (checkTesseract && !TesseractReader::available(&answer.unavailable))
             return answer;
         PageReading reading(in, readers);
+        reading.setThreads(PageReading::besideWindow(QThread::idealThreadCount()));
         reading.setWrapAround(true);
         reading.setCancelCheck([cancel = c.cancel] { return cancel.raised(); });
         reading.setProgress([&c](const EntryRead &, int done, int total) { c.progress(done, total); });

@@ -25,7 +25,7 @@ bool rememberedCalibration(const ScanRecord &r, const PeriodLayout &layout, cons
                            Calibration &c, PrintedLines::View &view);
 
 // m has been read (its ScanFile set to scan); history as the settings hold it. readers: one reader a
-// thread; threads 0: all the machine has less one.
+// thread; threads 0: one for every core the process may run on.
 Outcome read(const QString &scan, Transcription &m, History history, const FieldReaderFactory &readers,
              int threads = 0);
 

@@ -39,18 +39,23 @@ Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
     const int strideX = std::max(1, bg.tileW / 4);
     const int strideY = std::max(1, bg.tileW * bg.tileH / (strideX * Samples));
     std::vector<float> raw(size_t(bg.cols) * size_t(bg.rows), 0.f);
+    // A row of tiles a thread, gone through a picture row at a time: tile by tile, each sample
+    // row lay a page of memory from the last, and the walk waited on the memory more than it worked.
     ShareOut::each(bg.rows, [&](int ty) {
-        std::vector<std::uint8_t> v;
-        for (int tx = 0; tx < bg.cols; ++tx) {
-            v.clear();
-            const int x1 = std::min(w, (tx + 1) * bg.tileW), y1 = std::min(h, (ty + 1) * bg.tileH);
-            for (int y = ty * bg.tileH; y < y1; y += strideY) {
-                const uchar *row = grey.constScanLine(y);
+        std::vector<std::vector<std::uint8_t>> v(static_cast<size_t>(bg.cols));
+        const int y1 = std::min(h, (ty + 1) * bg.tileH);
+        for (int y = ty * bg.tileH; y < y1; y += strideY) {
+            const uchar *row = grey.constScanLine(y);
+            for (int tx = 0; tx < bg.cols; ++tx) {
+                const int x1 = std::min(w, (tx + 1) * bg.tileW);
                 for (int x = tx * bg.tileW; x < x1; x += strideX)
-                    v.push_back(row[x]);
+                    v[size_t(tx)].push_back(row[x]);
             }
-            auto k = v.begin() + long(v.size() * 4 / 5);
-            std::nth_element(v.begin(), k, v.end());
+        }
+        for (int tx = 0; tx < bg.cols; ++tx) {
+            std::vector<std::uint8_t> &tile = v[size_t(tx)];
+            auto k = tile.begin() + long(tile.size() * 4 / 5);
+            std::nth_element(tile.begin(), k, tile.end());
             raw[size_t(ty) * size_t(bg.cols) + size_t(tx)] = *k;
         }
     });
@@ -86,26 +91,41 @@ Background estimateBackground(const QImage &grey, std::vector<float> *ratios) {
                 }
             bg.off[size_t(ty) * size_t(bg.cols) + size_t(tx)] = any ? 1 : 0;
         }
-    // The pixels against their paper, from the same sample, for the ink threshold.
-    ratios->clear();
-    for (int ty = 0; ty < bg.rows; ++ty)
-        for (int tx = 0; tx < bg.cols; ++tx) {
-            const float level = bg.at(tx, ty);
-            if (bg.offAt(tx, ty) || level <= 0)
-                continue;
-            const int x1 = std::min(w, (tx + 1) * bg.tileW), y1 = std::min(h, (ty + 1) * bg.tileH);
-            for (int y = ty * bg.tileH + strideY / 2; y < y1; y += 2 * strideY) {
-                const uchar *row = grey.constScanLine(y);
+    // The pixels against their paper, from the same sample, for the ink threshold: a row of tiles
+    // a thread, a picture row at a time (only the values count, not their order).
+    std::vector<std::vector<float>> byRow(size_t(bg.rows));
+    ShareOut::each(bg.rows, [&](int ty) {
+        std::vector<float> &out = byRow[size_t(ty)];
+        const int y1 = std::min(h, (ty + 1) * bg.tileH);
+        for (int y = ty * bg.tileH + strideY / 2; y < y1; y += 2 * strideY) {
+            const uchar *row = grey.constScanLine(y);
+            for (int tx = 0; tx < bg.cols; ++tx) {
+                const float level = bg.at(tx, ty);
+                if (bg.offAt(tx, ty) || level <= 0)
+                    continue;
+                const int x1 = std::min(w, (tx + 1) * bg.tileW);
                 for (int x = tx * bg.tileW + strideX / 2; x < x1; x += 2 * strideX)
-                    ratios->push_back(row[x] / level);
+                    out.push_back(row[x] / level);
             }
         }
+    });
+    ratios->clear();
+    for (const std::vector<float> &row : byRow)
+        ratios->insert(ratios->end(), row.begin(), row.end());
     return bg;
 }
 
 float quantile(std::vector<float> &v, double q) {
     auto k = v.begin() + long(std::clamp(q, 0.0, 1.0) * double(v.size() - 1));
     std::nth_element(v.begin(), k, v.end());
+    return *k;
+}
+
+// The same of v's first `first` values, where v was last split at a later quantile: every value
+// below that split lies among them, so the search need not go over the rest.
+float quantileBelow(std::vector<float> &v, double q, std::vector<float>::iterator first) {
+    auto k = v.begin() + long(std::clamp(q, 0.0, 1.0) * double(v.size() - 1));
+    std::nth_element(v.begin(), k, first);
     return *k;
 }
 
@@ -117,13 +137,17 @@ float quantile(std::vector<float> &v, double q) {
 float inkRatio(std::vector<float> &ratios, float clear) {
     if (ratios.size() < 1000)
         return 0;
-    const float median = quantile(ratios, 0.5), quarter = quantile(ratios, 0.25);
-    const float darkest = quantile(ratios, 0.005);
+    const float median = quantile(ratios, 0.5);
+    const auto middle = ratios.begin() + long(0.5 * double(ratios.size() - 1));
+    const float quarter = quantileBelow(ratios, 0.25, middle);
+    const float darkest =
+        quantileBelow(ratios, 0.005, ratios.begin() + long(0.25 * double(ratios.size() - 1)));
     const float grain = std::max(0.005f, (median - quarter) / 0.674f);
     if (darkest > median - clear * grain)
         return 0;
+    // All below the median lie before its place.
     std::vector<float> dark;
-    std::copy_if(ratios.begin(), ratios.end(), std::back_inserter(dark),
+    std::copy_if(ratios.begin(), middle, std::back_inserter(dark),
                  [cut = median - 4 * grain](float r) { return r < cut; });
     const float cores = dark.empty() ? darkest : quantile(dark, 0.1);
     const float print = cores - darkest > 0.25f ? cores : darkest;
@@ -137,17 +161,24 @@ float inkRatio(std::vector<float> &ratios, float clear) {
 
 // What stands upright in a strip over several lines of print is no print: a rule between columns,
 // the shadow of a fold or the edge of a scanner's border. Letters of a line end above the next.
+// Strips are gone down a cache line's worth side by side, not one by one a row apart.
 void clearUprights(Strips *s) {
     const int tall = std::max(8, s->rows / 40);
-    ShareOut::each(s->blocks, [s, tall](int b) {
-        int start = 0;
+    constexpr int Together = 32;
+    ShareOut::each((s->blocks + Together - 1) / Together, [s, tall](int group) {
+        const int b0 = group * Together, b1 = std::min(s->blocks, b0 + Together);
+        std::array<int, Together> start{};
         for (int y = 0; y <= s->rows; ++y) {
-            if (y < s->rows && s->at(y, b) > 0)
-                continue;
-            if (y - start >= tall)
-                for (int k = start; k < y; ++k)
-                    s->ink[size_t(k) * size_t(s->blocks) + size_t(b)] = 0;
-            start = y + 1;
+            const std::uint16_t *row = y < s->rows ? &s->ink[size_t(y) * size_t(s->blocks)] : nullptr;
+            for (int b = b0; b < b1; ++b) {
+                if (row && row[b] > 0)
+                    continue;
+                int &from = start[size_t(b - b0)];
+                if (y - from >= tall)
+                    for (int k = from; k < y; ++k)
+                        s->ink[size_t(k) * size_t(s->blocks) + size_t(b)] = 0;
+                from = y + 1;
+            }
         }
     });
 }
@@ -215,7 +246,7 @@ Strips countInk(const QImage &picture, int blocks) {
     s.rows = h;
     s.blocks = blocks;
     s.blockWidth = double(w) / blocks;
-    s.ink.assign(size_t(s.rows) * size_t(s.blocks), 0);
+    s.ink.resize(size_t(s.rows) * size_t(s.blocks)); // every row written below
     std::vector<int> edges(static_cast<size_t>(blocks) + 1);
     for (int b = 0; b <= blocks; ++b)
         edges[size_t(b)] = int(std::lround(b * s.blockWidth));
@@ -235,6 +266,10 @@ Strips countInk(const QImage &picture, int blocks) {
     constexpr int Band = 64;
     ShareOut::each((h + Band - 1) / Band, [&](int band) {
         std::vector<std::uint8_t> limit(static_cast<size_t>(blocks));
+        // The paper across the strips on the tile rows above and below, kept while those stay the
+        // same (a tile is many rows tall); off the page: NaN.
+        std::vector<float> top(static_cast<size_t>(blocks)), bottom(static_cast<size_t>(blocks));
+        int tilesAt = -1;
         for (int y = band * Band; y < std::min(h, (band + 1) * Band); ++y) {
             if (y % rowStep != 0) { // the row above stands for it
                 std::copy_n(&s.ink[size_t(y - 1) * size_t(blocks)], blocks,
@@ -245,17 +280,26 @@ Strips countInk(const QImage &picture, int blocks) {
             const int ty0 = std::clamp(int(std::floor(g)), 0, bg.rows - 1);
             const int ty1 = std::min(bg.rows - 1, ty0 + 1);
             const float fy = float(std::clamp(g - ty0, 0.0, 1.0));
+            if (ty0 != tilesAt) {
+                tilesAt = ty0;
+                for (int b = 0; b < blocks; ++b) {
+                    const int a = tx0[size_t(b)], c = std::min(bg.cols - 1, a + 1);
+                    const float f = fx[size_t(b)];
+                    const bool off =
+                        bg.offAt(a, ty0) || bg.offAt(c, ty0) || bg.offAt(a, ty1) || bg.offAt(c, ty1);
+                    top[size_t(b)] = off ? NAN : bg.at(a, ty0) * (1 - f) + bg.at(c, ty0) * f;
+                    bottom[size_t(b)] = bg.at(a, ty1) * (1 - f) + bg.at(c, ty1) * f;
+                }
+            }
             for (int b = 0; b < blocks; ++b) {
-                const int a = tx0[size_t(b)], c = std::min(bg.cols - 1, a + 1);
-                if (bg.offAt(a, ty0) || bg.offAt(c, ty0) || bg.offAt(a, ty1) || bg.offAt(c, ty1)) {
+                if (std::isnan(top[size_t(b)])) {
                     limit[size_t(b)] = 0;
                     continue;
                 }
-                const float f = fx[size_t(b)];
-                const float top = bg.at(a, ty0) * (1 - f) + bg.at(c, ty0) * f;
-                const float bottom = bg.at(a, ty1) * (1 - f) + bg.at(c, ty1) * f;
-                limit[size_t(b)] =
-                    std::uint8_t(std::clamp(std::lround((top * (1 - fy) + bottom * fy) * ratio), 0L, 255L));
+                // Rounded half away from zero, as lround does, without its call: the value is
+                // never negative but for a rounding that the clamp takes to 0.
+                const float v = (top[size_t(b)] * (1 - fy) + bottom[size_t(b)] * fy) * ratio;
+                limit[size_t(b)] = std::uint8_t(std::clamp(v < 0.5f ? 0 : int(double(v) + 0.5), 0, 255));
             }
             const uchar *row = grey.constScanLine(y);
             std::uint16_t *out = &s.ink[size_t(y) * size_t(blocks)];

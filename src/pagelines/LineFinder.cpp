@@ -40,12 +40,17 @@ Groups groupStrips(const Strips &s, int groups, int rowsTogether = 1) {
     for (int k = 0; k < g.count; ++k)
         g.centre.push_back((k * per + std::min(s.blocks, k * per + per)) / 2.0 * s.blockWidth);
     g.ink.assign(size_t(g.rows) * size_t(g.count), 0);
-    for (int y = 0; y < s.rows; ++y) {
-        const std::uint16_t *row = &s.ink[size_t(y) * size_t(s.blocks)];
-        std::uint32_t *out = &g.ink[size_t(y / rowsTogether) * size_t(g.count)];
-        for (int b = 0; b < s.blocks; ++b)
-            out[b / per] += row[b];
-    }
+    // A band of rows here a thread, each writing its own.
+    constexpr int Band = 256;
+    ShareOut::each((g.rows + Band - 1) / Band, [&](int band) {
+        for (int y = band * Band * rowsTogether; y < std::min(s.rows, (band + 1) * Band * rowsTogether);
+             ++y) {
+            const std::uint16_t *row = &s.ink[size_t(y) * size_t(s.blocks)];
+            std::uint32_t *out = &g.ink[size_t(y / rowsTogether) * size_t(g.count)];
+            for (int b = 0; b < s.blocks; ++b)
+                out[b / per] += row[b];
+        }
+    });
     return g;
 }
 
@@ -120,17 +125,23 @@ Strips level(const Strips &s, double degrees, int width) {
     d.rows = s.rows;
     d.blocks = s.blocks;
     d.blockWidth = s.blockWidth;
-    d.ink.assign(s.ink.size(), 0);
+    d.ink.resize(s.ink.size()); // every one written below
     const double a = degrees * Pi / 180.0, c = std::cos(a), sn = std::sin(a);
     const double xc = width / 2.0, yc = s.rows / 2.0;
-    ShareOut::each(d.rows, [&](int v) {
-        for (int u = 0; u < d.blocks; ++u) {
-            const double uc = (u + 0.5) * d.blockWidth - xc, vc = v - yc;
-            const double x = xc + uc * c - vc * sn, y = yc + uc * sn + vc * c;
-            const int b = int(std::floor(x / s.blockWidth)), row = int(std::lround(y));
-            if (b < 0 || b >= s.blocks || row < 0 || row >= s.rows)
-                continue;
-            d.ink[size_t(v) * size_t(d.blocks) + size_t(u)] = s.at(row, b);
+    constexpr int Band = 64;
+    ShareOut::each((d.rows + Band - 1) / Band, [&](int band) {
+        for (int v = band * Band; v < std::min(d.rows, (band + 1) * Band); ++v) {
+            std::uint16_t *out = &d.ink[size_t(v) * size_t(d.blocks)];
+            for (int u = 0; u < d.blocks; ++u) {
+                const double uc = (u + 0.5) * d.blockWidth - xc, vc = v - yc;
+                const double x = xc + uc * c - vc * sn, y = yc + uc * sn + vc * c;
+                // floor() and lround() without their calls: below 0 and -0.5 they fall off the
+                // strips either way, and above them truncation does the same.
+                const double strip = x / s.blockWidth;
+                const int b = strip < 0 ? -1 : int(strip);
+                const int row = y < 0.5 ? (y > -0.5 ? 0 : -1) : int(y + 0.5);
+                out[u] = b < 0 || b >= s.blocks || row < 0 || row >= s.rows ? 0 : s.at(row, b);
+            }
         }
     });
     return d;
@@ -139,11 +150,12 @@ Strips level(const Strips &s, double degrees, int width) {
 // How often a word begins in each strip: ink in it and the two after it, none in the two before
 // (wordStarts), or none in the three before (gapStarts: where a column may begin). A run of ink
 // one or two strips wide, such as a rule between columns, counts as paper.
-void wordStarts(const Strips &d, std::vector<double> *any, std::vector<double> *afterGap) {
+void wordStartsIn(const Strips &d, int from, int to, std::vector<double> *any,
+                  std::vector<double> *afterGap) {
     any->assign(size_t(d.blocks), 0.0);
     afterGap->assign(size_t(d.blocks), 0.0);
     std::vector<std::uint8_t> inked(size_t(d.blocks));
-    for (int v = 0; v < d.rows; ++v) {
+    for (int v = from; v < to; ++v) {
         const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
         for (int b = 0; b < d.blocks; ++b)
             inked[b] = row[b] ? 1 : 0;
@@ -172,6 +184,25 @@ void wordStarts(const Strips &d, std::vector<double> *any, std::vector<double> *
             blank = 0;
         }
     }
+}
+
+// Counted a band of rows a thread, the bands' counts then summed (whole numbers, so in any order).
+void wordStarts(const Strips &d, std::vector<double> *any, std::vector<double> *afterGap) {
+    constexpr int Band = 512;
+    const int bands = (d.rows + Band - 1) / Band;
+    std::vector<std::vector<double>> anyOf(static_cast<size_t>(bands)),
+        afterGapOf(static_cast<size_t>(bands));
+    ShareOut::each(bands, [&](int band) {
+        wordStartsIn(d, band * Band, std::min(d.rows, (band + 1) * Band), &anyOf[size_t(band)],
+                     &afterGapOf[size_t(band)]);
+    });
+    any->assign(size_t(d.blocks), 0.0);
+    afterGap->assign(size_t(d.blocks), 0.0);
+    for (int band = 0; band < bands; ++band)
+        for (int b = 0; b < d.blocks; ++b) {
+            (*any)[size_t(b)] += anyOf[size_t(band)][size_t(b)];
+            (*afterGap)[size_t(b)] += afterGapOf[size_t(band)][size_t(b)];
+        }
 }
 
 // The first and last strip of [from, to) where words often start; false when none do.
@@ -228,14 +259,23 @@ double columnPeriod(const std::vector<double> &e, int blocks, int pages, int n) 
     return period;
 }
 
-// How many rows carry ink in each strip.
+// How many rows carry ink in each strip, counted a band of rows a thread.
 std::vector<double> inkedRows(const Strips &d) {
+    constexpr int Band = 512;
+    const int bands = (d.rows + Band - 1) / Band;
+    std::vector<std::vector<int>> of(size_t(bands), std::vector<int>(size_t(d.blocks), 0));
+    ShareOut::each(bands, [&](int band) {
+        std::vector<int> &inked = of[size_t(band)];
+        for (int v = band * Band; v < std::min(d.rows, (band + 1) * Band); ++v) {
+            const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+            for (int b = 0; b < d.blocks; ++b)
+                inked[size_t(b)] += row[b] ? 1 : 0;
+        }
+    });
     std::vector<double> inked(size_t(d.blocks), 0.0);
-    for (int v = 0; v < d.rows; ++v) {
-        const std::uint16_t *row = &d.ink[size_t(v) * size_t(d.blocks)];
+    for (const std::vector<int> &band : of)
         for (int b = 0; b < d.blocks; ++b)
-            inked[size_t(b)] += row[b] ? 1 : 0;
-    }
+            inked[size_t(b)] += band[size_t(b)];
     return inked;
 }
 
@@ -706,11 +746,14 @@ Strips halved(const Strips &s) {
     h.rows = s.rows;
     h.blocks = s.blocks / 2;
     h.blockWidth = s.blockWidth * 2;
-    h.ink.assign(size_t(h.rows) * size_t(h.blocks), 0);
-    for (int y = 0; y < s.rows; ++y)
-        for (int b = 0; b < h.blocks; ++b)
-            h.ink[size_t(y) * size_t(h.blocks) + size_t(b)] =
-                std::uint16_t(std::min(65535, s.at(y, 2 * b) + s.at(y, 2 * b + 1)));
+    h.ink.resize(size_t(h.rows) * size_t(h.blocks)); // every one written below
+    constexpr int Band = 256;
+    ShareOut::each((s.rows + Band - 1) / Band, [&](int band) {
+        for (int y = band * Band; y < std::min(s.rows, (band + 1) * Band); ++y)
+            for (int b = 0; b < h.blocks; ++b)
+                h.ink[size_t(y) * size_t(h.blocks) + size_t(b)] =
+                    std::uint16_t(std::min(65535, s.at(y, 2 * b) + s.at(y, 2 * b + 1)));
+    });
     return h;
 }
 
@@ -772,12 +815,12 @@ int outdented(const Strips &d, int at, int lo) {
 }
 
 // The grid of printed lines of a page read as `pages` pages of `perPage` columns each.
+// inked: inkedRows(d).
 Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vector<double> &gapStarts,
-             Found f) {
+             const std::vector<double> &inked, Found f) {
     const int pages = f.pages, perPage = f.perPage;
     std::vector<int> edges;
     const double period = columnPeriod(starts, d.blocks, pages, perPage);
-    const std::vector<double> inked = inkedRows(d);
     for (int p = 0; p < pages; ++p) {
         const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
         std::vector<bool> close;
@@ -953,6 +996,7 @@ Reading read(const QImage &image, const std::function<bool()> &cancelled) {
         const Strips d = level(pages == 1 ? one : two, r.skewDegrees, grey.width());
         std::vector<double> starts, gapStarts;
         wordStarts(d, &starts, &gapStarts);
+        const std::vector<double> inked = inkedRows(d);
         std::vector<Found> layouts;
         for (int perPage = 1; perPage <= 3; ++perPage) {
             Found f;
@@ -962,8 +1006,8 @@ Reading read(const QImage &image, const std::function<bool()> &cancelled) {
             f.perPage = perPage;
             layouts.push_back(f);
         }
-        for (Found &f :
-             ShareOut::mapped(layouts, [&](const Found &f) { return gridOf(d, starts, gapStarts, f); }))
+        for (Found &f : ShareOut::mapped(
+                 layouts, [&](const Found &f) { return gridOf(d, starts, gapStarts, inked, f); }))
             r.layouts << std::move(f);
     }
     return r;

@@ -1,6 +1,7 @@
 #include "pagereading/PageReading.h"
 
 #include "pagereading/LineImage.h"
+#include "platform/FreedMemory.h"
 
 #include <QMap>
 #include <QSet>
@@ -82,6 +83,14 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
     }
 }
 
+int PageReading::besideWindow(int cores) {
+    return cores > 2 ? cores - 1 : std::max(1, cores);
+}
+
+int PageReading::threadsFor(int items) const {
+    return std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount(), 1, std::max(1, items));
+}
+
 QHash<int, PageReading::ColumnShape> PageReading::columnShapes() const {
     // The print of a column's lines ends at one place (the last field is set flush right); a line's
     // own end is thrown by a speck, a shadow or a stain beyond it, or by pale figures at its end.
@@ -107,9 +116,7 @@ QHash<int, PageReading::ColumnShape> PageReading::columnShapes() const {
                     row[int(x / scale)] = 1;
         }
     };
-    onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1,
-                         std::max(1, int(places_.size()) / 16)),
-              work);
+    onThreads(threadsFor(int(places_.size()) / 16), work);
     QHash<int, std::vector<int>> byColumn;
     for (int i = 0; i < places_.size(); ++i)
         if (ends[size_t(i)] > 0)
@@ -537,6 +544,7 @@ PageReadingResult PageReading::run(int fromLine) {
         for (const PrintedLines::Place &p : places_)
             if (p.line < fromLine)
                 todo << p;
+    FreedMemory::keepLittle();
     const QHash<int, ColumnShape> shapes = columnShapes();
     if (cancelled()) {
         result.status = PageReadingResult::Status::Cancelled;
@@ -563,8 +571,8 @@ PageReadingResult PageReading::run(int fromLine) {
             }
         }
     };
-    onThreads(std::clamp(threads_ > 0 ? threads_ : QThread::idealThreadCount() - 1, 1, std::max(1, total)),
-              work);
+    onThreads(threadsFor(total), work);
+    FreedMemory::giveBack(); // the engines' buffers, freed as their threads ended
     if (cancelled()) {
         result.status = PageReadingResult::Status::Cancelled;
         result.message = QStringLiteral("The reading of the print was stopped.");

@@ -89,8 +89,12 @@ class PageReading {
 public:
     PageReading(PageReadingInput input, FieldReaderFactory readers);
 
-    // Threads to read on; 0 (the default): as many as the machine has less one, at least one.
+    // Threads to read on; 0 (the default): one for every core the process may run on.
     void setThreads(int n) { threads_ = n; }
+    // The threads for a reading beside the window on a machine of `cores`: every core but one, left
+    // for the window, where more than two exist; on one or two every core, the reading's threads
+    // running at a lower priority than the window's.
+    static int besideWindow(int cores);
     // Called after each entry, from the thread that read it (the caller hands it on to its own).
     void setProgress(std::function<void(const EntryRead &entry, int done, int total)> progress) {
         progress_ = std::move(progress);
@@ -98,7 +102,8 @@ public:
     // After the last entry, go on with those before fromLine: the whole page, from fromLine first.
     void setWrapAround(bool wrap) { wrapAround_ = wrap; }
 
-    // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled.
+    // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled; the engines
+    // are ended, and the memory they freed handed back, before it returns.
     PageReadingResult run(int fromLine = 0);
     void cancel() { cancelled_ = true; }
     // Asked as often as the job's own flag (between the entries and before each stage), from any of
@@ -135,6 +140,7 @@ private:
     // The read text within a letter or two of the typing, as a slip of the keys leaves it.
     bool nearMiss(const FieldRead &r) const;
     FieldKind kindOf(PrintedFields::Field f) const;
+    int threadsFor(int items) const;
 
     PageReadingInput in_;
     FieldReaderFactory readers_;

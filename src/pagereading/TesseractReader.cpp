@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <atomic>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -141,8 +142,13 @@ QImage padded(const QImage &grey, int margin) {
     return out;
 }
 
+// The engines alive. The library keeps what they share (the word lists they read) after the last
+// of them ends, until told to let it go: a few megabytes held on after every reading.
+std::atomic<int> engines{0};
+
 class Reader : public FieldReader {
 public:
+    Reader() { ++engines; }
     bool start() {
         quietEngine();
         singleThreadedEngine();
@@ -261,7 +267,11 @@ public:
         return path ? QFile::decodeName(path) : QString();
     }
 
-    ~Reader() override { api_.End(); }
+    ~Reader() override {
+        api_.End();
+        if (--engines == 0)
+            tesseract::TessBaseAPI::ClearPersistentCache(); // only what no engine holds
+    }
 
 private:
     tesseract::TessBaseAPI api_;

@@ -26,6 +26,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <QThread>
+
 #include <atomic>
 
 using namespace SamplePages;
@@ -593,6 +595,37 @@ private slots:
             QCOMPARE(r.status, PageReadingResult::Status::Cancelled);
             QCOMPARE(asked - before, 2);
         }
+    }
+
+    // A reading from the command line starts a reader on every core it may use (one a thread), not
+    // every core but one: on two cores that was half of them.
+    void jobReadsOnEveryCoreByDefault() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        std::atomic<int> asked{0}, readers{0};
+        PageReading job(inputOf(page, page.scan), [&] {
+            ++readers;
+            return std::make_unique<ScriptedReader>(&asked);
+        });
+        QVERIFY(job.places().size() > 40);
+        job.run();
+        QCOMPARE(readers.load(), std::min(QThread::idealThreadCount(), int(job.places().size())));
+    }
+
+    // Beside the window a core is left for it only where more than two exist.
+    void threadsBesideWindow_data() {
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("two") << 2 << 2;
+        QTest::newRow("three") << 3 << 2;
+        QTest::newRow("eight") << 8 << 7;
+        QTest::newRow("unknown") << 0 << 1;
+    }
+    void threadsBesideWindow() {
+        QFETCH(int, cores);
+        QFETCH(int, threads);
+        QCOMPARE(PageReading::besideWindow(cores), threads);
     }
 
     // A page that prints a surname once, its next entries set in under it: a surname typed anew
