@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -334,19 +335,6 @@ void Form1::syncFromState() {
     const FormModel &m = s.form;
     setWindowTitle(m.Caption);
 
-    // A status line come or gone may want the footer in other rows: the window is laid out again
-    // once this event has run.
-    if (statusRoom_ == s.reading.status.isEmpty() && !relayoutQueued_) {
-        relayoutQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                relayoutQueued_ = false;
-                if (!isMinimized()) // laid out again when shown
-                    layoutWindow();
-            },
-            Qt::QueuedConnection);
-    }
     placeFooter();
     frames_.value(QStringLiteral("AdjCols"))->setVisible(m.AdjColsVisible);
     for (int i = 0; i < 2; ++i) {
@@ -404,17 +392,25 @@ void Form1::syncFromState() {
 }
 
 void Form1::layoutWindow() {
-    const QSize outer = frameGeometry().size();
-    const qint32 outerWidth = qRound(s.twips.fromPixelsX(outer.width()));
-    statusRoom_ = !s.reading.status.isEmpty();
-    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth, statusRoom_);
+    // The client area as it stands for the window's size now, also while the window is hidden and
+    // its own layout has not yet run.
+    if (!isVisible() && layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    const QSize client = client_->size();
+    const qint32 clientWidth = qRound(s.twips.fromPixelsX(client.width()));
+    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, clientWidth);
     footShiftLeft_ = rows.rows > 1 ? rows.shiftLeft : 0;
-    const auto p = WindowLayout::resize(outerWidth, qRound(s.twips.fromPixelsY(outer.height())), rows.height);
+    const auto p =
+        WindowLayout::resize(clientWidth, qRound(s.twips.fromPixelsY(client.height())), rows.height);
     im_->Place(p.view.Left, p.view.Top, p.view.Width, p.view.Height);
     s.form.RdFrameLeft = p.RdFrameLeft;
     s.form.RdFrameTop = p.RdFrameTop;
-    footFrame_->setGeometry(
-        s.twips.toPixels(p.footFrame.Left, p.footFrame.Top, p.footFrame.Width, p.footFrame.Height));
+    // The footer ends at the client area's foot, to the pixel, whatever the twips rounded to.
+    const QRect foot =
+        s.twips.toPixels(p.footFrame.Left, p.footFrame.Top, p.footFrame.Width, p.footFrame.Height);
+    footFrame_->setGeometry(QRect(0, client.height() - foot.height(), client.width(), foot.height()));
     syncFromState();
     if (onResize)
         onResize();
@@ -479,11 +475,16 @@ void Form1::keepOnScreen() {
     const QRect area = sc->availableGeometry();
     const QMargins frame = frameAllowance();
     const QSize room = area.size().shrunkBy(frame);
-    const QSize least = WindowLayout::minimumWindow(
-        WindowLayout::twoRowWidth(s.footer, s.form.AdjColsVisible),
-        QSize(qFloor(s.twips.fromPixelsX(room.width())), qFloor(s.twips.fromPixelsY(room.height()))));
+    // The least size is the client area's; the menu bar stands above it.
+    const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+    const QSize clientRoom = room - QSize(0, menuHeight);
+    const QSize least =
+        WindowLayout::minimumWindow(WindowLayout::twoRowWidth(s.footer, s.form.AdjColsVisible),
+                                    QSize(qFloor(s.twips.fromPixelsX(clientRoom.width())),
+                                          qFloor(s.twips.fromPixelsY(clientRoom.height()))));
     setMinimumSize(
-        QSize(s.twips.toPixelsX(least.width()), s.twips.toPixelsY(least.height())).boundedTo(room));
+        (QSize(s.twips.toPixelsX(least.width()), s.twips.toPixelsY(least.height())) + QSize(0, menuHeight))
+            .boundedTo(room));
     if (isMaximized() || isFullScreen())
         return;
     const QRect outer(pos(), size().grownBy(frame));
