@@ -305,8 +305,9 @@ void ScanproofApp::eventPending() {
     }
     if (s.pending.calibrated) {
         s.pending.calibrated = false;
-        if (startForm_->isVisible())
-            startForm_->stage(4)->setFocus();
+        // The lining up done, step 4 hands the keys to the main window and closes the start screen.
+        if (startForm_->stage(4)->isEnabled())
+            startForm_->Stage4_Click();
     }
     refreshDiagnostics();
 }
