@@ -4,6 +4,7 @@
 
 #include "commands/Commands.h"
 #include "desktop/ScanView.h"
+#include "desktop/ScreenFit.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "presentation/WindowLayout.h"
@@ -457,23 +458,12 @@ void Form1::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-QMargins Form1::frameAllowance() const {
-    const QRect frame = frameGeometry(), inner = geometry();
-    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
-                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (!known.isNull())
-        return known;
-    // Not yet framed: a title bar and thin borders, as most window managers draw them.
-    const int border = 4;
-    return QMargins(border, 30, border, border);
-}
-
 void Form1::keepOnScreen() {
     const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!sc)
         return;
     const QRect area = sc->availableGeometry();
-    const QMargins frame = frameAllowance();
+    const QMargins frame = ScreenFit::frameOf(*this);
     const QSize room = area.size().shrunkBy(frame);
     // The least size is the client area's; the menu bar stands above it.
     const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;

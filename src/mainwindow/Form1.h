@@ -92,7 +92,6 @@ private:
     QMenu *menu(const QString &path);
     void placeFooter();
     void run(CommandId id);
-    QMargins frameAllowance() const; // the window manager's frame, or a guess before it has one
 
     RunState &s;
     QWidget *client_;
