@@ -268,6 +268,14 @@ void noteLimit(Notes &notes, bool atStart, bool calibrating) {
     notes.set(Notes::AddNote, note);
 }
 
+void clearLimitNotes(Notes &notes) {
+    for (bool atStart : {true, false}) {
+        Notes limit;
+        noteLimit(limit, atStart, true);
+        notes.set(Notes::RemoveNote, limit.NoteLines[1]);
+    }
+}
+
 void FitRecord(RunState &s) {
     const Transcription &m = s.model;
     RecordBox &b = s.box;

@@ -78,6 +78,7 @@ private slots:
     void endAndBackAgain();
     void startOfRecords();
     void limitsWhileCalibrating();
+    void plusAndMinusKeepTheStageInstruction();
     void followingLines_data();
     void followingLines();
     void noFollowingLinesWhileCalibrating();
@@ -437,6 +438,30 @@ void TestRecordText::startOfRecords() {
     QCOMPARE(e.show(-1), 0);
     QCOMPARE(e.s.model.CurrentLine, qint16(0));
     QCOMPARE(e.s.notes.NoteLines[1], QString(".... Reached start of records ...."));
+}
+
+// In a column stage + and - choose the entry the box stands for: the stage's instruction and notes
+// stay in the box, and the end of the records is told only while the box stands past it.
+void TestRecordText::plusAndMinusKeepTheStageInstruction() {
+    const QString instruction = QStringLiteral("Move this box ... column 2, then press the ENTER key.");
+    const QString found = QStringLiteral("Placed on the lines found");
+    Fixture f;
+    f.add.entry("ADAMS", "Ann");
+    f.add.entry("BAKER", "Bob");
+    f.s.calib.CalibStage = 3;
+    f.s.model.CurrentLine = 1;
+    f.s.notes.set(Notes::AddNote, found);
+    f.s.notes.set(Notes::AddComment, instruction);
+    const QString stage = found + "\r" + instruction + "\r ";
+    for (int direction : {+1, -1, +1}) {
+        f.show(direction);
+        QCOMPARE(f.s.box.NotesBox.Caption, stage);
+    }
+    f.show(+1); // past the last entry
+    QCOMPARE(f.s.box.NotesBox.Caption, found + "\r Reached end of records\r" + instruction + "\r ");
+    f.show(-1);
+    QCOMPARE(f.s.box.NotesBox.Caption, stage);
+    QCOMPARE(f.s.model.CurrentLine, qint16(2));
 }
 
 void TestRecordText::limitsWhileCalibrating() {
