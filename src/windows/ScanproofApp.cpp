@@ -282,12 +282,12 @@ void ScanproofApp::wireMainWindow() {
     w.Box_DragDrop = [this](int label, double x, double y) {
         BoxMouse::dropOnLabel(s.calib, s.box, *s.im, s.twips, static_cast<BoxMouse::Label>(label), x, y);
         LineProposals::snapDrop(s);
-        s.pending.keepInView = true;
+        s.pending.keepInView = s.pending.dropped = true;
     };
     w.im_DragDrop = [this](double x, double y) {
         BoxMouse::dropOnView(s.calib, *s.im, s.twips, x, y);
         LineProposals::snapDrop(s);
-        s.pending.keepInView = true;
+        s.pending.keepInView = s.pending.dropped = true;
     };
     w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s.calib); };
     w.ResizeBox_MouseMove = [this](double x) { BoxMouse::resizeMove(s, x); };
