@@ -8,6 +8,10 @@
 
 namespace ScreenFit {
 
+bool framed(const QWidget &window) {
+    return window.frameGeometry() != window.geometry();
+}
+
 QMargins frameOf(const QWidget &window) {
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),

@@ -7,6 +7,8 @@ class QWidget;
 // Where a top-level window stands on its screen.
 namespace ScreenFit {
 
+// Whether the window manager's frame round the window is known.
+bool framed(const QWidget &window);
 // The window manager's frame round the window, or a guess at it before the window has one.
 QMargins frameOf(const QWidget &window);
 

@@ -434,8 +434,17 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void Form1::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame may come after the first fit, and be larger than was guessed.
+    if (fitWhenFramed_ && ScreenFit::framed(*this))
+        keepOnScreen();
+}
+
 void Form1::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
+    if (fitWhenFramed_ && ScreenFit::framed(*this))
+        keepOnScreen();
     if (!isMinimized())
         layoutWindow();
 }
@@ -463,6 +472,8 @@ void Form1::keepOnScreen() {
     if (!sc)
         return;
     const QRect area = sc->availableGeometry();
+    if (ScreenFit::framed(*this))
+        fitWhenFramed_ = false;
     const QMargins frame = ScreenFit::frameOf(*this);
     const QSize room = area.size().shrunkBy(frame);
     // The least size is the client area's; the menu bar stands above it.
@@ -487,6 +498,7 @@ void Form1::keepOnScreen() {
 
 void Form1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    fitWhenFramed_ = true;
     // The window manager's frame is known once the window shows.
     QTimer::singleShot(0, this, [this] { keepOnScreen(); });
 }

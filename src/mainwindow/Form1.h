@@ -79,6 +79,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -106,6 +107,7 @@ private:
     QLabel *adjColText_[2];
     QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too
     QHash<QString, QMenu *> menus_;    // by path
+    bool fitWhenFramed_ = false;       // shown, fitted to the screen again once its frame is known
     int footShiftLeft_ = 0;            // the footer's second row: twips its frames move left (0: one row)
     std::vector<Control> controls_;    // one per command with a menu item or a button, in table order
     std::unordered_map<CommandId, std::function<void()>> handlers_;
