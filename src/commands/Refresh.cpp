@@ -31,8 +31,9 @@ void AfterEvent(RunState &s) {
     if (p.keepInView) {
         p.keepInView = false;
         if (s.im)
-            KeepInView::EnsureFrameVisible(s.calib, box, s.form, *s.im, s.twips);
+            KeepInView::EnsureFrameVisible(s.calib, box, s.form, *s.im, s.twips, p.dropped);
     }
+    p.dropped = false;
     if (s.im) {
         // The column tops are where PAGE UP, PAGE DOWN and the column buttons jump to: the view may
         // keep ready to draw where it would stand after each jump.

@@ -21,8 +21,13 @@ QMessageBox::StandardButton toButton(Prompt::Answer a) {
 
 Prompt::Answer QtPrompt::ask(const QString &text, Buttons buttons, Answer defaultAnswer,
                              const QString &title) {
-    // Over the window the user is looking at: the owner may not be showing yet (at start-up).
-    QMessageBox box(parent_ && parent_->isVisible() ? parent_ : QApplication::activeWindow());
+    // Over the window the user is looking at, so that asking raises no other window over it (the
+    // Statistics window's Print would drop behind the main window); else over the owner, which may
+    // not be showing yet (at start-up).
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner || !owner->isVisible())
+        owner = parent_ && parent_->isVisible() ? parent_ : owner;
+    QMessageBox box(owner);
     box.setWindowTitle(title);
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

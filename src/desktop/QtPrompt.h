@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Prompt shown with QMessageBox, owned by the given parent window (may be null).
+// Prompt shown with QMessageBox over the active window, or else the given parent window (may be
+// null).
 class QtPrompt : public Prompt {
 public:
     explicit QtPrompt(QWidget *parent = nullptr) : parent_(parent) {}

@@ -164,7 +164,8 @@ QString outcomeText(const PageReadingResult &result) {
 }
 
 void progressed(PrintReading &r, int done, int total) {
-    if (r.phase != PrintReading::Phase::Reading)
+    // A job reports before it has counted its entries: "0 of 0" would flash before the count.
+    if (r.phase != PrintReading::Phase::Reading || total <= 0)
         return;
     r.done = done;
     r.total = total;

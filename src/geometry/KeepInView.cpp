@@ -74,16 +74,21 @@ QPoint ScrollAfterJump(qint32 top, qint32 left, const RecordBox &box, const Imag
     return QPoint(round32(k.nx / twips.PerPixelX), round32(k.ny / twips.PerPixelY));
 }
 
-void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view,
-                        const Twips &twips) {
+void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view, const Twips &twips,
+                        bool dropped) {
     ImageView *im = &view;
     const int oldX = im->ScrollX();
     const int oldY = im->ScrollY();
     const double Sx = Numeric::roundEven(twips.PerPixelX * oldX);
     const double Sy = Numeric::roundEven(twips.PerPixelY * oldY);
-    const Kept k = keep(c.PosnTop, c.PosnLeft, box, view, twips);
+    Kept k = keep(c.PosnTop, c.PosnLeft, box, view, twips);
     c.PosnTop = static_cast<qint32>(k.top);
     c.PosnLeft = static_cast<qint32>(k.left);
+    if (dropped && Sx <= k.left && k.left + box.Width <= Sx + im->Width() && Sy <= k.top &&
+        k.top + box.Height <= Sy + im->Height()) {
+        k.nx = Sx;
+        k.ny = Sy;
+    }
     const double Nx = k.nx, Ny = k.ny;
 
     if (Nx != Sx || Ny != Sy) {

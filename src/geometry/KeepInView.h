@@ -18,8 +18,11 @@ QPoint ScrollAfterJump(qint32 top, qint32 left, const RecordBox &box, const Imag
                        const Twips &twips);
 
 // Holds PosnTop/PosnLeft inside the zoomed scan, scrolls the view when the box comes near or past
-// an edge of it, places Frame1 on the client area (box.Left/Top) and ends a pause.
-void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view, const Twips &twips);
+// an edge of it, places Frame1 on the client area (box.Left/Top) and ends a pause. dropped: the user
+// put the box down with the mouse where it is seen: the view stays where it stands while the box
+// lies wholly in it, so that the scan does not move under a box dropped near an edge of the view.
+void EnsureFrameVisible(Calibration &c, RecordBox &box, FormModel &form, ImageView &view, const Twips &twips,
+                        bool dropped = false);
 
 // The view's Scrolled event: the program's own scroll is let pass once; a scroll by the user parks
 // the box at the view's top-left corner with "Press any key to resume" below it.

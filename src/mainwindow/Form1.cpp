@@ -4,6 +4,7 @@
 
 #include "commands/Commands.h"
 #include "desktop/ScanView.h"
+#include "desktop/ScreenFit.h"
 #include "mainwindow/DiagPanel.h"
 #include "mainwindow/RecordBoxWidget.h"
 #include "presentation/WindowLayout.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -334,19 +336,6 @@ void Form1::syncFromState() {
     const FormModel &m = s.form;
     setWindowTitle(m.Caption);
 
-    // A status line come or gone may want the footer in other rows: the window is laid out again
-    // once this event has run.
-    if (statusRoom_ == s.reading.status.isEmpty() && !relayoutQueued_) {
-        relayoutQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                relayoutQueued_ = false;
-                if (!isMinimized()) // laid out again when shown
-                    layoutWindow();
-            },
-            Qt::QueuedConnection);
-    }
     placeFooter();
     frames_.value(QStringLiteral("AdjCols"))->setVisible(m.AdjColsVisible);
     for (int i = 0; i < 2; ++i) {
@@ -404,17 +393,25 @@ void Form1::syncFromState() {
 }
 
 void Form1::layoutWindow() {
-    const QSize outer = frameGeometry().size();
-    const qint32 outerWidth = qRound(s.twips.fromPixelsX(outer.width()));
-    statusRoom_ = !s.reading.status.isEmpty();
-    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, outerWidth, statusRoom_);
+    // The client area as it stands for the window's size now, also while the window is hidden and
+    // its own layout has not yet run.
+    if (!isVisible() && layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    const QSize client = client_->size();
+    const qint32 clientWidth = qRound(s.twips.fromPixelsX(client.width()));
+    const auto rows = WindowLayout::footerRows(s.footer, s.form.AdjColsVisible, clientWidth);
     footShiftLeft_ = rows.rows > 1 ? rows.shiftLeft : 0;
-    const auto p = WindowLayout::resize(outerWidth, qRound(s.twips.fromPixelsY(outer.height())), rows.height);
+    const auto p =
+        WindowLayout::resize(clientWidth, qRound(s.twips.fromPixelsY(client.height())), rows.height);
     im_->Place(p.view.Left, p.view.Top, p.view.Width, p.view.Height);
     s.form.RdFrameLeft = p.RdFrameLeft;
     s.form.RdFrameTop = p.RdFrameTop;
-    footFrame_->setGeometry(
-        s.twips.toPixels(p.footFrame.Left, p.footFrame.Top, p.footFrame.Width, p.footFrame.Height));
+    // The footer ends at the client area's foot, to the pixel, whatever the twips rounded to.
+    const QRect foot =
+        s.twips.toPixels(p.footFrame.Left, p.footFrame.Top, p.footFrame.Width, p.footFrame.Height);
+    footFrame_->setGeometry(QRect(0, client.height() - foot.height(), client.width(), foot.height()));
     syncFromState();
     if (onResize)
         onResize();
@@ -437,8 +434,17 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void Form1::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame may come after the first fit, and be larger than was guessed.
+    if (fitWhenFramed_ && ScreenFit::framed(*this))
+        keepOnScreen();
+}
+
 void Form1::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
+    if (fitWhenFramed_ && ScreenFit::framed(*this))
+        keepOnScreen();
     if (!isMinimized())
         layoutWindow();
 }
@@ -461,29 +467,25 @@ void Form1::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-QMargins Form1::frameAllowance() const {
-    const QRect frame = frameGeometry(), inner = geometry();
-    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
-                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (!known.isNull())
-        return known;
-    // Not yet framed: a title bar and thin borders, as most window managers draw them.
-    const int border = 4;
-    return QMargins(border, 30, border, border);
-}
-
 void Form1::keepOnScreen() {
     const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!sc)
         return;
     const QRect area = sc->availableGeometry();
-    const QMargins frame = frameAllowance();
+    if (ScreenFit::framed(*this))
+        fitWhenFramed_ = false;
+    const QMargins frame = ScreenFit::frameOf(*this);
     const QSize room = area.size().shrunkBy(frame);
-    const QSize least = WindowLayout::minimumWindow(
-        WindowLayout::twoRowWidth(s.footer, s.form.AdjColsVisible),
-        QSize(qFloor(s.twips.fromPixelsX(room.width())), qFloor(s.twips.fromPixelsY(room.height()))));
+    // The least size is the client area's; the menu bar stands above it.
+    const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+    const QSize clientRoom = room - QSize(0, menuHeight);
+    const QSize least =
+        WindowLayout::minimumWindow(WindowLayout::twoRowWidth(s.footer, s.form.AdjColsVisible),
+                                    QSize(qFloor(s.twips.fromPixelsX(clientRoom.width())),
+                                          qFloor(s.twips.fromPixelsY(clientRoom.height()))));
     setMinimumSize(
-        QSize(s.twips.toPixelsX(least.width()), s.twips.toPixelsY(least.height())).boundedTo(room));
+        (QSize(s.twips.toPixelsX(least.width()), s.twips.toPixelsY(least.height())) + QSize(0, menuHeight))
+            .boundedTo(room));
     if (isMaximized() || isFullScreen())
         return;
     const QRect outer(pos(), size().grownBy(frame));
@@ -496,6 +498,7 @@ void Form1::keepOnScreen() {
 
 void Form1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    fitWhenFramed_ = true;
     // The window manager's frame is known once the window shows.
     QTimer::singleShot(0, this, [this] { keepOnScreen(); });
 }

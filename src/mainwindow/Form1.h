@@ -48,7 +48,7 @@ public:
     // the box's geometry, colour and labels, the pause notice.
     void syncFromState();
     void focusDummyBox();
-    // Form_Resize's placing part: view, pause notice and footer from the window's outer size, then
+    // Form_Resize's placing part: view, pause notice and footer from the client area's size, then
     // onResize. Called by the resize event; the caller may call it after sizing the window.
     void layoutWindow();
     // Keeps the window, its least size included, inside the available area of its screen: it is
@@ -79,6 +79,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -92,7 +93,6 @@ private:
     QMenu *menu(const QString &path);
     void placeFooter();
     void run(CommandId id);
-    QMargins frameAllowance() const; // the window manager's frame, or a guess before it has one
 
     RunState &s;
     QWidget *client_;
@@ -107,9 +107,8 @@ private:
     QLabel *adjColText_[2];
     QHash<QString, QWidget *> frames_; // the footer's frames by name, FootFrame itself too
     QHash<QString, QMenu *> menus_;    // by path
+    bool fitWhenFramed_ = false;       // shown, fitted to the screen again once its frame is known
     int footShiftLeft_ = 0;            // the footer's second row: twips its frames move left (0: one row)
-    bool statusRoom_ = false;          // the footer laid out with room for the reading's status line
-    bool relayoutQueued_ = false;      // a new layout asked for once the event has run
     std::vector<Control> controls_;    // one per command with a menu item or a button, in table order
     std::unordered_map<CommandId, std::function<void()>> handlers_;
 };

@@ -28,14 +28,24 @@ QString text(const PrintReading &reading, int line) {
 }
 
 void show(const PrintReading &reading, int line, Notes &notes) {
-    for (int k = 3; k >= 1; --k)
-        if (notes.NoteLines[k].startsWith(prefix()) || notes.NoteLines[k].startsWith(notReadPrefix())) {
-            const QString old = notes.NoteLines[k];
-            notes.set(Notes::RemoveNote, old);
-        }
+    // The reading's note keeps its slot when it is shown again (a flag set or cleared, the entry
+    // refreshed), so that the notes do not change their order under the user.
     const QString note = text(reading, line);
-    if (!note.isEmpty())
-        notes.set(Notes::AddNote, note);
+    int at = 0;
+    for (int k = 1; k <= 3; ++k)
+        if (notes.NoteLines[k].startsWith(prefix()) || notes.NoteLines[k].startsWith(notReadPrefix())) {
+            at = k;
+            break;
+        }
+    if (at == 0) {
+        if (!note.isEmpty())
+            notes.set(Notes::AddNote, note);
+    } else if (note.isEmpty()) {
+        const QString old = notes.NoteLines[at];
+        notes.set(Notes::RemoveNote, old);
+    } else {
+        notes.NoteLines[at] = note;
+    }
 }
 
 } // namespace ReadingNote

@@ -242,9 +242,12 @@ QString districtText(const Transcription &m, const PeriodLayout &p) {
 
 void noteEntry(const Transcription &m, Notes &notes) {
     const int current = m.CurrentLine;
-    if (m.at(current).Flagged)
-        notes.set(Notes::AddNote, kFlagNote);
-    else
+    // The flag note stands first, as when the entry is shown afresh, also when M flags the entry
+    // shown: the notes under it keep their order.
+    if (m.at(current).Flagged) {
+        if (notes.NoteLines[1] != kFlagNote)
+            notes.insertNote(1, kFlagNote);
+    } else
         notes.set(Notes::RemoveNote, kFlagNote);
     const int last = std::min<int>({current + 4, m.LineCount, Transcription::MaxLines});
     for (int n = current + 1; n <= last; ++n) {
@@ -263,6 +266,14 @@ void noteLimit(Notes &notes, bool atStart, bool calibrating) {
         note = atStart ? QStringLiteral(".... Reached start of records ....")
                        : QStringLiteral(".... Reached end of records ....");
     notes.set(Notes::AddNote, note);
+}
+
+void clearLimitNotes(Notes &notes) {
+    for (bool atStart : {true, false}) {
+        Notes limit;
+        noteLimit(limit, atStart, true);
+        notes.set(Notes::RemoveNote, limit.NoteLines[1]);
+    }
 }
 
 void FitRecord(RunState &s) {

@@ -18,6 +18,8 @@ namespace RecordText {
 void noteEntry(const Transcription &m, Notes &notes);
 // The note at the start (atStart) or the end of the records.
 void noteLimit(Notes &notes, bool atStart, bool calibrating);
+// Takes out the notes noteLimit leaves while calibrating.
+void clearLimitNotes(Notes &notes);
 
 // Builds the name and district texts of the current entry, fits them to the box and sets
 // NameBox/DistBox captions and widths and FootLabel; at the start or end of the records empties them

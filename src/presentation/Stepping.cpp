@@ -31,6 +31,10 @@ void PrevEntry(Transcription &m, Notes &notes) {
 int ShowRecord(RunState &s, int direction) {
     Transcription &m = s.model;
     int jump = 1;
+    // While calibrating, + and - change the entry the box stands for, not the stage: its instruction
+    // and notes stay in the box.
+    const bool calibrating = s.calib.CalibStage != 0;
+    const Notes stage = calibrating && direction != 0 ? s.notes : Notes();
     if (direction < 0) {
         if (m.CurrentLine >= 1 && m.CurrentLine <= m.LineCount)
             jump = m.at(m.CurrentLine).LineJump;
@@ -43,6 +47,10 @@ int ShowRecord(RunState &s, int direction) {
         jump = fromStart ? 0 : m.at(m.CurrentLine).LineJump;
     }
 
+    if (calibrating && direction != 0) {
+        s.notes = stage;
+        RecordText::clearLimitNotes(s.notes);
+    }
     s.pending.record = true;
     if (m.CurrentLine <= 0 || m.CurrentLine > m.LineCount) {
         RecordText::noteLimit(s.notes, m.CurrentLine <= 0, s.calib.CalibStage != 0);

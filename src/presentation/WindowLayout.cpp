@@ -36,18 +36,19 @@ Place NextRec() {
     return Place{600, 240, 495, 255};
 }
 
-Placement resize(qint32 windowWidth, qint32 windowHeight, qint32 footHeight) {
+Placement resize(qint32 clientWidth, qint32 clientHeight, qint32 footHeight) {
     Placement p;
     p.view.Left = ViewLeft;
     p.view.Top = ViewTop;
-    // The 900 and 150 leave room for the title bar, menu bar and borders of the outer size.
-    const qint32 h = windowHeight - footHeight - p.view.Top - 900;
+    // Measured on the client area itself, so that no guess at a title bar, a menu bar or borders
+    // leaves a band under the footer, or cuts it off, on one window manager or another.
+    const qint32 h = clientHeight - footHeight - p.view.Top - FootGap;
     p.view.Height = h > 0 ? h : 0;
-    const qint32 w = windowWidth - p.view.Left - FrameAllowanceWidth;
+    const qint32 w = clientWidth - p.view.Left - ViewRight;
     p.view.Width = w > 0 ? w : 0;
     p.RdFrameLeft = p.view.Left;
     p.RdFrameTop = p.view.Top;
-    p.footFrame = Place{0, p.view.Height + p.view.Top + 10, windowWidth, footHeight};
+    p.footFrame = Place{0, p.view.Height + p.view.Top + FootGap, clientWidth, footHeight};
     return p;
 }
 
@@ -61,9 +62,9 @@ qint32 secondRowShift(const FooterLayout &f, bool adjColsVisible) {
 }
 } // namespace
 
-FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowWidth, bool status) {
+FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 clientWidth) {
     FooterRows rows;
-    if (oneRowWidth(f) + (status ? StatusLeastWidth + 120 : 0) <= windowWidth - FrameAllowanceWidth)
+    if (oneRowWidth(f) + StatusLeastWidth + StatusGap <= clientWidth)
         return rows;
     rows.rows = 2;
     rows.shiftLeft = secondRowShift(f, adjColsVisible);
@@ -74,13 +75,13 @@ FooterRows footerRows(const FooterLayout &f, bool adjColsVisible, qint32 windowW
 qint32 twoRowWidth(const FooterLayout &f, bool adjColsVisible) {
     const qint32 rows =
         std::max(f.FootLabel.Left + f.FootLabel.Width, oneRowWidth(f) - secondRowShift(f, adjColsVisible));
-    return rows + FrameAllowanceWidth;
+    return rows;
 }
 
 QSize minimumWindow(qint32 twoRowWidth, QSize room) {
-    const QSize least = MinWindowWidth <= room.width()
-                            ? QSize(MinWindowWidth, MinWindowHeight)
-                            : QSize(twoRowWidth, MinWindowHeight + FootFrameHeight);
+    // A client area narrower than the footer and its status line in one row has it in two.
+    const QSize least(MinWindowWidth <= room.width() ? MinWindowWidth : twoRowWidth,
+                      MinWindowHeight + FootFrameHeight);
     return least.boundedTo(room.expandedTo(QSize(1, 1)));
 }
 

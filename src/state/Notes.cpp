@@ -46,6 +46,16 @@ void Notes::set(int request, const QString &text) {
     }
 }
 
+void Notes::insertNote(int at, const QString &text) {
+    if (text.isEmpty())
+        return;
+    set(RemoveNote, text);
+    at = qBound(1, at, 3);
+    for (int k = 3; k > at; --k)
+        NoteLines[k] = NoteLines[k - 1];
+    NoteLines[at] = text;
+}
+
 QString Notes::caption() const {
     QStringList parts;
     for (int k = 1; k <= 3; ++k)

@@ -15,6 +15,12 @@ struct Notes {
     // the label with caption() when it asked for a refresh.
     void set(int request, const QString &text);
 
+    // Puts text in note slot at (1..3), the notes from there on moving down one; a note pushed past
+    // the last slot is lost. A note already shown is moved there. So a note that belongs in front
+    // (the flag) takes the place it has when the entry is shown afresh, and the others keep their
+    // order.
+    void insertNote(int at, const QString &text);
+
     // The label's text: notes then comments joined by CR, and a CR and a blank after a non-empty text.
     QString caption() const;
 

@@ -1,5 +1,6 @@
 #include "windows/HelpWindow.h"
 
+#include "desktop/ScreenFit.h"
 #include "help/HelpPages.h"
 #include "platform/Twips.h"
 
@@ -58,6 +59,9 @@ HelpWindow::HelpWindow(const QString &settingsFile, QWidget *parent)
 
     page_ = 0;
     ShowHelpPage(0);
+    // Placed by the program, not left to the window manager, which may set it partly past the
+    // screen's foot; a window moved by the user afterwards stays where it was put.
+    ScreenFit::centre(*this);
 }
 
 void HelpWindow::ShowHelpPage(int step) {

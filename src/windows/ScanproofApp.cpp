@@ -280,12 +280,12 @@ void ScanproofApp::wireMainWindow() {
     w.Box_DragDrop = [this](int label, double x, double y) {
         BoxMouse::dropOnLabel(s.calib, s.box, *s.im, s.twips, static_cast<BoxMouse::Label>(label), x, y);
         LineProposals::snapDrop(s);
-        s.pending.keepInView = true;
+        s.pending.keepInView = s.pending.dropped = true;
     };
     w.im_DragDrop = [this](double x, double y) {
         BoxMouse::dropOnView(s.calib, *s.im, s.twips, x, y);
         LineProposals::snapDrop(s);
-        s.pending.keepInView = true;
+        s.pending.keepInView = s.pending.dropped = true;
     };
     w.ResizeBox_MouseDown = [this](double) { BoxMouse::resizePress(s.calib); };
     w.ResizeBox_MouseMove = [this](double x) { BoxMouse::resizeMove(s, x); };
@@ -301,8 +301,9 @@ void ScanproofApp::eventPending() {
     }
     if (s.pending.calibrated) {
         s.pending.calibrated = false;
-        if (startForm_->isVisible())
-            startForm_->stage(4)->setFocus();
+        // The lining up done, step 4 hands the keys to the main window and closes the start screen.
+        if (startForm_->stage(4)->isEnabled())
+            startForm_->Stage4_Click();
     }
     refreshDiagnostics();
 }

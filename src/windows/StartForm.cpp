@@ -250,10 +250,14 @@ void StartForm::Stage2_Click() {
 void StartForm::Stage3_Click() {
     for (int i = 1; i <= 3; ++i)
         stage_[i]->setEnabled(false);
-    if (InitialiseForm1)
-        InitialiseForm1();
+    // Step 4 is ready before the main window is set up: a scan lined up at once by its remembered
+    // calibration takes it at once.
     stage_[4]->setEnabled(true);
     Quitting = true;
+    if (InitialiseForm1)
+        InitialiseForm1();
+    // The main window has taken over: the screen waits for step 4 out of sight rather than behind it.
+    hide();
 }
 
 void StartForm::Stage4_Click() {

@@ -17,6 +17,7 @@ class TestQtPrompt : public QObject {
 private slots:
     void showsAndAnswers_data();
     void showsAndAnswers();
+    void overTheActiveWindow();
 };
 
 void TestQtPrompt::showsAndAnswers_data() {
@@ -66,6 +67,41 @@ void TestQtPrompt::showsAndAnswers() {
     QCOMPARE(count, buttonCount);
     QVERIFY(defaultOk);
     QCOMPARE(got, answer);
+}
+
+// Asked from the Statistics window, the question stands over it and not over the main window that
+// owns the prompt, which would otherwise come up in front of the window the user works in.
+void TestQtPrompt::overTheActiveWindow() {
+    QWidget owner, other;
+    owner.setWindowTitle("owner");
+    other.setWindowTitle("other");
+    owner.show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QWidget *over = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        over = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompt prompt(&owner);
+    prompt.ask("Print?", Prompt::Buttons::Ok, Prompt::Answer::Ok, "Scanproof");
+    QCOMPARE(over, &other);
+    // With no window active, the owner.
+    other.hide();
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        over = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompt.ask("Print?", Prompt::Buttons::Ok, Prompt::Answer::Ok, "Scanproof");
+    QCOMPARE(over, &owner);
 }
 
 QTEST_MAIN(TestQtPrompt)

@@ -19,6 +19,8 @@ private slots:
     void scrollAtTheEndOfItsRangeLeavesNoFlag();
     void userScrollParksTheBoxUntilTheNextPlacement();
     void scanSmallerThanTheView();
+    void droppedBoxLeavesTheView_data();
+    void droppedBoxLeavesTheView();
 };
 
 void TestKeepInView::placeAndScroll_data() {
@@ -189,6 +191,39 @@ void TestKeepInView::scanSmallerThanTheView() {
     QCOMPARE(f.view.ScrollY(), 0);
     QVERIFY(!f.s.calib.OwnScroll);
     QCOMPARE(f.s.box.Top, f.view.Top() + 5000);
+}
+
+// A box the user drops where it is seen stays under the pointer: the view does not scroll while the
+// box lies wholly in it, however near its edges; a box dropped partly out of sight is brought in as
+// any other. (View 9000 x 9000 twips at 15 twips a pixel, box 3000 x 600.)
+void TestKeepInView::droppedBoxLeavesTheView_data() {
+    QTest::addColumn<int>("posnTop");
+    QTest::addColumn<int>("posnLeft");
+    QTest::addColumn<int>("newScrollX"); // pixels; from 100, 400
+    QTest::addColumn<int>("newScrollY");
+    // The view shows twips 1500..10500 across and 6000..15000 down.
+    QTest::newRow("near the view's top") << 6100 << 2000 << 100 << 400;
+    QTest::newRow("near the view's bottom") << 14300 << 2000 << 100 << 400;
+    QTest::newRow("near the view's right edge") << 9000 << 7400 << 100 << 400;
+    QTest::newRow("partly above the view: brought in") << 5900 << 2000 << 100 << 273;
+    QTest::newRow("partly below the view: brought in") << 14600 << 2000 << 100 << 913;
+}
+
+void TestKeepInView::droppedBoxLeavesTheView() {
+    QFETCH(int, posnTop);
+    QFETCH(int, posnLeft);
+    QFETCH(int, newScrollX);
+    QFETCH(int, newScrollY);
+    GeometryFixture f(24000, 30000);
+    f.view.scrollX = 100;
+    f.view.scrollY = 400;
+    f.s.box.Height = 600;
+    f.s.calib.PosnTop = posnTop;
+    f.s.calib.PosnLeft = posnLeft;
+    KeepInView::EnsureFrameVisible(f.s.calib, f.s.box, f.s.form, *f.s.im, f.s.twips, true);
+    QCOMPARE(QPoint(f.view.ScrollX(), f.view.ScrollY()), QPoint(newScrollX, newScrollY));
+    QCOMPARE(f.s.calib.PosnTop, posnTop);
+    QCOMPARE(f.s.box.Top, f.view.Top() + posnTop - 15 * newScrollY);
 }
 
 QTEST_GUILESS_MAIN(TestKeepInView)

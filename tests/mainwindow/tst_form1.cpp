@@ -74,6 +74,7 @@ private slots:
     void menuItemCallsBackAndKeepsFocus();
     void resizePlacesViewAndFooter();
     void narrowWindowWrapsTheFooter();
+    void statusLineGetsItsRoom_data();
     void statusLineGetsItsRoom();
     void boxClippedToTheView();
     void boxMouseReportsTwips();
@@ -415,18 +416,22 @@ void TestForm1::resizePlacesViewAndFooter() {
     w.onResize = [&] { ++resized; };
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resize(1000, 600);
+    w.resize(1200, 600);
     QTRY_VERIFY(resized > 0);
-    const QSize outer = w.frameGeometry().size();
-    const int viewH = qRound(outer.height() * 15.0) - 615 - 10 - 900;
-    QCOMPARE(w.view()->geometry(), pixels(15, 10, qRound(outer.width() * 15.0) - 165, viewH));
-    QCOMPARE(w.findChild<QWidget *>("FootFrame")->y(), qRound((viewH + 20) / 15.0));
+    QTRY_COMPARE(w.width(), 1200);
+    // Placed on the client area: the footer along its foot, no band under it, the view above.
+    const QSize client = w.clientArea()->size();
+    QWidget *foot = w.findChild<QWidget *>("FootFrame");
+    QCOMPARE(foot->geometry(), QRect(0, client.height() - 41, client.width(), 41));
+    const int viewH = client.height() * 15 - 615 - 10 - 10;
+    QCOMPARE(w.view()->geometry(), pixels(15, 10, client.width() * 15 - 30, viewH));
     QCOMPARE(s.form.RdFrameLeft, 15);
     QCOMPARE(s.form.RdFrameTop, 10);
 }
 
-// Narrower than the footer, the window keeps it whole in two rows: the status text above, the
-// frames and buttons under it from the left edge, and the view gives up the room for them.
+// Narrower than the footer and the status line's room, the window keeps it whole in two rows: the
+// status line's place above, the frames and buttons under it from the left edge, and the view
+// gives up the room for them.
 void TestForm1::narrowWindowWrapsTheFooter() {
     RunState s;
     s.form.AdjColsVisible = true;
@@ -437,11 +442,12 @@ void TestForm1::narrowWindowWrapsTheFooter() {
     w.setMinimumSize(0, 0);
     w.resize(700, 500);
     QTRY_COMPARE(w.width(), 700);
-    const QSize outer = w.frameGeometry().size();
-    const int viewH = qRound(outer.height() * 15.0) - 2 * 615 - 10 - 900;
-    QCOMPARE(w.view()->geometry(), pixels(15, 10, qRound(outer.width() * 15.0) - 165, viewH));
+    const QSize client = w.clientArea()->size();
+    const int viewH = client.height() * 15 - 2 * 615 - 10 - 10;
+    QCOMPARE(w.view()->geometry(), pixels(15, 10, client.width() * 15 - 30, viewH));
     QWidget *foot = w.findChild<QWidget *>("FootFrame");
     QCOMPARE(foot->height(), 82);
+    QCOMPARE(foot->geometry().bottom(), client.height() - 1);
     const QRect label = w.findChild<QWidget *>("FootLabel")->geometry();
     const QRect adjust = w.findChild<QWidget *>("AdjCols")->geometry();
     QCOMPARE(adjust.topLeft(), QPoint(0, 41));
@@ -450,41 +456,49 @@ void TestForm1::narrowWindowWrapsTheFooter() {
         const QRect r = w.findChild<QWidget *>(name)->geometry();
         QVERIFY2(r.right() < w.clientArea()->width() && r.bottom() < foot->height(), name);
     }
-    // Wide again: one row.
-    w.resize(1000, 500);
+    // Wide enough for the footer and the status line's least room: one row.
+    w.resize(1200, 500);
     QTRY_COMPARE(foot->height(), 41);
     QCOMPARE(w.findChild<QWidget *>("AdjCols")->geometry().topLeft(), pixels(4040, 0, 0, 0).topLeft());
 }
 
-// The page reading's status line has too little room beside the Exit button in a window of the
-// designed width: while it shows, the footer takes two rows and the line stands whole beside
-// "Line .. of ..".
+// The footer keeps its rows, and the view its height, when the page reading's status line comes and
+// goes: at the designed width the line has its place beside "Line .. of .." from the start, and in
+// a window with room, beside the Exit button.
+void TestForm1::statusLineGetsItsRoom_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("footHeight");
+    QTest::newRow("designed width") << 1000 << 82;
+    QTest::newRow("wide") << 1200 << 41;
+}
+
 void TestForm1::statusLineGetsItsRoom() {
+    QFETCH(int, width);
+    QFETCH(int, footHeight);
     RunState s;
     Form1 w(s);
     connectAll(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resize(1000, 600);
+    w.resize(width, 600);
+    QTRY_COMPARE(w.width(), width);
     QWidget *foot = w.findChild<QWidget *>("FootFrame");
-    QTRY_COMPARE(foot->height(), 41);
+    QCOMPARE(foot->height(), footHeight);
+    const QRect view = w.view()->geometry();
     auto *status = w.findChild<QLabel *>("ReadingStatus");
-    s.reading.status = QStringLiteral("Page read: 375 entries, 12 doubtful (D: next, SHIFT+D: previous)");
-    w.handle({});
-    QTRY_COMPARE(foot->height(), 82);
-    QVERIFY(!status->geometry().intersects(w.findChild<QWidget *>("FootLabel")->geometry()));
-    QVERIFY2(status->heightForWidth(status->width()) <= status->height(),
-             qPrintable(QStringLiteral("%1 x %2").arg(status->width()).arg(status->height())));
-    // Gone, it gives the row back; a window with room keeps one row with it.
-    s.reading.status.clear();
-    w.handle({});
-    QTRY_COMPARE(foot->height(), 41);
-    s.reading.status = QStringLiteral("Reading the page: 10 of 375 entries");
-    w.resize(1200, 600);
-    w.handle({});
-    QTest::qWait(20);
-    QCOMPARE(foot->height(), 41);
-    QVERIFY(status->width() >= WindowLayout::StatusLeastWidth / 15);
+    for (const char *text : {"Reading the page: 10 of 375 entries",
+                             "Page read: 375 entries, 12 doubtful (D: next, SHIFT+D: previous)", ""}) {
+        s.reading.status = QLatin1String(text);
+        w.handle({});
+        QCoreApplication::processEvents();
+        QCOMPARE(foot->height(), footHeight);
+        QCOMPARE(w.view()->geometry(), view);
+        QVERIFY(!status->geometry().intersects(w.findChild<QWidget *>("FootLabel")->geometry()));
+        QVERIFY(!status->geometry().intersects(w.findChild<QWidget *>("ExitButton")->geometry()));
+        QVERIFY(status->width() >= WindowLayout::StatusLeastWidth / 15);
+        QVERIFY2(status->heightForWidth(status->width()) <= status->height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(status->width()).arg(status->height())));
+    }
 }
 
 // The box is shown only where it lies over the scan view's viewport: not over the view's scroll

@@ -78,11 +78,14 @@ private slots:
     void endAndBackAgain();
     void startOfRecords();
     void limitsWhileCalibrating();
+    void plusAndMinusKeepTheStageInstruction();
     void followingLines_data();
     void followingLines();
     void noFollowingLinesWhileCalibrating();
     void lastLineOfFullFile();
     void flagNote();
+    void flaggingKeepsTheNotesInOrder_data();
+    void flaggingKeepsTheNotesInOrder();
     void footer();
     void cutEntryShownWhole_data();
     void cutEntryShownWhole();
@@ -437,6 +440,30 @@ void TestRecordText::startOfRecords() {
     QCOMPARE(e.s.notes.NoteLines[1], QString(".... Reached start of records ...."));
 }
 
+// In a column stage + and - choose the entry the box stands for: the stage's instruction and notes
+// stay in the box, and the end of the records is told only while the box stands past it.
+void TestRecordText::plusAndMinusKeepTheStageInstruction() {
+    const QString instruction = QStringLiteral("Move this box ... column 2, then press the ENTER key.");
+    const QString found = QStringLiteral("Placed on the lines found");
+    Fixture f;
+    f.add.entry("ADAMS", "Ann");
+    f.add.entry("BAKER", "Bob");
+    f.s.calib.CalibStage = 3;
+    f.s.model.CurrentLine = 1;
+    f.s.notes.set(Notes::AddNote, found);
+    f.s.notes.set(Notes::AddComment, instruction);
+    const QString stage = found + "\r" + instruction + "\r ";
+    for (int direction : {+1, -1, +1}) {
+        f.show(direction);
+        QCOMPARE(f.s.box.NotesBox.Caption, stage);
+    }
+    f.show(+1); // past the last entry
+    QCOMPARE(f.s.box.NotesBox.Caption, found + "\r Reached end of records\r" + instruction + "\r ");
+    f.show(-1);
+    QCOMPARE(f.s.box.NotesBox.Caption, stage);
+    QCOMPARE(f.s.model.CurrentLine, qint16(2));
+}
+
 void TestRecordText::limitsWhileCalibrating() {
     Fixture f;
     f.add.entry("ADAMS", "Ann", "Leeds", "9b", "1");
@@ -521,6 +548,57 @@ void TestRecordText::flagNote() {
     f.s.notes.set(Notes::AddNote, "other");
     f.show(0); // a refresh keeps the notes but takes the flag note out
     QCOMPARE(f.s.box.NotesBox.Caption, QString("other\r  Following line: # note\r "));
+}
+
+// M on an entry the page reading doubts, reached with D: the flag note comes first, where showing
+// the entry afresh puts it, and the reading's note and D's place stay in their order under it; M
+// again takes the flag note out and leaves the others as they were.
+void TestRecordText::flaggingKeepsTheNotesInOrder_data() {
+    QTest::addColumn<bool>("doubted");      // the page reading has a note for the entry
+    QTest::addColumn<QString>("otherNote"); // a note a command added after the entry was shown
+    QTest::newRow("doubted, reached with D") << true << "Doubtful entry 2 of 5";
+    QTest::newRow("doubted, nothing else") << true << "";
+    QTest::newRow("not doubted, reached with N") << false << "Changed entry 1 of 3";
+}
+
+void TestRecordText::flaggingKeepsTheNotesInOrder() {
+    QFETCH(bool, doubted);
+    QFETCH(QString, otherNote);
+    const QString flag = QStringLiteral("  **FLAGGED**  Press M to clear flag");
+    const QString reads = QStringLiteral("Print reads: Anne");
+    Fixture f;
+    f.add.entry("ADAMS", "Ann");
+    f.add.other("# note");
+    if (doubted)
+        f.s.reading.doubts.insert(1, PrintReading::Doubt{1, {{"forenames", "Ann", "Anne", 80}}, 1});
+    const auto shown = [&](bool flagged) {
+        QStringList lines;
+        if (flagged)
+            lines << flag;
+        if (doubted)
+            lines << reads;
+        if (!otherNote.isEmpty())
+            lines << otherNote;
+        lines << "  Following line: # note";
+        return lines.join(QLatin1Char('\r')) + "\r ";
+    };
+    f.show(1);
+    if (!otherNote.isEmpty())
+        f.s.notes.set(Notes::AddNote, otherNote);
+    Refresh::AfterEvent(f.s);
+    QCOMPARE(f.s.box.NotesBox.Caption, shown(false));
+    for (bool flagged : {true, false, true}) {
+        f.s.model.lines[1].Flagged = flagged;
+        f.show(0); // as M does
+        QCOMPARE(f.s.box.NotesBox.Caption, shown(flagged));
+    }
+    // Shown afresh, the flagged entry's notes stand as they stood after M.
+    f.s.model.CurrentLine = 0;
+    f.show(1);
+    if (!otherNote.isEmpty())
+        f.s.notes.set(Notes::AddNote, otherNote);
+    Refresh::AfterEvent(f.s);
+    QCOMPARE(f.s.box.NotesBox.Caption, shown(true));
 }
 
 void TestRecordText::footer() {

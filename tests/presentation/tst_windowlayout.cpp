@@ -55,75 +55,76 @@ void TestWindowLayout::arrangingTwiceMovesNothing() {
 }
 
 void TestWindowLayout::viewAndFooterPlacement_data() {
-    QTest::addColumn<qint32>("winW");
-    QTest::addColumn<qint32>("winH");
+    QTest::addColumn<qint32>("clientW");
+    QTest::addColumn<qint32>("clientH");
     QTest::addColumn<qint32>("viewW");
     QTest::addColumn<qint32>("viewH");
     QTest::addColumn<qint32>("footTop");
-    QTest::newRow("designed") << 14200 << 12000 << 14035 << 10475 << 10495;
-    // 615 + 10 + 900 = 1525: one twip more gives a view one twip high.
-    QTest::newRow("just high enough") << 14200 << 1526 << 14035 << 1 << 21;
-    QTest::newRow("too low") << 14200 << 1525 << 14035 << 0 << 20;
-    QTest::newRow("far too low") << 100 << 300 << 0 << 0 << 20;
+    // The footer along the client area's foot, with no band under it.
+    QTest::newRow("designed") << 14200 << 12000 << 14170 << 11365 << 11385;
+    // 615 + 10 + 10 = 635: one twip more gives a view one twip high.
+    QTest::newRow("just high enough") << 14200 << 636 << 14170 << 1 << 21;
+    QTest::newRow("too low") << 14200 << 635 << 14170 << 0 << 20;
+    QTest::newRow("far too low") << 20 << 300 << 0 << 0 << 20;
 }
 
 void TestWindowLayout::viewAndFooterPlacement() {
-    QFETCH(qint32, winW);
-    QFETCH(qint32, winH);
+    QFETCH(qint32, clientW);
+    QFETCH(qint32, clientH);
     QFETCH(qint32, viewW);
     QFETCH(qint32, viewH);
     QFETCH(qint32, footTop);
-    const auto p = WindowLayout::resize(winW, winH);
+    const auto p = WindowLayout::resize(clientW, clientH);
     QCOMPARE(p.view, (Place{15, 10, viewW, viewH}));
-    QCOMPARE(p.footFrame, (Place{0, footTop, winW, 615}));
+    QCOMPARE(p.footFrame, (Place{0, footTop, clientW, 615}));
     QCOMPARE(p.RdFrameLeft, 15);
     QCOMPARE(p.RdFrameTop, 10);
 }
 
 void TestWindowLayout::footerInOneRowOrTwo_data() {
     QTest::addColumn<bool>("adjCols");
-    QTest::addColumn<qint32>("windowWidth");
-    QTest::addColumn<bool>("status"); // the page reading's status line shown
+    QTest::addColumn<qint32>("clientWidth");
     QTest::addColumn<int>("rows");
     QTest::addColumn<qint32>("shiftLeft");
     QTest::addColumn<qint32>("height");
-    // The Exit button ends at 13775, with 120 beside it and 150 for the borders: 14045.
-    QTest::newRow("designed least") << true << 14045 << false << 1 << 0 << 615;
-    QTest::newRow("one twip short") << true << 14044 << false << 2 << 4040 << 1230;
-    QTest::newRow("wide") << false << 24000 << false << 1 << 0 << 615;
-    QTest::newRow("200 % screen, AdjCols hidden") << false << 12000 << false << 2 << 4040 << 1230;
-    // The status line's least width and the gap before it beside the Exit button: 16415.
-    QTest::newRow("designed least, status shown") << true << 14045 << true << 2 << 4040 << 1230;
-    QTest::newRow("room for the status line") << true << 16415 << true << 1 << 0 << 615;
-    QTest::newRow("one twip short of it") << true << 16414 << true << 2 << 4040 << 1230;
+    // The Exit button ends at 13775; 120 beside it, and the status line's least width and the gap
+    // before it: 16265. The status line's room is kept before the page reading says anything.
+    QTest::newRow("room for the status line") << true << 16265 << 1 << 0 << 615;
+    QTest::newRow("one twip short of it") << true << 16264 << 2 << 4040 << 1230;
+    QTest::newRow("designed width") << true << 14045 << 2 << 4040 << 1230;
+    QTest::newRow("wide") << false << 24000 << 1 << 0 << 615;
+    // AdjCols hidden, the Exit button ends at 11735.
+    QTest::newRow("AdjCols hidden, room") << false << 14225 << 1 << 0 << 615;
+    QTest::newRow("AdjCols hidden, one twip short") << false << 14224 << 2 << 4040 << 1230;
+    QTest::newRow("200 % screen, AdjCols hidden") << false << 12000 << 2 << 4040 << 1230;
 }
 
 void TestWindowLayout::footerInOneRowOrTwo() {
     QFETCH(bool, adjCols);
-    QFETCH(qint32, windowWidth);
-    QFETCH(bool, status);
+    QFETCH(qint32, clientWidth);
     QFETCH(int, rows);
     QFETCH(qint32, shiftLeft);
     QFETCH(qint32, height);
     FooterLayout f;
     WindowLayout::ArrangeFooter(f, adjCols);
-    const WindowLayout::FooterRows r = WindowLayout::footerRows(f, adjCols, windowWidth, status);
+    const WindowLayout::FooterRows r = WindowLayout::footerRows(f, adjCols, clientWidth);
     QCOMPARE(r.rows, rows);
     QCOMPARE(r.shiftLeft, shiftLeft);
     QCOMPARE(r.height, height);
-    // Whatever the rows, the view stands above them.
-    const auto p = WindowLayout::resize(windowWidth, 9000, r.height);
+    // Whatever the rows, the view stands above them and the footer ends at the client area's foot.
+    const auto p = WindowLayout::resize(clientWidth, 9000, r.height);
     QCOMPARE(p.footFrame.Top, p.view.Top + p.view.Height + 10);
+    QCOMPARE(p.footFrame.Top + p.footFrame.Height, 9000);
     QCOMPARE(p.footFrame.Height, height);
     if (rows == 2) // the second row fits the window it is made for
-        QVERIFY(WindowLayout::twoRowWidth(f, adjCols) <= windowWidth);
+        QVERIFY(WindowLayout::twoRowWidth(f, adjCols) <= clientWidth);
 }
 
 void TestWindowLayout::leastWindowInTheRoom_data() {
     QTest::addColumn<QSize>("room");
     QTest::addColumn<QSize>("least");
     const qint32 twoRows = WindowLayout::twoRowWidth(FooterLayout(), true);
-    QTest::newRow("100 % of 1600 x 1000") << QSize(23940, 14400) << QSize(14040, 3600);
+    QTest::newRow("100 % of 1600 x 1000") << QSize(23940, 14400) << QSize(14040, 4215);
     QTest::newRow("200 % of 1600 x 1000") << QSize(11940, 6900) << QSize(twoRows, 4215);
     QTest::newRow("smaller than two rows") << QSize(9000, 3000) << QSize(9000, 3000);
 }
@@ -131,7 +132,7 @@ void TestWindowLayout::leastWindowInTheRoom_data() {
 void TestWindowLayout::leastWindowInTheRoom() {
     QFETCH(QSize, room);
     QFETCH(QSize, least);
-    QCOMPARE(WindowLayout::twoRowWidth(FooterLayout(), true), 13775 + 120 - 4040 + 150);
+    QCOMPARE(WindowLayout::twoRowWidth(FooterLayout(), true), 13775 + 120 - 4040);
     QCOMPARE(WindowLayout::minimumWindow(WindowLayout::twoRowWidth(FooterLayout(), true), room), least);
 }
 

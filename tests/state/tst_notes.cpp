@@ -8,6 +8,8 @@ private slots:
     void noteAddedOnceAndRemoved();
     void fourthCommentPointsToStatistics();
     void captionOrderAndBlankLastLine();
+    void noteInsertedInFront_data();
+    void noteInsertedInFront();
 };
 
 void TestNotes::noteAddedOnceAndRemoved() {
@@ -46,6 +48,31 @@ void TestNotes::captionOrderAndBlankLastLine() {
     QCOMPARE(n.caption(), QString("note\rcomment\r "));
     n.set(Notes::Clear, "ignored");
     QVERIFY(n.caption().isEmpty());
+}
+
+void TestNotes::noteInsertedInFront_data() {
+    QTest::addColumn<QStringList>("before"); // slots 1..3
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("into empty notes") << QStringList{"", "", ""} << 1 << QStringList{"f", "", ""};
+    QTest::newRow("the others move down") << QStringList{"a", "b", ""} << 1 << QStringList{"f", "a", "b"};
+    QTest::newRow("full: the last is lost") << QStringList{"a", "b", "c"} << 1 << QStringList{"f", "a", "b"};
+    QTest::newRow("already there: moved") << QStringList{"a", "f", "b"} << 1 << QStringList{"f", "a", "b"};
+    QTest::newRow("already in place") << QStringList{"f", "a", ""} << 1 << QStringList{"f", "a", ""};
+    QTest::newRow("second") << QStringList{"a", "b", ""} << 2 << QStringList{"a", "f", "b"};
+}
+
+void TestNotes::noteInsertedInFront() {
+    QFETCH(QStringList, before);
+    QFETCH(int, at);
+    QFETCH(QStringList, after);
+    Notes n;
+    for (int k = 1; k <= 3; ++k)
+        n.NoteLines[size_t(k)] = before[k - 1];
+    n.set(Notes::AddComment, "comment");
+    n.insertNote(at, "f");
+    QCOMPARE((QStringList{n.NoteLines[1], n.NoteLines[2], n.NoteLines[3]}), after);
+    QCOMPARE(n.CommentLines[1], QString("comment")); // the comments are not notes
 }
 
 QTEST_GUILESS_MAIN(TestNotes)

@@ -108,8 +108,9 @@ void TestStartForm::stepByStep() {
     QTest::mouseClick(r.form.stage(3), Qt::LeftButton);
     QCOMPARE(r.enabled(), (QList<bool>{false, false, false, true}));
     QCOMPARE(r.form.chosenLabel(1)->text(), QString("1901M1-0042.jpg"));
-    QVERIFY(r.form.isVisible());
-    QTest::mouseClick(r.form.stage(4), Qt::LeftButton);
+    // The main window has taken over: the screen is not left standing behind it.
+    QVERIFY(r.form.isHidden());
+    r.form.Stage4_Click(); // the calibration's end runs it
     QCOMPARE(r.calls.mid(2), (QStringList{"load S", "initialise", "focus"}));
     QVERIFY(!r.form.isVisible());
 }
