@@ -565,7 +565,7 @@ void TestRecordText::flaggingKeepsTheNotesInOrder() {
     QFETCH(bool, doubted);
     QFETCH(QString, otherNote);
     const QString flag = QStringLiteral("  **FLAGGED**  Press M to clear flag");
-    const QString reads = QStringLiteral("Print reads: Anne");
+    const QString reads = QStringLiteral("Print reads: forenames Anne");
     Fixture f;
     f.add.entry("ADAMS", "Ann");
     f.add.other("# note");
