@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QThreadPool>
+#include <QTimer>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -47,6 +48,8 @@ constexpr double LoupePower = 2.0;
 const QColor Background(96, 96, 96);
 // Pixels below which a picture is decoded whole without its top first.
 constexpr qint64 SmallPicture = 4000000;
+// How long the whole decode of a large picture waits, at most, for a frame to ask for its top.
+constexpr int WholeAtLatestMs = 250;
 // Where the picture is still being decoded.
 const QColor LoadingShade(208, 208, 208), LoadingHatch(176, 176, 176);
 
@@ -123,7 +126,11 @@ struct ScanView::Private {
     // While the whole picture is decoded: its size from the header and its top rows, decoded first.
     QSize pictureSize;
     QImage top;
-    bool showable = true; // the top (or the whole picture) is here, or the load has ended
+    bool topAsked = false;
+    bool wholeStarted = false;
+    bool showable =
+        true; // the picture's size is known (and it is shown as it is decoded), or the load has ended
+    bool shaded = false; // the last frame showed the shade somewhere
     ScanView::Decoders decoders;
     GreyRange range;        // the scan's own, for auto levels
     quint64 generation = 0; // counts loads, so late results of an earlier load are dropped
@@ -309,7 +316,7 @@ void ScanView::whenShowable(QObject *context, std::function<void()> done) {
         done();
         once->deleteLater();
     };
-    connect(this, &ScanView::firstPartLoaded, once, call);
+    connect(this, &ScanView::showable, once, call);
     connect(this, &ScanView::loadFinished, once, call);
 }
 
@@ -323,46 +330,32 @@ void ScanView::setFileName(const QString &path) {
     d->showable = false;
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
-    // The grey range for auto levels is found on the loading thread too: once a scan, from a sample of rows.
-    using Loaded = std::pair<LoadedScan, GreyRange>;
-    const Decoders decoders = d->decoders;
-    // The top first: the rows a view as tall for its width as this one (or, before it is laid out, as
-    // the screen) shows at the zoom that fits the picture's width, the least the program opens a scan
-    // at, and more if the present zoom shows more; a sixteenth more for a first step down.
-    const QSize port = viewport()->size();
-    double tall = port.width() > 0 ? double(port.height()) / port.width() : 0;
-    if (!isVisible() || port.width() < 200)
-        if (const QScreen *screen = this->screen())
-            if (screen->availableSize().width() > 0)
-                tall = qMax(tall, double(screen->availableSize().height()) / screen->availableSize().width());
-    const double rowsAtZoom = port.height() / d->zoom;
-    // None of a small picture, which is decoded whole in a few milliseconds, nor of one the view would
-    // show most of: the top would cost nearly the whole decode again.
-    const auto rowsFor = [tall, rowsAtZoom](QSize picture) {
-        const double rows = std::ceil(qMax(tall * picture.width(), rowsAtZoom) * 17 / 16);
-        if (qint64(picture.width()) * picture.height() < SmallPicture || rows > picture.height() * 0.75)
-            return 0;
-        return int(rows);
-    };
+    d->wholeStarted = false;
+    d->topAsked = false;
+    // The header first: once the picture is known good so far, and large, the view shows it as it is
+    // decoded (the top rows its first frame shows are asked for then: askTop), then the whole. A small
+    // picture is decoded whole at once, in a few milliseconds.
     ++d->jobs;
-    const auto loadTop = [path, rowsFor, top = decoders.top] {
-        LoadedScan scan = top(path, rowsFor);
-        const GreyRange range = ImageAdjusting::greyRange(scan.image);
-        return Loaded(std::move(scan), range);
-    };
-    whenReady(this, QtConcurrent::run(&d->loading, loadTop), [this, generation](Loaded loaded) {
+    const auto checkHeader = [path, top = d->decoders.top] { return top(path, [](QSize) { return 0; }); };
+    whenReady(this, QtConcurrent::run(&d->loading, checkHeader), [this, generation](LoadedScan header) {
         --d->jobs;
-        // Taken only while the whole is still on its way, and only a top to show: a refusal or a
-        // failure is told by the whole decode.
-        if (generation != d->generation || d->loadComplete || loaded.first.error != ScanError::None ||
-            loaded.first.image.isNull()) {
+        // A refusal is told by the whole decode, which makes the same checks first.
+        const QSize size = header.pictureSize;
+        if (generation != d->generation) {
             checkIdle();
             return;
         }
-        d->top = std::move(loaded.first.image);
-        d->scan = std::move(loaded.first); // the previous picture goes; its facts without its pixels
-        d->pictureSize = d->scan.pictureSize;
-        d->range = loaded.second;
+        if (header.error != ScanError::None || !size.isValid() ||
+            qint64(size.width()) * size.height() < SmallPicture) {
+            startWhole();
+            checkIdle();
+            return;
+        }
+        d->scan = std::move(header); // the previous picture goes; the new one's facts without its pixels
+        d->pictureSize = size;
+        d->top = QImage();
+        d->topAsked = false;
+        d->range = GreyRange();
         d->levels = {};
         d->pendingLevels = 0;
         d->cache = QImage();
@@ -371,11 +364,27 @@ void ScanView::setFileName(const QString &path) {
         d->showable = true;
         updateRanges();
         viewport()->update();
-        emit firstPartLoaded();
+        // The whole decode waits for the rows the first frame shows, which it would slow by half again
+        // (on the memory both fill); it starts anyway should no frame ask for them soon.
+        QTimer::singleShot(WholeAtLatestMs, this, [this, generation] {
+            if (generation == d->generation)
+                startWhole();
+        });
+        emit showable();
         checkIdle();
     });
+}
+
+void ScanView::startWhole() {
+    if (d->wholeStarted)
+        return;
+    d->wholeStarted = true;
+    using Loaded = std::pair<LoadedScan, GreyRange>;
+    const quint64 generation = d->generation;
+    const QString path = d->fileName;
     ++d->jobs;
-    const auto load = [path, whole = decoders.whole] {
+    // The grey range for auto levels is found on the loading thread too: once a scan, from a sample of rows.
+    const auto load = [path, whole = d->decoders.whole] {
         LoadedScan scan = whole(path);
         const GreyRange range = ImageAdjusting::greyRange(scan.image);
         return Loaded(std::move(scan), range);
@@ -734,7 +743,8 @@ void ScanView::paintEvent(QPaintEvent *event) {
     const QRect shown = QRect(QPoint(0, 0), displaySize()).translated(-scroll) & exposed;
     for (const QRect &r : QRegion(exposed).subtracted(shown))
         p.fillRect(r, Background);
-    if (!shown.isEmpty() && !d->loadComplete && !d->top.isNull()) {
+    d->shaded = false;
+    if (!shown.isEmpty() && !d->loadComplete && d->showable) {
         paintTop(p, shown, scroll);
     } else if (!shown.isEmpty()) {
         const QRect need = shown.translated(scroll); // display space
@@ -802,6 +812,8 @@ void ScanView::paintEvent(QPaintEvent *event) {
     --d->painting;
 
     emit Painted();
+    if (!d->loadComplete && d->showable)
+        askTop(); // for the view as this first frame shows it
     // Start background work once this frame is out, not while it is still being flushed.
     if (!d->workQueued) {
         d->workQueued = true;
@@ -817,6 +829,52 @@ void ScanView::paintEvent(QPaintEvent *event) {
     }
 }
 
+void ScanView::askTop() {
+    if (d->topAsked || d->loadComplete || !d->showable)
+        return;
+    d->topAsked = true;
+    // The rows down to the foot of the view, a sixteenth more for a first step down, and the two that
+    // the drawing of its last row samples. None when that is most of the picture: the whole is near.
+    const QSize port = viewport()->size();
+    const int rows = int(std::ceil((ScrollY() + port.height()) / d->zoom * 17 / 16)) + 2;
+    if (rows > d->pictureSize.height() * 3 / 4) {
+        startWhole();
+        return;
+    }
+    using Loaded = std::pair<LoadedScan, GreyRange>;
+    const quint64 generation = d->generation;
+    ++d->jobs;
+    const auto loadTop = [path = d->fileName, rows, top = d->decoders.top] {
+        LoadedScan scan = top(path, [rows](QSize) { return rows; });
+        const GreyRange range = ImageAdjusting::greyRange(scan.image);
+        return Loaded(std::move(scan), range);
+    };
+    whenReady(this, QtConcurrent::run(&d->loading, loadTop), [this, generation](Loaded loaded) {
+        --d->jobs;
+        // Taken only while the whole is still on its way, and only a top to show: a failure is told by
+        // the whole decode.
+        if (generation != d->generation) {
+            checkIdle();
+            return;
+        }
+        startWhole();
+        if (d->loadComplete || loaded.first.image.isNull() ||
+            loaded.first.image.width() != d->pictureSize.width()) {
+            checkIdle();
+            return;
+        }
+        d->top = std::move(loaded.first.image);
+        d->range = loaded.second;
+        viewport()->update();
+        emit firstPartLoaded();
+        checkIdle();
+    });
+}
+
+bool ScanView::lastFrameShaded() const {
+    return d->shaded;
+}
+
 void ScanView::paintTop(QPainter &p, const QRect &shown, const QPoint &scroll) {
     d->fromReadyCopy = false;
     d->provisional = true;
@@ -824,7 +882,7 @@ void ScanView::paintTop(QPainter &p, const QRect &shown, const QPoint &scroll) {
     // Only display rows whose samples all lie in decoded rows: bilinear sampling reaches the picture row
     // below a display row's centre. A turned picture takes its rows from all of the page.
     int ready = 0;
-    if (d->degrees == 0 && d->top.height() > 2)
+    if (d->degrees == 0 && !d->top.isNull() && d->top.height() > 2)
         ready = int(std::floor((d->top.height() - 2) * d->zoom));
     const QRect drawn = need & QRect(0, 0, need.right() + 1, ready);
     if (!drawn.isEmpty()) {
@@ -834,6 +892,7 @@ void ScanView::paintTop(QPainter &p, const QRect &shown, const QPoint &scroll) {
         p.drawImage(drawn.topLeft() - scroll, d->frame, QRect(QPoint(0, 0), drawn.size()));
     }
     const QRegion rest = QRegion(need).subtracted(drawn).translated(-scroll);
+    d->shaded = !rest.isEmpty();
     if (!rest.isEmpty()) {
         // Tied to the picture, so that a scroll moves the hatching with it.
         p.setBrushOrigin(-scroll);

@@ -12,11 +12,11 @@
 // shown (see ScanRender.h), and a viewport pixel p shows display pixel p + (ScrollX, ScrollY).
 // ImageWidth/ImageHeight report image space in twips at zoom 1.0 (pixels x TwipsPerPixel).
 //
-// Loading decodes on worker threads; LoadComplete is false until loadFinished. Where the picture's
-// coding allows it (JPEG, TIFF: loadScanTop), its top rows, as many as a view fitting the picture's
-// width shows, are decoded apart and shown first (firstPartLoaded), while the whole is decoded beside
-// them: until then the view draws only rows decoded, and a shade where the rest will come (everywhere
-// while the picture is turned). image() stays null until the whole picture is there. Painting draws only
+// Loading decodes on worker threads; LoadComplete is false until loadFinished. A large picture is shown
+// as soon as its header has been checked (showable): the rows its first frame shows are then decoded
+// apart, where the coding allows it (JPEG, TIFF: loadScanTop), and shown (firstPartLoaded), while the
+// whole is decoded beside them. Until the whole is there the view draws only rows decoded, and a shade
+// where the rest will come (everywhere while the picture is turned); image() stays null. Painting draws only
 // the exposed part of the viewport, from a copy of the shown picture kept ready for the present zoom
 // and angle (built in the background) or, until that is ready, straight from the picture or from a
 // downscaled copy of it (those for zoomed-out views are kept once made). A grey copy is widened to the
@@ -55,6 +55,8 @@ public:
     void whenShowable(QObject *context, std::function<void()> done) override;
     // Picture rows decoded and shown while the rest is decoded: 0 when none or once all are.
     int topRows() const;
+    // Whether the last frame showed the loading shade anywhere (a part of the picture not yet decoded).
+    bool lastFrameShaded() const;
 
     void setFileName(const QString &path) override;
     QString FileName() const override;
@@ -105,6 +107,7 @@ signals:
     void Painted();              // after a repaint
     void FocusTaken();           // a click gave the view the keyboard focus
     void DragDrop(QPoint twips); // the record box dropped on the view, twips from its top-left
+    void showable();             // the picture's size is known: it is shown as it is decoded
     void firstPartLoaded();      // the top rows are shown while the rest is decoded
     void loadFinished();         // LoadComplete turned true
     void idle();                 // background work finished (see isBusy)
@@ -131,6 +134,8 @@ private:
     void ensureCache();
     void ensureSpares();
     void checkIdle();
+    void askTop();
+    void startWhole();
     void paintTop(class QPainter &p, const QRect &shown, const QPoint &scroll);
     QRect loupeRect() const;
     void paintLoupe(class QPainter &p);
