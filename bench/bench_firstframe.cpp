@@ -2,7 +2,8 @@
 // shows the scan, for a page-sized scan (about 10000 x 14000 pixels, 1200 dots an inch) and for a small
 // one of the same layout (150 dots an inch, about 2 megapixels), in JPEG and in TIFF, in one run. Each
 // launch is a fresh main window on fresh settings. Figures: the large page's first frame against the
-// small page's, and against a bare decode of the whole large page (QImageReader) timed in the same run.
+// small page's, and against a bare decode of the whole large page (QImageReader) timed in the same run;
+// the time to the line finder's answer, which waits for the whole decode, is printed beside them.
 // Runs on the offscreen platform with the settings in test mode:
 //   build/bench/bench_firstframe
 // BENCH_QUICK=1: pages at 300 and 75 dots an inch, one launch each.
@@ -80,7 +81,8 @@ bool linesFound(ScanproofApp &app) {
 }
 
 // One launch on fresh settings; the time to the first frame in milliseconds, or -1.
-double launchMs(const QString &scan, const QString &transcription, const QString &settingsPath, int *rows) {
+double launchMs(const QString &scan, const QString &transcription, const QString &settingsPath, int *rows,
+                double *foundMs) {
     QFile::remove(settingsPath);
     ScriptedPrompt prompt;
     prompt.fallback = [](const ScriptedPrompt::Asked &a) {
@@ -108,6 +110,7 @@ double launchMs(const QString &scan, const QString &transcription, const QString
     // The rest decoded and the line finder done before the window goes, as a user would see it.
     waitUntil([&] { return first.view && first.view->LoadComplete() && !first.view->isBusy(); }, 30000);
     waitUntil([&] { return linesFound(*app); }, 30000);
+    *foundMs = double(first.clock.nsecsElapsed()) / 1e6;
     app.reset();
     QCoreApplication::processEvents();
     *rows = first.rows;
@@ -159,7 +162,7 @@ int main(int argc, char **argv) {
         }
         for (int i = 0; i < 2; ++i) {
             Page &page = pages[i];
-            std::vector<double> bare, first;
+            std::vector<double> bare, first, found;
             int rows = 0;
             QImageReader(page.made.scanPath).read(); // the file into the cache
             for (int round = 0; round < rounds; ++round) {
@@ -172,22 +175,25 @@ int main(int argc, char **argv) {
                     std::fprintf(stderr, "bare decode failed: %s\n", qPrintable(reader.errorString()));
             }
             for (int round = 0; round < rounds + 1; ++round) { // the first launch warms the program up
+                double foundMs = 0;
                 const double ms = launchMs(page.made.scanPath, page.made.transcriptionPath,
-                                           dir.filePath(QStringLiteral("settings.ini")), &rows);
+                                           dir.filePath(QStringLiteral("settings.ini")), &rows, &foundMs);
                 if (ms < 0) {
                     std::fprintf(stderr, "no frame of the scan was seen\n");
                     return 1;
                 }
-                if (round > 0 || rounds == 1)
+                if (round > 0 || rounds == 1) {
                     first.push_back(ms);
+                    found.push_back(foundMs);
+                }
             }
             page.bareMs = median(bare);
             page.firstMs = median(first);
             std::fprintf(stderr,
                          "%s %d x %d: bare decode %.0f ms, launch to the first frame %.0f ms (%d rows "
-                         "decoded for it)\n",
+                         "decoded for it), to the line finder's answer %.0f ms\n",
                          kind, page.made.imageSize.width(), page.made.imageSize.height(), page.bareMs,
-                         page.firstMs, rows > 0 ? rows : page.made.imageSize.height());
+                         page.firstMs, rows > 0 ? rows : page.made.imageSize.height(), median(found));
         }
         figure(QByteArray("first_frame_large_vs_small_") + kind, pages[0].firstMs / pages[1].firstMs, 1.5);
         figure(QByteArray("first_frame_large_vs_bare_decode_") + kind, pages[0].firstMs / pages[0].bareMs,
