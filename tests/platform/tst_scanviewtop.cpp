@@ -92,6 +92,13 @@ class TestScanViewTop : public QObject {
     static QImage shown(ScanView &view) {
         return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // The scroll bars shown or hidden for the present ranges: the viewport has its size for them.
+    static bool laidOut(ScanView &view) {
+        for (const QScrollBar *bar : {view.horizontalScrollBar(), view.verticalScrollBar()})
+            if (bar->isVisible() != (bar->maximum() > 0))
+                return false;
+        return true;
+    }
     static bool settle(ScanView &view) {
         if (!view.isBusy())
             return true;
@@ -163,6 +170,7 @@ private slots:
         reference.setFileName(path);
         QVERIFY(referenceLoaded.wait(10000));
         act(reference, action);
+        QTRY_VERIFY(laidOut(reference));
         QVERIFY(settle(reference));
         const QImage whole = shown(reference);
 
@@ -180,7 +188,8 @@ private slots:
         QVERIFY(view.topRows() > 750 && view.topRows() < 5000);
         QTRY_VERIFY(view.horizontalScrollBar()->isVisible()); // the bars laid out for the page's size
         act(view, action);
-        QTRY_COMPARE(view.viewport()->size(), reference.viewport()->size()); // the scroll bars laid out
+        QTRY_VERIFY(laidOut(view));
+        QCOMPARE(view.viewport()->size(), reference.viewport()->size());
         if (mostPictureRows < 0)
             leastPictureRows = mostPictureRows = view.viewport()->height();
         const int rows = pictureRows(shown(view), whole);
