@@ -1,10 +1,15 @@
 #include "platform/TiffTop.h"
 
+#include "threads/ShareOut.h"
+
 #include <QFile>
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -16,6 +21,71 @@ int quiet(TIFF *, void *, const char *, const char *, va_list) {
 struct TiffClose {
     void operator()(TIFF *t) const { TIFFClose(t); }
 };
+using Tiff = std::unique_ptr<TIFF, TiffClose>;
+
+// The file opened with libtiff's messages kept quiet. "m": read through the file, not a mapping, which
+// a file cut short meanwhile would fault on.
+Tiff open(const QByteArray &name) {
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    Tiff tif(TIFFOpenExt(name.constData(), "rm", options));
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+// How a row of the file becomes a row of the picture.
+struct RowLayout {
+    uint32_t width = 0;
+    bool grey = false, bilevel = false;
+    uchar one = 255; // what a set bit shows
+    void convert(const uchar *in, uchar *out) const {
+        if (grey) {
+            memcpy(out, in, size_t(width));
+        } else if (bilevel) {
+            for (uint32_t x = 0; x < width; ++x)
+                out[x] = (in[x >> 3] >> (7 - (x & 7)) & 1) ? one : uchar(255 - one);
+        } else {
+            auto *px = reinterpret_cast<QRgb *>(out);
+            for (uint32_t x = 0; x < width; ++x)
+                px[x] = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+        }
+    }
+};
+
+// The top's strips shared out over the cores, each share through a handle of its own: strips are coded
+// apart, so a share decodes its own without the ones above. False on any error.
+bool readStrips(const QByteArray &name, const RowLayout &layout, tmsize_t lineBytes, int rowsPerStrip,
+                QImage &top) {
+    const int strips = (top.height() + rowsPerStrip - 1) / rowsPerStrip;
+    const int shares = std::min(strips, std::max(1, QThread::idealThreadCount()));
+    std::atomic<bool> failed{false};
+    uchar *const bits = top.bits();
+    const qsizetype stride = top.bytesPerLine();
+    const int rows = top.height();
+    ShareOut::each(shares, [&](int share) {
+        const Tiff tif = open(name);
+        const tmsize_t stripBytes = tif ? TIFFStripSize(tif.get()) : 0;
+        if (!tif || stripBytes < lineBytes * rowsPerStrip) {
+            failed = true;
+            return;
+        }
+        std::unique_ptr<uchar[]> buffer(new uchar[size_t(stripBytes)]);
+        for (int s = share * strips / shares; s < (share + 1) * strips / shares && !failed; ++s) {
+            const int first = s * rowsPerStrip, count = std::min(rowsPerStrip, rows - first);
+            if (TIFFReadEncodedStrip(tif.get(), uint32_t(s), buffer.get(), lineBytes * count) <
+                lineBytes * count) {
+                failed = true;
+                return;
+            }
+            for (int i = 0; i < count; ++i)
+                layout.convert(buffer.get() + i * lineBytes, bits + qsizetype(first + i) * stride);
+        }
+    });
+    return !failed;
+}
 
 template <typename T> T field(TIFF *tif, ttag_t tag, T fallback) {
     T value = fallback;
@@ -41,15 +111,8 @@ bool codingRead(uint16_t compression) {
 } // namespace
 
 QImage readTiffTop(const QString &path, QSize expected, int rows) {
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    if (!options)
-        return QImage();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    // "m": read through the file, not a mapping, which a file cut short meanwhile would fault on.
-    const std::unique_ptr<TIFF, TiffClose> tif(
-        TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options));
-    TIFFOpenOptionsFree(options);
+    const QByteArray name = QFile::encodeName(path);
+    const Tiff tif = open(name);
     if (!tif)
         return QImage();
     TIFF *t = tif.get();
@@ -68,12 +131,15 @@ QImage readTiffTop(const QString &path, QSize expected, int rows) {
         sampleFormat != SAMPLEFORMAT_UINT || extraCount != 0 ||
         !codingRead(field<uint16_t>(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE)))
         return QImage();
-    const bool bilevel = bits == 1 && samples == 1 &&
-                         (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
-    const bool grey = bits == 8 && samples == 1 && photometric == PHOTOMETRIC_MINISBLACK;
+    RowLayout layout;
+    layout.width = width;
+    layout.bilevel = bits == 1 && samples == 1 &&
+                     (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
+    layout.grey = bits == 8 && samples == 1 && photometric == PHOTOMETRIC_MINISBLACK;
     const bool rgb =
         bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG;
-    if (!bilevel && !grey && !rgb)
+    layout.one = photometric == PHOTOMETRIC_MINISWHITE ? 0 : 255;
+    if (!layout.bilevel && !layout.grey && !rgb)
         return QImage();
 
     rows = qBound(0, rows, int(height));
@@ -81,23 +147,16 @@ QImage readTiffTop(const QString &path, QSize expected, int rows) {
     const tmsize_t lineBytes = TIFFScanlineSize(t);
     if (top.isNull() || lineBytes <= 0)
         return QImage();
+    // A top within one strip is read row by row, which decodes the strip only as far as needed.
+    const auto rowsPerStrip =
+        int(std::min<uint32_t>(field<uint32_t>(t, TIFFTAG_ROWSPERSTRIP, height), height));
+    if (rowsPerStrip > 0 && rows / rowsPerStrip >= 2)
+        return readStrips(name, layout, lineBytes, rowsPerStrip, top) ? top : QImage();
     std::unique_ptr<uchar[]> line(new uchar[size_t(lineBytes)]);
-    const uchar one = photometric == PHOTOMETRIC_MINISWHITE ? 0 : 255; // what a set bit shows
     for (int y = 0; y < rows; ++y) {
         if (TIFFReadScanline(t, line.get(), uint32_t(y), 0) < 0)
             return QImage();
-        uchar *out = top.scanLine(y);
-        const uchar *in = line.get();
-        if (grey) {
-            memcpy(out, in, size_t(width));
-        } else if (bilevel) {
-            for (uint32_t x = 0; x < width; ++x)
-                out[x] = (in[x >> 3] >> (7 - (x & 7)) & 1) ? one : uchar(255 - one);
-        } else {
-            auto *px = reinterpret_cast<QRgb *>(out);
-            for (uint32_t x = 0; x < width; ++x)
-                px[x] = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
-        }
+        layout.convert(line.get(), top.scanLine(y));
     }
     return top;
 }
