@@ -834,10 +834,12 @@ void ScanView::askTop() {
         return;
     d->topAsked = true;
     // The rows down to the foot of the view, a sixteenth more for a first step down, and the two that
-    // the drawing of its last row samples. None when that is most of the picture: the whole is near.
+    // the drawing of its last row samples. None when that is more than half the picture, which would
+    // cost most of the whole decode again and hold half as much memory again beside it; none for a
+    // turned view, whose every row takes pixels from all down the page.
     const QSize port = viewport()->size();
     const int rows = int(std::ceil((ScrollY() + port.height()) / d->zoom * 17 / 16)) + 2;
-    if (rows > d->pictureSize.height() * 3 / 4) {
+    if (rows > d->pictureSize.height() / 2 || d->degrees != 0) {
         startWhole();
         return;
     }
