@@ -210,7 +210,9 @@ struct Launch : QObject {
             if (auto *view = qobject_cast<ScanView *>(o)) {
                 watching = true; // from its first event, so before any paint
                 connect(view, &ScanView::Painted, this, [this, view] {
-                    if (firstFrameNs < 0 && view->LoadComplete() && !view->image().isNull())
+                    // The first frame of the scan, its top perhaps shown while the rest is decoded.
+                    if (firstFrameNs < 0 && !view->lastFrameShaded() &&
+                        (view->topRows() > 0 || (view->LoadComplete() && !view->image().isNull())))
                         firstFrameNs = clock.nsecsElapsed();
                 });
             }

@@ -79,11 +79,12 @@ double bareReadMs(const QString &path) {
     return ms;
 }
 
-// From asking for the file to the first painted frame of the loaded scan.
+// From asking for the file to the first painted frame of the scan with nothing of the view shaded: its
+// top while the rest is decoded, or the whole.
 double viewLoadMs(ScanView &view, const QString &path) {
     bool painted = false;
     const auto c = QObject::connect(&view, &ScanView::Painted, [&] {
-        if (view.LoadComplete())
+        if (!view.lastFrameShaded() && (view.topRows() > 0 || view.LoadComplete()))
             painted = true;
     });
     QElapsedTimer t;

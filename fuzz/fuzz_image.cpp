@@ -1,4 +1,5 @@
-// Loading a random file as a scan, under each picture extension, through the loader the view uses.
+// Loading a random file as a scan, under each picture extension, through the loader the view uses: the
+// whole picture, and its top rows as the view reads them first.
 #include "FuzzSupport.h"
 
 #include "platform/ScanLoader.h"
@@ -20,5 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const LoadedScan scan = loadScan(path);
     if (scan.error == ScanError::None && scan.image.isNull())
         __builtin_trap(); // success must come with a picture
+    // The top: refused as the whole is when the whole is refused before decoding; never more rows than
+    // asked, nor a picture of another width.
+    const int rows = 1 + data[0] / 5;
+    const LoadedScan top = loadScanTop(path, [rows](QSize) { return rows; });
+    if (top.error == ScanError::None && !top.image.isNull() &&
+        (top.image.height() > rows || top.image.width() != top.pictureSize.width()))
+        __builtin_trap();
+    if (scan.error == ScanError::None && top.error != ScanError::None)
+        __builtin_trap(); // a picture that loads whole is not refused for its top
     return 0;
 }

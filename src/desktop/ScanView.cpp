@@ -14,8 +14,10 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QThreadPool>
+#include <QTimer>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -44,6 +46,12 @@ struct LookKey {
 constexpr int LoupeSize = 220;
 constexpr double LoupePower = 2.0;
 const QColor Background(96, 96, 96);
+// Pixels below which a picture is decoded whole without its top first.
+constexpr qint64 SmallPicture = 4000000;
+// How long the whole decode of a large picture waits, at most, for a frame to ask for its top.
+constexpr int WholeAtLatestMs = 250;
+// Where the picture is still being decoded.
+const QColor LoadingShade(208, 208, 208), LoadingHatch(176, 176, 176);
 
 // Calls done(result) on owner's thread once the job ends, always from the event loop (never from
 // inside the call that started the job, however quickly the job ends).
@@ -115,6 +123,15 @@ struct ScanView::Private {
     QString fileName;
     bool loadComplete = true;
     LoadedScan scan;
+    // While the whole picture is decoded: its size from the header and its top rows, decoded first.
+    QSize pictureSize;
+    QImage top;
+    bool topAsked = false;
+    bool wholeStarted = false;
+    bool showable =
+        true; // the picture's size is known (and it is shown as it is decoded), or the load has ended
+    bool shaded = false; // the last frame showed the shade somewhere
+    ScanView::Decoders decoders;
     GreyRange range;        // the scan's own, for auto levels
     quint64 generation = 0; // counts loads, so late results of an earlier load are dropped
 
@@ -154,7 +171,7 @@ struct ScanView::Private {
     quint64 spareIds = 0;
     // The viewport's rectangle, display space, with the view scrolled to scroll (held within range).
     QRect viewAt(const QPoint &scroll, const QSize &port) const {
-        const QSize shown = ScanRender::displaySize(scan.image.size(), zoom);
+        const QSize shown = ScanRender::displaySize(pictureSize, zoom);
         const QPoint at(qBound(0, scroll.x(), qMax(0, shown.width() - port.width())),
                         qBound(0, scroll.y(), qMax(0, shown.height() - port.height())));
         return QRect(at, port) & QRect(QPoint(0, 0), shown);
@@ -172,12 +189,12 @@ struct ScanView::Private {
     QPoint loupePos; // viewport space
 
     ScanRender::Look look() const {
-        return ScanRender::Look{scan.image.size(), zoom, degrees, mirror, negate, smooth, adjust, range};
+        return ScanRender::Look{pictureSize, zoom, degrees, mirror, negate, smooth, adjust, range};
     }
     int wantedShift() const {
         int s = ScanRender::levelShift(zoom, antiAlias);
         // Never downscale below a few pixels.
-        while (s > 0 && ((scan.image.width() >> s) < 4 || (scan.image.height() >> s) < 4))
+        while (s > 0 && ((pictureSize.width() >> s) < 4 || (pictureSize.height() >> s) < 4))
             --s;
         return s;
     }
@@ -282,16 +299,93 @@ void ScanView::Place(qint32 left, qint32 top, qint32 w, qint32 h) {
                 qMax(0, qRound(h / d->tppY)));
 }
 
+void ScanView::setDecoders(Decoders decoders) {
+    d->decoders = std::move(decoders);
+}
+
+void ScanView::whenShowable(QObject *context, std::function<void()> done) {
+    if (d->showable) {
+        done();
+        return;
+    }
+    auto *once = new QObject(context);
+    const auto call = [once, done = std::move(done)] {
+        if (once->property("called").toBool())
+            return;
+        once->setProperty("called", true);
+        done();
+        once->deleteLater();
+    };
+    connect(this, &ScanView::showable, once, call);
+    connect(this, &ScanView::loadFinished, once, call);
+}
+
+int ScanView::topRows() const {
+    return d->loadComplete ? 0 : d->top.height();
+}
+
 void ScanView::setFileName(const QString &path) {
     d->fileName = path;
     d->loadComplete = false;
+    d->showable = false;
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
+    d->wholeStarted = false;
+    d->topAsked = false;
+    // The header first: once the picture is known good so far, and large, the view shows it as it is
+    // decoded (the top rows its first frame shows are asked for then: askTop), then the whole. A small
+    // picture is decoded whole at once, in a few milliseconds.
+    ++d->jobs;
+    const auto checkHeader = [path, top = d->decoders.top] { return top(path, [](QSize) { return 0; }); };
+    whenReady(this, QtConcurrent::run(&d->loading, checkHeader), [this, generation](LoadedScan header) {
+        --d->jobs;
+        // A refusal is told by the whole decode, which makes the same checks first.
+        const QSize size = header.pictureSize;
+        if (generation != d->generation) {
+            checkIdle();
+            return;
+        }
+        if (header.error != ScanError::None || !size.isValid() ||
+            qint64(size.width()) * size.height() < SmallPicture) {
+            startWhole();
+            checkIdle();
+            return;
+        }
+        d->scan = std::move(header); // the previous picture goes; the new one's facts without its pixels
+        d->pictureSize = size;
+        d->top = QImage();
+        d->topAsked = false;
+        d->range = GreyRange();
+        d->levels = {};
+        d->pendingLevels = 0;
+        d->cache = QImage();
+        d->cacheRect = QRect();
+        d->cachePending = false;
+        d->showable = true;
+        updateRanges();
+        viewport()->update();
+        // The whole decode waits for the rows the first frame shows, which it would slow by half again
+        // (on the memory both fill); it starts anyway should no frame ask for them soon.
+        QTimer::singleShot(WholeAtLatestMs, this, [this, generation] {
+            if (generation == d->generation)
+                startWhole();
+        });
+        emit showable();
+        checkIdle();
+    });
+}
+
+void ScanView::startWhole() {
+    if (d->wholeStarted)
+        return;
+    d->wholeStarted = true;
+    using Loaded = std::pair<LoadedScan, GreyRange>;
+    const quint64 generation = d->generation;
+    const QString path = d->fileName;
     ++d->jobs;
     // The grey range for auto levels is found on the loading thread too: once a scan, from a sample of rows.
-    using Loaded = std::pair<LoadedScan, GreyRange>;
-    const auto load = [path] {
-        LoadedScan scan = loadScan(path);
+    const auto load = [path, whole = d->decoders.whole] {
+        LoadedScan scan = whole(path);
         const GreyRange range = ImageAdjusting::greyRange(scan.image);
         return Loaded(std::move(scan), range);
     };
@@ -302,6 +396,8 @@ void ScanView::setFileName(const QString &path) {
             return;
         }
         d->scan = std::move(loaded.first);
+        d->pictureSize = d->scan.image.size();
+        d->top = QImage();
         d->range = loaded.second;
         d->levels = {};
         d->pendingLevels = 0;
@@ -309,6 +405,7 @@ void ScanView::setFileName(const QString &path) {
         d->cacheRect = QRect();
         d->cachePending = false;
         d->loadComplete = true;
+        d->showable = true;
         updateRanges();
         viewport()->update();
         emit loadFinished();
@@ -330,10 +427,10 @@ QString ScanView::errorText() const {
 }
 
 qint32 ScanView::ImageWidth() const {
-    return qRound(d->scan.image.width() * d->tppX);
+    return qRound(d->pictureSize.width() * d->tppX);
 }
 qint32 ScanView::ImageHeight() const {
-    return qRound(d->scan.image.height() * d->tppY);
+    return qRound(d->pictureSize.height() * d->tppY);
 }
 double ScanView::ZoomFactor() const {
     return d->zoom;
@@ -445,7 +542,7 @@ qint64 ScanView::fileSize() const {
     return d->scan.fileSize;
 }
 QSize ScanView::displaySize() const {
-    return ScanRender::displaySize(d->scan.image.size(), d->zoom);
+    return ScanRender::displaySize(d->pictureSize, d->zoom);
 }
 bool ScanView::isBusy() const {
     // A frame drawn without its ready copy has the copy's work queued behind it; a scroll bar of a new
@@ -646,7 +743,10 @@ void ScanView::paintEvent(QPaintEvent *event) {
     const QRect shown = QRect(QPoint(0, 0), displaySize()).translated(-scroll) & exposed;
     for (const QRect &r : QRegion(exposed).subtracted(shown))
         p.fillRect(r, Background);
-    if (!shown.isEmpty()) {
+    d->shaded = false;
+    if (!shown.isEmpty() && !d->loadComplete && d->showable) {
+        paintTop(p, shown, scroll);
+    } else if (!shown.isEmpty()) {
         const QRect need = shown.translated(scroll); // display space
         const int wanted = d->wantedShift();
         const Private::Spare *spare = nullptr;
@@ -712,6 +812,8 @@ void ScanView::paintEvent(QPaintEvent *event) {
     --d->painting;
 
     emit Painted();
+    if (!d->loadComplete && d->showable)
+        askTop(); // for the view as this first frame shows it
     // Start background work once this frame is out, not while it is still being flushed.
     if (!d->workQueued) {
         d->workQueued = true;
@@ -724,6 +826,83 @@ void ScanView::paintEvent(QPaintEvent *event) {
                 checkIdle();
             },
             Qt::QueuedConnection);
+    }
+}
+
+void ScanView::askTop() {
+    if (d->topAsked || d->loadComplete || !d->showable)
+        return;
+    d->topAsked = true;
+    // The rows down to the foot of the view, a sixteenth more for a first step down, and the two that
+    // the drawing of its last row samples. None when that is more than half the picture, which would
+    // cost most of the whole decode again and hold half as much memory again beside it; none for a
+    // turned view, whose every row takes pixels from all down the page.
+    const QSize port = viewport()->size();
+    const int rows = int(std::ceil((ScrollY() + port.height()) / d->zoom * 17 / 16)) + 2;
+    if (rows > d->pictureSize.height() / 2 || d->degrees != 0) {
+        startWhole();
+        return;
+    }
+    using Loaded = std::pair<LoadedScan, GreyRange>;
+    const quint64 generation = d->generation;
+    ++d->jobs;
+    const auto loadTop = [path = d->fileName, rows, top = d->decoders.top] {
+        LoadedScan scan = top(path, [rows](QSize) { return rows; });
+        const GreyRange range = ImageAdjusting::greyRange(scan.image);
+        return Loaded(std::move(scan), range);
+    };
+    whenReady(this, QtConcurrent::run(&d->loading, loadTop), [this, generation](Loaded loaded) {
+        --d->jobs;
+        // Taken only while the whole is still on its way, and only a top to show: a failure is told by
+        // the whole decode.
+        if (generation != d->generation) {
+            checkIdle();
+            return;
+        }
+        startWhole();
+        if (d->loadComplete || loaded.first.image.isNull() ||
+            loaded.first.image.width() != d->pictureSize.width()) {
+            checkIdle();
+            return;
+        }
+        d->top = std::move(loaded.first.image);
+        d->range = loaded.second;
+        viewport()->update();
+        emit firstPartLoaded();
+        checkIdle();
+    });
+}
+
+bool ScanView::lastFrameShaded() const {
+    return d->shaded;
+}
+
+void ScanView::paintTop(QPainter &p, const QRect &shown, const QPoint &scroll) {
+    d->fromReadyCopy = false;
+    d->provisional = true;
+    const QRect need = shown.translated(scroll); // display space
+    // Only display rows whose samples all lie in decoded rows: bilinear sampling reaches the picture row
+    // below a display row's centre. A turned picture takes its rows from all of the page.
+    int ready = 0;
+    if (d->degrees == 0 && !d->top.isNull() && d->top.height() > 2)
+        ready = int(std::floor((d->top.height() - 2) * d->zoom));
+    const QRect drawn = need & QRect(0, 0, need.right() + 1, ready);
+    if (!drawn.isEmpty()) {
+        ScanRender::Look look = d->look();
+        look.imageSize = d->top.size(); // the same width: at no turn its rows map as the whole's do
+        d->frame = ScanRender::renderForScreen(d->top, 0, look, drawn, std::move(d->frame));
+        p.drawImage(drawn.topLeft() - scroll, d->frame, QRect(QPoint(0, 0), drawn.size()));
+    }
+    const QRegion rest = QRegion(need).subtracted(drawn).translated(-scroll);
+    d->shaded = !rest.isEmpty();
+    if (!rest.isEmpty()) {
+        // Tied to the picture, so that a scroll moves the hatching with it.
+        p.setBrushOrigin(-scroll);
+        for (const QRect &r : rest) {
+            p.fillRect(r, LoadingShade);
+            p.fillRect(r, QBrush(LoadingHatch, Qt::BDiagPattern));
+        }
+        p.setBrushOrigin(0, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ImageView.h"
+#include "platform/ScanLoader.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -11,7 +12,11 @@
 // shown (see ScanRender.h), and a viewport pixel p shows display pixel p + (ScrollX, ScrollY).
 // ImageWidth/ImageHeight report image space in twips at zoom 1.0 (pixels x TwipsPerPixel).
 //
-// Loading decodes on a worker thread; LoadComplete is false until loadFinished. Painting draws only
+// Loading decodes on worker threads; LoadComplete is false until loadFinished. A large picture is shown
+// as soon as its header has been checked (showable): the rows its first frame shows are then decoded
+// apart, where the coding allows it (JPEG, TIFF: loadScanTop), and shown (firstPartLoaded), while the
+// whole is decoded beside them. Until the whole is there the view draws only rows decoded, and a shade
+// where the rest will come (everywhere while the picture is turned); image() stays null. Painting draws only
 // the exposed part of the viewport, from a copy of the shown picture kept ready for the present zoom
 // and angle (built in the background) or, until that is ready, straight from the picture or from a
 // downscaled copy of it (those for zoomed-out views are kept once made). A grey copy is widened to the
@@ -39,6 +44,19 @@ public:
     qint32 Width() const override;
     qint32 Height() const override;
     void Place(qint32 left, qint32 top, qint32 width, qint32 height) override;
+
+    // How the view decodes: the whole picture, and its top rows. loadScan and loadScanTop, unless a
+    // test holds a decode back. Taken by the next setFileName.
+    struct Decoders {
+        std::function<LoadedScan(const QString &)> whole = loadScan;
+        std::function<LoadedScan(const QString &, const std::function<int(QSize)> &)> top = loadScanTop;
+    };
+    void setDecoders(Decoders decoders);
+    void whenShowable(QObject *context, std::function<void()> done) override;
+    // Picture rows decoded and shown while the rest is decoded: 0 when none or once all are.
+    int topRows() const;
+    // Whether the last frame showed the loading shade anywhere (a part of the picture not yet decoded).
+    bool lastFrameShaded() const;
 
     void setFileName(const QString &path) override;
     QString FileName() const override;
@@ -89,6 +107,8 @@ signals:
     void Painted();              // after a repaint
     void FocusTaken();           // a click gave the view the keyboard focus
     void DragDrop(QPoint twips); // the record box dropped on the view, twips from its top-left
+    void showable();             // the picture's size is known: it is shown as it is decoded
+    void firstPartLoaded();      // the top rows are shown while the rest is decoded
     void loadFinished();         // LoadComplete turned true
     void idle();                 // background work finished (see isBusy)
 
@@ -114,6 +134,9 @@ private:
     void ensureCache();
     void ensureSpares();
     void checkIdle();
+    void askTop();
+    void startWhole();
+    void paintTop(class QPainter &p, const QRect &shown, const QPoint &scroll);
     QRect loupeRect() const;
     void paintLoupe(class QPainter &p);
 };

@@ -36,13 +36,29 @@ void runTimeError(Prompt &prompt, const QString &path, const QString &descriptio
                     .arg(asClause(description)));
 }
 
-// The view decodes off the user-interface thread; events keep running while it does.
-void waitForLoad(ImageView &im) {
+// The view decodes off the user-interface thread; events keep running while it does. The run goes on
+// once the picture can be shown: the rest of it comes in the background (ScanDecodeEnded).
+void waitForShowable(ImageView &im) {
     if (im.LoadComplete())
         return;
     QEventLoop loop;
-    im.whenLoaded(&loop, [&loop] { loop.quit(); });
-    loop.exec();
+    bool shown = false;
+    im.whenShowable(&loop, [&loop, &shown] {
+        shown = true;
+        loop.quit();
+    });
+    if (!shown)
+        loop.exec();
+}
+
+// The message for a scan the view could not load.
+void tellLoadError(RunState &s) {
+    if (s.im->ErrorCode() == -2)
+        s.prompt->tell(s.model.ScanFile + QStringLiteral(" is not a valid picture file"));
+    else
+        s.prompt->tell(QStringLiteral("Error %1 opening %2\r%3")
+                           .arg(s.im->ErrorCode())
+                           .arg(s.model.ScanFile, s.im->errorText()));
 }
 
 } // namespace
@@ -115,14 +131,9 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
                 return QString();
             }
             s.im->setFileName(m.ScanFile);
-            waitForLoad(*s.im);
+            waitForShowable(*s.im);
             if (s.im->ErrorCode() != 0) {
-                if (s.im->ErrorCode() == -2)
-                    s.prompt->tell(m.ScanFile + QStringLiteral(" is not a valid picture file"));
-                else
-                    s.prompt->tell(QStringLiteral("Error %1 opening %2\r%3")
-                                       .arg(s.im->ErrorCode())
-                                       .arg(m.ScanFile, s.im->errorText()));
+                tellLoadError(s);
                 m.ScanFile.clear();
                 exitProgram();
                 return QString();
@@ -169,6 +180,15 @@ std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kin
         RememberedColumns::follow(record, m);
     }
     return m.TransFile;
+}
+
+bool ScanDecodeEnded(RunState &s, const std::function<void()> &exitProgram) {
+    if (!s.im || !s.im->LoadComplete() || s.im->ErrorCode() == 0 || s.model.ScanFile.isEmpty())
+        return false;
+    tellLoadError(s);
+    s.model.ScanFile.clear();
+    exitProgram();
+    return true;
 }
 
 } // namespace Loading

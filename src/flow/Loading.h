@@ -31,8 +31,16 @@ QString ChooseFile(const History &history, const QString &scanFile, FileChooser 
 // path, or nothing when cancelled or given up (the run then ends). A file that cannot be loaded is
 // reported through s.prompt and exitProgram is called (the caller ends the run); the result is then
 // "" for the scan and nothing for the transcription. setCaption receives the window caption.
+//
+// The scan is taken once the view can show it, which may be before its picture is all decoded (its top
+// rows first): a fault found in the rest is told by ScanDecodeEnded.
 std::optional<QString> LoadFiles(RunState &s, FileChooser &chooser, FileKind kind,
                                  const std::function<void()> &exitProgram,
                                  const std::function<void(const QString &)> &setCaption = {});
+
+// After the view's decode of the scan taken by LoadFiles has ended: when it failed, tells why as
+// LoadFiles does, forgets the scan and calls exitProgram; true then. False when it loaded (or no scan
+// was taken, or the decode is still running).
+bool ScanDecodeEnded(RunState &s, const std::function<void()> &exitProgram);
 
 } // namespace Loading

@@ -34,6 +34,11 @@ public:
         (void)context;
         done();
     }
+    // Calls done once the picture can be shown, perhaps before it is all decoded: its size is known and
+    // its top rows are decoded (the rest follows until LoadComplete), or the load has ended.
+    virtual void whenShowable(QObject *context, std::function<void()> done) {
+        whenLoaded(context, std::move(done));
+    }
     virtual int ErrorCode() const = 0;     // 0 success, -2 not a picture, other codes: see errorText
     virtual QString errorText() const = 0; // a sentence for the user when ErrorCode is not 0
 

@@ -1,12 +1,15 @@
 #include "platform/ScanLoader.h"
 
 #include "platform/CodedSize.h"
+#include "platform/TiffTop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+
+#include <memory>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -124,91 +127,153 @@ bool jpegHasEnd(QFile &file) {
 
 } // namespace
 
-LoadedScan loadScan(const QString &path) {
+// The file opened and its header checked: every refusal that needs no decoding.
+struct Opened {
+    LoadedScan refusal; // error set when the file is refused
+    std::unique_ptr<QFile> file;
+    std::unique_ptr<QImageReader> reader;
+    QByteArray format;
+    QSize size;
+    QString shown;
+};
+
+Opened openScan(const QString &path) {
     raiseAllocationLimit();
+    Opened o;
+    const auto refuse = [&o](int code, const QString &text) {
+        o.refusal = failure(code, text);
+        return std::move(o);
+    };
     const QString shown = QDir::toNativeSeparators(path);
+    o.shown = shown;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        return failure(ScanError::Missing,
-                       QStringLiteral("The picture file \"%1\" cannot be found.").arg(shown));
+        return refuse(ScanError::Missing,
+                      QStringLiteral("The picture file \"%1\" cannot be found.").arg(shown));
     if (info.isDir())
-        return failure(ScanError::NotAPicture,
-                       QStringLiteral("\"%1\" is a folder, not a picture file.").arg(shown));
-    QFile file(path);
+        return refuse(ScanError::NotAPicture,
+                      QStringLiteral("\"%1\" is a folder, not a picture file.").arg(shown));
+    o.file = std::make_unique<QFile>(path);
+    QFile &file = *o.file;
     if (!file.open(QIODevice::ReadOnly))
-        return failure(
+        return refuse(
             ScanError::Unreadable,
             QStringLiteral("The picture file \"%1\" cannot be opened (%2).").arg(shown, file.errorString()));
     if (file.size() == 0)
-        return failure(ScanError::NotAPicture,
-                       QStringLiteral("The file \"%1\" is empty, so it holds no picture.").arg(shown));
+        return refuse(ScanError::NotAPicture,
+                      QStringLiteral("The file \"%1\" is empty, so it holds no picture.").arg(shown));
 
     // Read before the picture reader starts on the file, which must then find it at its start.
     const qint64 leastBytes = leastCodedBytes(file);
-    QImageReader reader(&file);
+    const bool cutJpeg = file.peek(3) == QByteArray("\xFF\xD8\xFF", 3) && !jpegHasEnd(file);
+    if (!file.seek(0))
+        return refuse(
+            ScanError::Unreadable,
+            QStringLiteral("The picture file \"%1\" cannot be read (%2).").arg(shown, file.errorString()));
+    o.reader = std::make_unique<QImageReader>(&file);
+    QImageReader &reader = *o.reader;
     if (!reader.canRead())
-        return failure(ScanError::NotAPicture,
-                       QStringLiteral("The file \"%1\" is not a picture that Scanproof can show "
-                                      "(a JPEG, GIF or TIFF file).")
-                           .arg(shown));
-    const QByteArray format = reader.format();
+        return refuse(ScanError::NotAPicture,
+                      QStringLiteral("The file \"%1\" is not a picture that Scanproof can show "
+                                     "(a JPEG, GIF or TIFF file).")
+                          .arg(shown));
+    o.format = reader.format();
     const QSize size = reader.size();
+    o.size = size;
     if (size.isValid()) {
         const qint64 pixels = qint64(size.width()) * size.height();
         if (size.width() > ScanLimits::MaxSide || size.height() > ScanLimits::MaxSide ||
             pixels > ScanLimits::MaxPixels)
-            return failure(ScanError::TooLarge,
-                           QStringLiteral("The picture in \"%1\" is %2 x %3 pixels, larger than Scanproof "
-                                          "can show (at most %4 pixels a side and %5 million pixels in all).")
-                               .arg(shown)
-                               .arg(size.width())
-                               .arg(size.height())
-                               .arg(ScanLimits::MaxSide)
-                               .arg(ScanLimits::MaxPixels / 1000000));
+            return refuse(ScanError::TooLarge,
+                          QStringLiteral("The picture in \"%1\" is %2 x %3 pixels, larger than Scanproof "
+                                         "can show (at most %4 pixels a side and %5 million pixels in all).")
+                              .arg(shown)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(ScanLimits::MaxSide)
+                              .arg(ScanLimits::MaxPixels / 1000000));
         const qint64 mb = pixels * bytesPerPixel(reader.imageFormat()) / (1024 * 1024);
         if (mb > ScanLimits::AllocationMB)
-            return failure(ScanError::TooLarge,
-                           QStringLiteral("The picture in \"%1\" (%2 x %3 pixels) needs %4 MB of memory, "
-                                          "more than the %5 MB Scanproof allows for a scan.")
-                               .arg(shown)
-                               .arg(size.width())
-                               .arg(size.height())
-                               .arg(mb)
-                               .arg(ScanLimits::AllocationMB));
+            return refuse(ScanError::TooLarge,
+                          QStringLiteral("The picture in \"%1\" (%2 x %3 pixels) needs %4 MB of memory, "
+                                         "more than the %5 MB Scanproof allows for a scan.")
+                              .arg(shown)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(mb)
+                              .arg(ScanLimits::AllocationMB));
         // Within the limits, but not in so few bytes: decoded, the missing data would be made up
         // (libjpeg pads with grey) into a picture of that size.
         if (file.size() < leastBytes)
-            return failure(
-                ScanError::Damaged,
-                QStringLiteral("The picture file \"%1\" is damaged: its header claims a picture of "
-                               "%2 x %3 pixels, more than its %4 bytes can hold.")
-                    .arg(shown)
-                    .arg(size.width())
-                    .arg(size.height())
-                    .arg(file.size()));
+            return refuse(ScanError::Damaged,
+                          QStringLiteral("The picture file \"%1\" is damaged: its header claims a picture of "
+                                         "%2 x %3 pixels, more than its %4 bytes can hold.")
+                              .arg(shown)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(file.size()));
     }
 
-    QImage img = decodeTarget(size, reader.imageFormat());
+    // libjpeg pads a cut-off file with grey and reports only a warning: told before any row is
+    // decoded, so that no part of such a picture is ever shown.
+    if (o.format == "jpeg" && cutJpeg)
+        return refuse(
+            ScanError::Damaged,
+            QStringLiteral("The picture file \"%1\" is damaged or incomplete: its data ends before the "
+                           "end of the picture.")
+                .arg(shown));
+    return o;
+}
+
+LoadedScan loadScan(const QString &path) {
+    Opened o = openScan(path);
+    if (o.refusal.error != ScanError::None)
+        return o.refusal;
+    QImageReader &reader = *o.reader;
+    const QString &shown = o.shown;
+    const QByteArray &format = o.format;
+    QFile &file = *o.file;
+    QImage img = decodeTarget(o.size, reader.imageFormat());
     if (!reader.read(&img))
         return failure(ScanError::Damaged, QStringLiteral("The picture file \"%1\" is damaged or incomplete: "
                                                           "its picture data cannot be read.")
                                                .arg(shown));
-    if (format == "jpeg" && !jpegHasEnd(file))
-        return failure(
-            ScanError::Damaged,
-            QStringLiteral("The picture file \"%1\" is incomplete: its data ends before the end of "
-                           "the picture.")
-                .arg(shown));
-
     LoadedScan r;
     r.format = format;
     r.sourceDepth = format == "gif" ? 8 : storedDepth(img); // GIF frames come decoded to RGB32
     r.fileSize = file.size();
     r.image = toViewFormat(std::move(img));
+    r.pictureSize = r.image.size();
     if (r.image.isNull())
         return failure(ScanError::NoMemory,
                        QStringLiteral("There is not enough memory to show the picture in "
                                       "\"%1\".")
                            .arg(shown));
+    return r;
+}
+
+LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &rowsFor) {
+    Opened o = openScan(path);
+    if (o.refusal.error != ScanError::None)
+        return o.refusal;
+    LoadedScan r;
+    r.format = o.format;
+    r.fileSize = o.file->size();
+    r.pictureSize = o.size;
+    const int rows = o.size.isValid() && rowsFor ? rowsFor(o.size) : 0;
+    if (rows <= 0)
+        return r;
+    const QRect top(0, 0, o.size.width(), qMin(rows, o.size.height()));
+    QImage img;
+    if (o.format == "jpeg") {
+        // Qt's JPEG reader stops decoding below the clip; the rows above it are decoded in full.
+        o.reader->setClipRect(top);
+        if (!o.reader->read(&img) || img.size() != top.size())
+            img = QImage();
+    } else if (o.format == "tiff") {
+        img = readTiffTop(path, o.size, top.height());
+    }
+    if (!img.isNull())
+        r.image = toViewFormat(std::move(img));
     return r;
 }

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // Error codes of the scan view (ErrorCode); 0 is success.
 namespace ScanError {
 constexpr int None = 0;
@@ -34,6 +36,7 @@ struct LoadedScan {
     QByteArray format;   // "jpeg", "gif", "tiff", ... as detected from the content
     int sourceDepth = 0; // bits a pixel as stored: 1, 8, 16, 24, 32
     qint64 fileSize = 0; // bytes
+    QSize pictureSize;   // the whole picture's, as its header gives it (image may be only its top)
 };
 
 // Reads the first page or frame of the file; safe to call on any thread. The kind of picture is
@@ -41,3 +44,12 @@ struct LoadedScan {
 // limits, or whose header claims more than the file can hold (CodedSize), is refused before any
 // of it is decoded.
 LoadedScan loadScan(const QString &path);
+
+// The picture's top rows (all of a smaller one) with the pixels loadScan gives them, read
+// without decoding the rest where the coding allows it: a JPEG is decoded down to the last row wanted,
+// a TIFF of the common layouts read strip by strip down to it (readTiffTop). A file loadScan refuses
+// before decoding is refused alike, with the same error. Where the top cannot be read alone (another
+// kind of picture or layout) or its data cannot be decoded, image is null and error 0: the whole
+// decode then shows the picture, or says what is wrong with it.
+// rowsFor tells the rows wanted of a picture of the size the header gives (called before decoding).
+LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &rowsFor);

@@ -322,6 +322,14 @@ std::optional<QString> ScanproofApp::loadFiles(FileKind kind) {
     QApplication::restoreOverrideCursor();
     if (kind == FileKind::Transcription && result)
         watchTranscription(*result);
+    // A scan taken while the rest of its picture is decoded: the line finder and the reader start once
+    // it is all there, at the end of that event, and a fault found in the rest ends the run as one found
+    // at once would.
+    if (kind == FileKind::Scan && result && !result->isEmpty() && !s.im->LoadComplete())
+        s.im->whenLoaded(form1_, [this] {
+            if (form1_ && !ended_)
+                form1_->handle([this] { Loading::ScanDecodeEnded(s, [this] { exitProgram(); }); });
+        });
     return result;
 }
 

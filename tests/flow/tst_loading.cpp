@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <memory>
 
 using Loading::ChooseFile;
 using Loading::LoadFiles;
@@ -116,6 +119,8 @@ private slots:
     void textNamedAsPicture();
     void otherImageError();
     void scanGoneBeforeReading();
+    void restOfTheScanDecodedLater_data();
+    void restOfTheScanDecodedLater();
 
     void cancelledTranscription();
     void transcriptionChoiceAndHistory_data();
@@ -472,6 +477,56 @@ void TestLoading::dialogOnTheTranscriptionBeside() {
     QCOMPARE(r.load(FileKind::Transcription, transcription), transcription);
     QCOMPARE(r.chooser.requests.last().folder, folder);
     QCOMPARE(r.chooser.requests.last().fileName, QString("1900D1-0012.SCA"));
+}
+
+// A page-sized scan is taken once its top can be shown; the whole decode ends later, and a fault it
+// finds then is told as one found at once, and ends the run.
+void TestLoading::restOfTheScanDecodedLater_data() {
+    QTest::addColumn<bool>("damagedFurtherDown");
+    QTest::newRow("whole decoded") << false;
+    QTest::newRow("damaged further down") << true;
+}
+
+void TestLoading::restOfTheScanDecodedLater() {
+    QFETCH(bool, damagedFurtherDown);
+    Rig r;
+    const QString path = r.dir.filePath(QStringLiteral("page.jpg"));
+    QImage page(1000, 5000, QImage::Format_Grayscale8); // above the size decoded whole at once
+    page.fill(230);
+    QVERIFY(page.save(path, "JPG"));
+    auto held = std::make_shared<QSemaphore>();
+    // Opened however the test ends, before the view's end waits for its decode.
+    const std::shared_ptr<void> opened(nullptr, [held](void *) { held->release(); });
+    ScanView::Decoders decoders;
+    decoders.whole = [held, damagedFurtherDown](const QString &p) {
+        held->acquire();
+        LoadedScan failed;
+        failed.error = ScanError::Damaged;
+        failed.errorText = QStringLiteral("Its data cannot be read.");
+        return damagedFurtherDown ? failed : loadScan(p);
+    };
+    r.view.setDecoders(decoders);
+    const auto exit = [&r] { ++r.exits; };
+
+    QCOMPARE(r.load(FileKind::Scan, path), path);
+    QCOMPARE(r.view.ImageWidth(), qRound(1000 * r.view.twipsPerPixelX()));
+    QVERIFY(!r.view.LoadComplete());
+    QVERIFY(!Loading::ScanDecodeEnded(r.s, exit)); // still decoding: nothing to tell yet
+    QSignalSpy loaded(&r.view, &ScanView::loadFinished);
+    held->release();
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(Loading::ScanDecodeEnded(r.s, exit), damagedFurtherDown);
+    if (damagedFurtherDown) {
+        QCOMPARE(r.told(),
+                 QStringList{QStringLiteral("Error -3 opening %1\rIts data cannot be read.").arg(path)});
+        QCOMPARE(r.exits, 1);
+        QVERIFY(r.s.model.ScanFile.isEmpty());
+        QVERIFY(!Loading::ScanDecodeEnded(r.s, exit)); // told once
+    } else {
+        QVERIFY(r.told().isEmpty());
+        QCOMPARE(r.exits, 0);
+        QCOMPARE(r.s.model.ScanFile, path);
+    }
 }
 
 QTEST_MAIN(TestLoading)

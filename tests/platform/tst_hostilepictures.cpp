@@ -196,6 +196,16 @@ void TestHostilePictures::refused() {
     QVERIFY(s.image.isNull());
     QVERIFY2(s.errorText.contains(says, Qt::CaseInsensitive), qPrintable(s.errorText));
     QVERIFY2(s.errorText.contains(name), qPrintable(s.errorText));
+    // The top the view reads first: refused alike, or, for a fault only the decoding finds, left to the
+    // whole decode to tell; never a picture made up of what the file does not hold.
+    const LoadedScan top =
+        loadScanTop(dir.filePath(name), [](QSize size) { return qMin(size.height(), 64); });
+    if (top.error != ScanError::None) {
+        QCOMPARE(top.error, error);
+        QCOMPARE(top.errorText, s.errorText);
+    } else {
+        QCOMPARE(error, ScanError::Damaged);
+    }
 }
 
 void TestHostilePictures::firstPageOfMany_data() {
