@@ -137,6 +137,7 @@ int main(int argc, char **argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication qapp(argc, argv);
     QImageReader::setAllocationLimit(ScanLimits::DecoderAllocationMB); // as the view allows
+    Bench::setting("bench_firstframe");
 
     struct Page {
         SamplePages::Result made;
@@ -195,9 +196,11 @@ int main(int argc, char **argv) {
                          kind, page.made.imageSize.width(), page.made.imageSize.height(), page.bareMs,
                          page.firstMs, rows > 0 ? rows : page.made.imageSize.height(), median(found));
         }
-        figure(QByteArray("first_frame_large_vs_small_") + kind, pages[0].firstMs / pages[1].firstMs, 1.5);
+        const QByteArray threads = "the window's own, the decode and the finder on the machine's";
+        figure(QByteArray("first_frame_large_vs_small_") + kind, pages[0].firstMs / pages[1].firstMs, 1.5,
+               {threads, "the small page's first frame, in this run"});
         figure(QByteArray("first_frame_large_vs_bare_decode_") + kind, pages[0].firstMs / pages[0].bareMs,
-               1.0);
+               1.0, {threads, "a bare QImageReader decode of the whole large page, in this run"});
     }
     return 0;
 }
