@@ -57,7 +57,7 @@ int main(int argc, char **argv) {
     for (const Run &run : {Run{"all threads", all, 3}, Run{"8 threads", 8, 3}, Run{"2 threads", 2, 10}}) {
         if (run.threads > all && run.threads != 2)
             continue;
-        PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}},
+        PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}, {}},
                         TesseractReader::factory());
         job.setThreads(run.threads);
         QElapsedTimer t;

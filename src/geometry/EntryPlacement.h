@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/EntryLayout.h"
+
 #include <QList>
 
 #include <array>
@@ -33,6 +35,10 @@ struct Found {
     int lines = 0;
     bool faintAbove = false;
     QList<int> blank;
+    // Per line, how far right of the column's edge its ink starts, in lines (-1: no ink); empty when
+    // not known. With it the entries are aligned to the lines by their kinds (EntryAlignment) when
+    // they do not fill them as typed.
+    QList<double> indents;
 };
 
 struct Start {
@@ -59,6 +65,10 @@ struct Placement {
     // Those entries' lines in the transcription, in order: the page reader finds their print a line
     // higher than the typing puts it, with no heading.
     QList<int> withoutHeading;
+    // Where the print's lines were aligned with the entries by their kinds: every entry the print
+    // sets down otherwise than typed (the structure slips among them counted in corrections).
+    QList<EntryLayout> printedAs;
+    bool aligned = false;
 };
 
 // colFirst: the columns already calibrated (their tops start the counts of ten again), as the line

@@ -771,6 +771,34 @@ int outdented(const Strips &d, int at, int lo) {
     return edge;
 }
 
+// How far right of the column's edge (strip edge) each of its printed lines starts, in lines: the
+// first strip inked on a few rows of the line's letters (from its baseline up to a little more than
+// the height of a capital), searched from a strip left of the edge on to the column's end.
+QList<double> indentsOf(const Strips &d, const Column &col, double pitch, int edge, int end) {
+    QList<double> out;
+    const int from = std::max(0, edge - 1);
+    for (int line = 0; line < col.lines; ++line) {
+        if (!col.printed.contains(line)) {
+            out << -1;
+            continue;
+        }
+        const double base = col.grid0 + line * pitch;
+        const int top = std::max(0, int(std::lround(base - 0.6 * pitch)));
+        const int bottom = std::min(d.rows - 1, int(std::lround(base)));
+        const int least = std::max(2, int(0.12 * pitch));
+        double at = -1;
+        for (int b = from; b < std::min(end, d.blocks) && at < 0; ++b) {
+            int rows = 0;
+            for (int v = top; v <= bottom; ++v)
+                rows += d.at(v, b) ? 1 : 0;
+            if (rows >= least)
+                at = std::max(0, b - edge) * d.blockWidth / pitch;
+        }
+        out << at;
+    }
+    return out;
+}
+
 // The grid of printed lines of a page read as `pages` pages of `perPage` columns each.
 Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vector<double> &gapStarts,
              Found f) {
@@ -862,6 +890,12 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     f.pitch = num / den;
     if (std::abs(f.pitch - roughPitch) > 0.1 * roughPitch)
         return f;
+    // Where a column's lines may run to: the next column's edge on its page, else the page's end.
+    const auto columnEnd = [&](int c) {
+        const int page = c / perPage;
+        return c + 1 == n || (c + 1) / perPage != page ? d.blocks * (page + 1) / pages
+                                                       : edges[size_t(c + 1)] - 1;
+    };
     double squares = 0;
     int count = 0;
     for (int c = 0; c < n; ++c) {
@@ -876,6 +910,7 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
             ++count;
             col.printed << fits[c].n[i];
         }
+        col.indents = indentsOf(d, col, f.pitch, edges[size_t(c)], columnEnd(c));
         f.columns << col;
     }
     const double rms = std::sqrt(squares / count) / f.pitch;

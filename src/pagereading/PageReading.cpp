@@ -77,8 +77,8 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
         in_.view.imageSize = in_.scan.size();
     if (in_.model) {
         table_ = PrintedFields::tableFor(*in_.model, in_.layout);
-        places_ =
-            PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view, in_.withoutHeading);
+        places_ = PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view,
+                                         in_.withoutHeading, in_.printedAs);
     }
 }
 
@@ -463,6 +463,72 @@ void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entr
         }
 }
 
+void PageReading::markStructureSlips(std::vector<EntryRead> &entries) const {
+    const Transcription &m = *in_.model;
+    for (const EntryLayout &x : in_.printedAs) {
+        if (x.slip == EntryLayout::Slip::None || x.line < 1 || x.line > m.LineCount)
+            continue;
+        auto e = std::find_if(entries.begin(), entries.end(),
+                              [&](const EntryRead &r) { return r.line == x.line; });
+        if (e == entries.end()) {
+            if (x.slip != EntryLayout::Slip::NotPrinted)
+                continue; // not read (off the scan, or before the entry the reading started from)
+            EntryRead none;
+            none.line = x.line;
+            e = entries.insert(std::find_if(entries.begin(), entries.end(),
+                                            [&](const EntryRead &r) { return r.line > x.line; }),
+                               none);
+        }
+        const TransLine &t = m.at(x.line);
+        FieldRead r;
+        switch (x.slip) {
+        case EntryLayout::Slip::ContinuesSurname:
+        case EntryLayout::Slip::StartsSurname:
+            r.field = Field::Surname;
+            r.typed = t.Surname;
+            break;
+        case EntryLayout::Slip::WrapLost:
+        case EntryLayout::Slip::WrapAdded:
+            r.field = Field::Forenames;
+            r.typed = t.Forenames;
+            break;
+        default:
+            r.field = Field::Name;
+            r.typed = t.Surname + QLatin1Char(' ') + t.Forenames;
+            break;
+        }
+        // A surname read otherwise than typed already says it.
+        const bool shown = std::any_of(e->fields.begin(), e->fields.end(), [&](const FieldRead &f) {
+            return f.field == r.field && f.compared && !f.agrees;
+        });
+        if (shown)
+            continue;
+        const QString group = groupSurname(x.line);
+        if (x.slip == EntryLayout::Slip::ContinuesSurname) {
+            // The slip is the group's heading's, read otherwise than typed as this entry's surname:
+            // this one was typed right.
+            int head = x.line - 1;
+            while (head >= 1 && (m.at(head).EntryNo <= 0 || in_.withoutHeading.contains(head)))
+                --head;
+            const auto above = std::find_if(entries.begin(), entries.end(),
+                                            [&](const EntryRead &a) { return a.line == head; });
+            const bool headSlipped =
+                above != entries.end() &&
+                std::any_of(above->fields.begin(), above->fields.end(), [&](const FieldRead &f) {
+                    return f.field == Field::Surname && f.compared && !f.agrees &&
+                           FieldCompare::agree(t.Surname, f.read, FieldKind::Name);
+                });
+            if (headSlipped)
+                continue;
+        }
+        r.read = EntryLayouts::reason(x.slip, group);
+        r.confidence = r.doubt = 90;
+        r.compared = true;
+        r.agrees = false;
+        e->fields << r;
+    }
+}
+
 EntryDoubt doubtOf(const EntryRead &entry) {
     EntryDoubt d;
     d.line = entry.line;
@@ -557,6 +623,7 @@ PageReadingResult PageReading::run(int fromLine) {
     result.notes = weakenPoorlyReadFields(entries);
     weakenRepeatedMisreadings(entries);
     compareUnsureReadingsOfKnownWords(entries);
+    markStructureSlips(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     if (result.readable < std::max(1, total / 3) || agreeing < 0.6 * compared) {
         result.status = PageReadingResult::Status::Unreadable;

@@ -52,6 +52,36 @@ Transcription typed(const QString &codes, const PeriodLayout &layout) {
     return m;
 }
 
+// The columns the print lays the entries of printed down, from entry line firsts[c] at the top of
+// column c, each line with where its ink starts: a surname heading at the column's edge, an entry set
+// in under it (or at the edge, starting its surname, where surnames have no line of their own), a
+// wrapped second line set in further. repeatTop: a surname going on at a column's top printed there
+// again.
+QList<EntryPlacement::Found> printedColumns(const Transcription &printed, const PeriodLayout &layout,
+                                            const QList<int> &firsts, bool repeatTop = false) {
+    QList<EntryPlacement::Found> columns;
+    QString previous;
+    for (int i = 1; i <= printed.LineCount; ++i) {
+        const TransLine &e = printed.at(i);
+        if (e.EntryNo < 1)
+            continue;
+        const bool top = firsts.contains(i);
+        if (top || columns.isEmpty())
+            columns << EntryPlacement::Found{0, false, {}, {}};
+        QList<double> &indents = columns.last().indents;
+        const bool starts = e.Surname != previous;
+        if (layout.SurnameOwnLine && (starts || (top && repeatTop)))
+            indents << 0.0;
+        indents << (layout.SurnameOwnLine || !starts ? 0.8 : 0.0);
+        if (PageGeometry::Wraps(e, layout))
+            indents << 2.0;
+        previous = e.Surname;
+    }
+    for (EntryPlacement::Found &c : columns)
+        c.lines = int(c.indents.size());
+    return columns;
+}
+
 } // namespace
 
 class TestEntryPlacement : public QObject {
@@ -61,6 +91,8 @@ private slots:
     void columns();
     void typingSlips_data();
     void typingSlips();
+    void structureSlips_data();
+    void structureSlips();
     void anotherPageNeverFits();
 };
 
@@ -132,8 +164,8 @@ void TestEntryPlacement::columns() {
     none.fill(-1);
     QList<EntryPlacement::Found> columns;
     for (int c = 0; c < lines.size(); ++c)
-        columns << EntryPlacement::Found{lines[c], above.mid(c, 1) == QLatin1String("f"),
-                                         c == 0 ? blankInFirst : QList<int>()};
+        columns << EntryPlacement::Found{
+            lines[c], above.mid(c, 1) == QLatin1String("f"), c == 0 ? blankInFirst : QList<int>(), {}};
     const EntryPlacement::Start start{0, 1, 0, false};
     const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, start, none);
     QCOMPARE(p.fits, fits);
@@ -213,7 +245,7 @@ void TestEntryPlacement::typingSlips() {
     none.fill(-1);
     QList<EntryPlacement::Found> columns;
     for (int n : lines)
-        columns << EntryPlacement::Found{n, false, {}};
+        columns << EntryPlacement::Found{n, false, {}, {}};
     const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, {0, 1, 0, false}, none);
     QCOMPARE(p.fits, fits);
     if (!fits)
@@ -224,6 +256,101 @@ void TestEntryPlacement::typingSlips() {
     QCOMPARE(got, firsts);
     QCOMPARE(p.corrections, corrections);
     QCOMPARE(p.withoutHeading.size(), corrections);
+}
+
+void TestEntryPlacement::structureSlips_data() {
+    QTest::addColumn<QString>("print"); // codes as typed(): the entries as printed
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<bool>("repeatTop"); // the surname going on at column 2's top printed again
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QList<int>>("firsts"); // typing lines at the columns' tops
+    QTest::addColumn<int>("slip");          // EntryLayout::Slip of the one slipped entry
+    QTest::addColumn<QList<int>>("at");     // the lines it may stand on (the alignment may not tell)
+
+    // Groups of 3, 5 and 4 entries under their headings, 60 entries; column 2 from entry 31, a B
+    // going on from column 1.
+    const QString page = QStringLiteral("AAABBBBBCCCC").repeated(5);
+    const int none = int(EntryLayout::Slip::None);
+    QTest::newRow("as printed") << page << page << false << true << QList<int>{1, 31} << none << QList<int>();
+    QString wraps = page;
+    wraps[5] = QLatin1Char('b');
+    QTest::newRow("a wrap the typing lacks") << wraps << page << false << true << QList<int>{1, 31}
+                                             << int(EntryLayout::Slip::WrapLost) << QList<int>{6};
+    QString typedWrap = page;
+    typedWrap[6] = QLatin1Char('b');
+    QTest::newRow("a wrap the print lacks") << page << typedWrap << false << true << QList<int>{1, 31}
+                                            << int(EntryLayout::Slip::WrapAdded) << QList<int>{7};
+    QString leftOut = page;
+    leftOut.remove(6, 1);
+    QTest::newRow("an entry left out") << page << leftOut << false << true << QList<int>{1, 30}
+                                       << int(EntryLayout::Slip::EntryMissing) << QList<int>{4, 5, 6, 7, 8};
+    QString twice = page;
+    twice.insert(4, QLatin1Char('B'));
+    QTest::newRow("an entry typed twice") << page << twice << false << true << QList<int>{1, 32}
+                                          << int(EntryLayout::Slip::NotPrinted) << QList<int>{5, 6};
+    // A surname far from its group's (not a letter's slip), typed where the print goes on with it.
+    QString newSurname = page;
+    newSurname[5] = QLatin1Char('Q');
+    QTest::newRow("a new surname where the print goes on with one")
+        << page << newSurname << false << true << QList<int>{1, 31}
+        << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{6};
+    QTest::newRow("a surname going on at a column's top, printed there again")
+        << page << page << true << true << QList<int>{1, 31} << none << QList<int>();
+    QTest::newRow("a wrap the typing lacks, the surname printed again at the top")
+        << wraps << page << true << true << QList<int>{1, 31} << int(EntryLayout::Slip::WrapLost)
+        << QList<int>{6};
+    // As many entries, in groups of other sizes: every group's heading falls elsewhere.
+    QTest::newRow("another page's transcription") << page << QStringLiteral("AAAABBBCCCCC").repeated(5)
+                                                  << false << false << QList<int>() << none << QList<int>();
+    QTest::newRow("another page's, an entry fewer")
+        << page << QStringLiteral("AABBBBBBCCCC").repeated(5).left(59) << false << false << QList<int>()
+        << none << QList<int>();
+}
+
+// The typing may differ from the print in the structure of a few entries: the entries are aligned
+// to the printed lines by the lines' kinds, the slipped entry named with its slip, and another page's
+// entries fit nowhere.
+void TestEntryPlacement::structureSlips() {
+    QFETCH(QString, print);
+    QFETCH(QString, typing);
+    QFETCH(bool, repeatTop);
+    QFETCH(bool, fits);
+    QFETCH(QList<int>, firsts);
+    QFETCH(int, slip);
+    QFETCH(QList<int>, at);
+    PeriodLayout layout;
+    layout.SurnameOwnLine = true;
+    layout.ForenameWrapLen = 20;
+    const QList<EntryPlacement::Found> columns =
+        printedColumns(typed(print, layout), layout, {1, 31}, repeatTop);
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    const EntryPlacement::Placement p =
+        EntryPlacement::Place(typed(typing, layout), layout, columns, {0, 1, 0, false}, none);
+    QCOMPARE(p.fits, fits);
+    if (!fits)
+        return;
+    QList<int> got;
+    for (const EntryPlacement::Column &c : p.columns)
+        got << c.first;
+    QCOMPARE(got, firsts);
+    QList<EntryLayout> slipped;
+    for (const EntryLayout &e : p.printedAs)
+        if (e.slip != EntryLayout::Slip::None)
+            slipped << e;
+    if (slip == int(EntryLayout::Slip::None)) {
+        QVERIFY(slipped.isEmpty());
+        QCOMPARE(p.corrections, 0);
+    } else {
+        QCOMPARE(slipped.size(), 1);
+        QCOMPARE(int(slipped.first().slip), slip);
+        QVERIFY2(at.contains(slipped.first().line), qPrintable(QString::number(slipped.first().line)));
+    }
+    if (repeatTop) {
+        const EntryLayout *top = EntryLayouts::of(p.printedAs, firsts.last());
+        QVERIFY(top && top->heading);
+        QCOMPARE(p.columns.last().gridLine, 1);
+    }
 }
 
 // Pages of two columns of surname groups under their headings, forenames wrapping now and then,
@@ -257,7 +384,7 @@ void TestEntryPlacement::anotherPageNeverFits() {
     };
     // The page's two columns as printed, the second from its middle entry.
     auto linesOf = [&](const Transcription &m) {
-        QList<EntryPlacement::Found> columns{{0, false, {}}, {0, false, {}}};
+        QList<EntryPlacement::Found> columns{{0, false, {}, {}}, {0, false, {}, {}}};
         const int middle = m.LineCount / 2 + 1;
         QString previous;
         for (int i = 1; i <= m.LineCount; ++i) {

@@ -100,7 +100,8 @@ void draw(DrawnPage &page, const QString &base, bool surnameOnce = false) {
 
 PageReadingInput inputOf(const DrawnPage &page, const QImage &scan) {
     return PageReadingInput{
-        scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib, page.calibrated.view, {}};
+        scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib, page.calibrated.view, {},
+        {}};
 }
 
 // The entry lines of the district printed most often among those of at least minLength letters.
