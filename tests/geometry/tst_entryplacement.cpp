@@ -356,6 +356,9 @@ void TestEntryPlacement::structureSlips() {
 // Pages of two columns of surname groups under their headings, forenames wrapping now and then,
 // drawn at random: the slips tolerated let the lines of one page take no entries of another of about
 // as many entries that they do not take as typed, and take the page's own with a surname mistyped.
+// With the lines' kinds told (where each line's ink starts), the page's own entries are taken with
+// one entry's structure slipped (a wrap lost or added, an entry left out or typed twice), and no
+// other page's at all, not even one of as many lines.
 void TestEntryPlacement::anotherPageNeverFits() {
     PeriodLayout layout;
     layout.SurnameOwnLine = true;
@@ -396,7 +399,7 @@ void TestEntryPlacement::anotherPageNeverFits() {
         }
         return columns;
     };
-    int tolerated = 0, ownWithSlip = 0, slipped = 0;
+    int tolerated = 0, ownWithSlip = 0, slipped = 0, otherByKinds = 0, ownByKinds = 0, structureSlips = 0;
     for (int trial = 0; trial < 300; ++trial) {
         const Transcription printed = jumped(page(80 + int(rng.bounded(40))));
         const QList<EntryPlacement::Found> lines = linesOf(printed);
@@ -405,6 +408,39 @@ void TestEntryPlacement::anotherPageNeverFits() {
         const EntryPlacement::Placement p =
             EntryPlacement::Place(other, layout, lines, {0, 1, 0, false}, none);
         tolerated += p.fits && p.corrections > 0 ? 1 : 0;
+        // The same columns with their lines' kinds.
+        const int middle = printed.LineCount / 2 + 1;
+        const QList<EntryPlacement::Found> kinds = printedColumns(printed, layout, {1, middle});
+        QCOMPARE(kinds.value(0).lines, lines.value(0).lines);
+        QCOMPARE(kinds.value(1).lines, lines.value(1).lines);
+        QVERIFY(EntryPlacement::Place(printed, layout, kinds, {0, 1, 0, false}, none).fits);
+        otherByKinds += EntryPlacement::Place(other, layout, kinds, {0, 1, 0, false}, none).fits ? 1 : 0;
+        // One entry's structure slipped in the typing, inside column 1, away from its top and foot.
+        Transcription slip = printed;
+        const int at = 5 + int(rng.bounded(middle - 12));
+        switch (trial % 4) {
+        case 0: // its forenames typed long enough to wrap, or short of it
+            slip.lines[at].Forenames = PageGeometry::Wraps(slip.at(at), layout)
+                                           ? QStringLiteral("Ann")
+                                           : QStringLiteral("Mary Elizabeth Annie");
+            break;
+        case 1: // left out
+            slip.lines.removeAt(at);
+            slip.lines.append(TransLine()); // the table keeps its size
+            --slip.LineCount;
+            break;
+        case 2: // typed twice
+            slip.lines.insert(at, slip.lines[at]);
+            slip.lines.removeLast();
+            ++slip.LineCount;
+            break;
+        default: // its surname that of no group, where the print goes on with the one above
+            if (slip.at(at).Surname == slip.at(at - 1).Surname)
+                slip.lines[at].Surname = QStringLiteral("QQQQQQ");
+            break;
+        }
+        ++structureSlips;
+        ownByKinds += EntryPlacement::Place(jumped(slip), layout, kinds, {0, 1, 0, false}, none).fits ? 1 : 0;
         // The page's own entries, the surname of an entry inside a group (not at a column's top)
         // typed a letter off.
         Transcription typo = printed;
@@ -419,6 +455,11 @@ void TestEntryPlacement::anotherPageNeverFits() {
             }
     }
     QCOMPARE(tolerated, 0);
+    QCOMPARE(otherByKinds, 0);
+    QVERIFY2(ownByKinds >= structureSlips * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 pages with a structure slip lined up")
+                            .arg(ownByKinds)
+                            .arg(structureSlips)));
     QVERIFY2(ownWithSlip >= slipped * 9 / 10,
              qPrintable(QStringLiteral("%1 of %2 pages with a slip lined up").arg(ownWithSlip).arg(slipped)));
 }
