@@ -26,6 +26,10 @@ struct Transcription;
 // placement whose columns end on their last lines found is taken before one with fewer slips that
 // sets a wrapped entry's second line below a column's last (where the finder may miss the faint
 // end of a name), as a slip left out can take the place of that line.
+//
+// Where the finder told where each line's ink starts (and the print sets some lines in), the entries
+// are aligned to the lines by those kinds instead (EntryAlignment): a count of lines alone lets
+// another page's entries fit, and cannot tell a wrap lost or an entry left out from another page.
 namespace EntryPlacement {
 
 // What the finder found of a column: its printed lines, first to last, the lines among them that
