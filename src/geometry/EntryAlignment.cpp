@@ -5,6 +5,7 @@
 #include "transcription/Transcription.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -169,7 +170,8 @@ struct Grid {
     }
 
     // The cheapest alignment's end, or -1.
-    int run(const QList<Forbid> &forbid) {
+    // bound: what an alignment may cost at most to count (a dearer one is not followed).
+    int run(const QList<Forbid> &forbid, double bound) {
         offset.assign(size_t(columnsUsed() + 1), 0);
         for (int c = 0; c < columnsUsed(); ++c)
             offset[size_t(c + 1)] = offset[size_t(c)] + (lines(c) + 3) * (n + 1) * 2;
@@ -190,7 +192,7 @@ struct Grid {
                     for (const bool e : {false, true}) {
                         const int at = index(c, i, l, e);
                         const double f = cells[size_t(at)].cost;
-                        if (!std::isfinite(f))
+                        if (!std::isfinite(f) || f > bound)
                             continue;
                         if (l >= L && e) {
                             if (c + 1 < columnsUsed()) {
@@ -225,21 +227,25 @@ struct Grid {
                             Slip slip;
                             double cost;
                         };
-                        QList<Way> ways{{t.newSurname, Slip::None, 0}};
+                        std::array<Way, 2> ways{Way{t.newSurname, Slip::None, 0}, Way{}};
+                        int count = 1;
                         // Back to the group's surname after a slip in the entry above: typed right.
                         const Cell &came = cells[size_t(at)];
                         const bool back =
                             t.back && came.move == Move::Place && came.slip == Slip::ContinuesSurname;
                         if (t.newSurname && e)
-                            ways << (back ? Way{false, Slip::None, 0}
-                                          : Way{false, Slip::ContinuesSurname, t.nearMiss ? 1.0 : 2.0});
+                            ways[size_t(count++)] =
+                                back ? Way{false, Slip::None, 0}
+                                     : Way{false, Slip::ContinuesSurname, t.nearMiss ? 1.0 : 2.0};
                         if (!t.newSurname)
-                            ways << (e ? Way{true, Slip::StartsSurname, 2} : Way{true, Slip::None, 0});
+                            ways[size_t(count++)] =
+                                e ? Way{true, Slip::StartsSurname, 2} : Way{true, Slip::None, 0};
                         // Under its heading, the entry may stand a line lower: the print's first entry
                         // of the group is one the typing lacks.
-                        for (const Way &w : ways)
+                        for (int way = 0; way < count; ++way)
                             for (const int under : {0, 1})
                                 for (const bool wraps : {t.wraps, !t.wraps}) {
+                                    const Way &w = ways[size_t(way)];
                                     Slip slip = w.slip;
                                     double cost = f + w.cost;
                                     if (wraps != t.wraps) {
@@ -354,11 +360,12 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
     if (n == 0)
         return out;
     Grid grid{columns, kinds, typed, layout, start, start.column, n, {}, {}};
-    const int end = grid.run({});
+    const double most = 1.0 + CostPerEntry * n;
+    const int end = grid.run({}, most);
     if (end < 0)
         return out;
     const double cost = grid.cells[size_t(end)].cost;
-    if (cost > 1.0 + CostPerEntry * n)
+    if (cost > most)
         return out;
 
     // The path back: where each entry stands.
@@ -410,7 +417,7 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
         if (start.placed && top.column == 0)
             continue;
         Grid other{columns, kinds, typed, layout, start, start.column, n, {}, {}};
-        const int alt = other.run({top});
+        const int alt = other.run({top}, cost + Margin);
         if (alt >= 0 && other.cells[size_t(alt)].cost < cost + Margin)
             return out;
     }
