@@ -257,6 +257,11 @@ struct Grid {
                                     const bool heading = own && w.newSurname;
                                     if (l < 0 && !heading)
                                         continue;
+                                    // Where surnames have no line of their own, a new surname typed on a
+                                    // line the print sets in is the print going on with the one above.
+                                    if (!own && w.newSurname && w.slip == Slip::None && e && l >= 0 &&
+                                        (kind(c, l) == Kind::SetIn || kind(c, l) == Kind::Further))
+                                        continue;
                                     if (under > 0) {
                                         if (!heading || slip != Slip::None || l + 1 >= L ||
                                             kind(c, l + 1) == Kind::Blank)

@@ -515,8 +515,12 @@ void PageReading::markStructureSlips(std::vector<EntryRead> &entries) const {
             const bool headSlipped =
                 above != entries.end() &&
                 std::any_of(above->fields.begin(), above->fields.end(), [&](const FieldRead &f) {
-                    return f.field == Field::Surname && f.compared && !f.agrees &&
-                           FieldCompare::agree(t.Surname, f.read, FieldKind::Name);
+                    // Read alone, or first in the name where the print sets the surname before the
+                    // forenames.
+                    const QString read =
+                        f.field == Field::Name ? f.read.section(QLatin1Char(' '), 0, 0) : f.read;
+                    return (f.field == Field::Surname || f.field == Field::Name) && f.compared && !f.agrees &&
+                           FieldCompare::agree(t.Surname, read, FieldKind::Name);
                 });
             if (headSlipped)
                 continue;

@@ -261,6 +261,7 @@ void TestEntryPlacement::typingSlips() {
 void TestEntryPlacement::structureSlips_data() {
     QTest::addColumn<QString>("print"); // codes as typed(): the entries as printed
     QTest::addColumn<QString>("typing");
+    QTest::addColumn<bool>("ownLine");   // surnames on lines of their own, else on their entries' first
     QTest::addColumn<bool>("repeatTop"); // the surname going on at column 2's top printed again
     QTest::addColumn<bool>("fits");
     QTest::addColumn<QList<int>>("firsts"); // typing lines at the columns' tops
@@ -271,40 +272,53 @@ void TestEntryPlacement::structureSlips_data() {
     // going on from column 1.
     const QString page = QStringLiteral("AAABBBBBCCCC").repeated(5);
     const int none = int(EntryLayout::Slip::None);
-    QTest::newRow("as printed") << page << page << false << true << QList<int>{1, 31} << none << QList<int>();
+    QTest::newRow("as printed") << page << page << true << false << true << QList<int>{1, 31} << none
+                                << QList<int>();
     QString wraps = page;
     wraps[5] = QLatin1Char('b');
-    QTest::newRow("a wrap the typing lacks") << wraps << page << false << true << QList<int>{1, 31}
+    QTest::newRow("a wrap the typing lacks") << wraps << page << true << false << true << QList<int>{1, 31}
                                              << int(EntryLayout::Slip::WrapLost) << QList<int>{6};
     QString typedWrap = page;
     typedWrap[6] = QLatin1Char('b');
-    QTest::newRow("a wrap the print lacks") << page << typedWrap << false << true << QList<int>{1, 31}
+    QTest::newRow("a wrap the print lacks") << page << typedWrap << true << false << true << QList<int>{1, 31}
                                             << int(EntryLayout::Slip::WrapAdded) << QList<int>{7};
     QString leftOut = page;
     leftOut.remove(6, 1);
-    QTest::newRow("an entry left out") << page << leftOut << false << true << QList<int>{1, 30}
+    QTest::newRow("an entry left out") << page << leftOut << true << false << true << QList<int>{1, 30}
                                        << int(EntryLayout::Slip::EntryMissing) << QList<int>{4, 5, 6, 7, 8};
     QString twice = page;
     twice.insert(4, QLatin1Char('B'));
-    QTest::newRow("an entry typed twice") << page << twice << false << true << QList<int>{1, 32}
+    QTest::newRow("an entry typed twice") << page << twice << true << false << true << QList<int>{1, 32}
                                           << int(EntryLayout::Slip::NotPrinted) << QList<int>{5, 6};
     // A surname far from its group's (not a letter's slip), typed where the print goes on with it.
     QString newSurname = page;
     newSurname[5] = QLatin1Char('Q');
     QTest::newRow("a new surname where the print goes on with one")
-        << page << newSurname << false << true << QList<int>{1, 31}
+        << page << newSurname << true << false << true << QList<int>{1, 31}
         << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{6};
     QTest::newRow("a surname going on at a column's top, printed there again")
-        << page << page << true << true << QList<int>{1, 31} << none << QList<int>();
+        << page << page << true << true << true << QList<int>{1, 31} << none << QList<int>();
     QTest::newRow("a wrap the typing lacks, the surname printed again at the top")
-        << wraps << page << true << true << QList<int>{1, 31} << int(EntryLayout::Slip::WrapLost)
+        << wraps << page << true << true << true << QList<int>{1, 31} << int(EntryLayout::Slip::WrapLost)
         << QList<int>{6};
+    // Surnames printed on their entries' first lines, at the column's edge, the entries going on with
+    // one set in.
+    QTest::newRow("a new surname where the print goes on with one, surnames on the entries' lines")
+        << page << newSurname << false << false << true << QList<int>{1, 31}
+        << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{6};
+    QTest::newRow("an entry typed twice, surnames on the entries' lines")
+        << page << twice << false << false << true << QList<int>{1, 32} << int(EntryLayout::Slip::NotPrinted)
+        << QList<int>{5, 6};
     // As many entries, in groups of other sizes: every group's heading falls elsewhere.
-    QTest::newRow("another page's transcription") << page << QStringLiteral("AAAABBBCCCCC").repeated(5)
-                                                  << false << false << QList<int>() << none << QList<int>();
-    QTest::newRow("another page's, an entry fewer")
-        << page << QStringLiteral("AABBBBBBCCCC").repeated(5).left(59) << false << false << QList<int>()
+    QTest::newRow("another page's transcription")
+        << page << QStringLiteral("AAAABBBCCCCC").repeated(5) << true << false << false << QList<int>()
         << none << QList<int>();
+    QTest::newRow("another page's transcription, surnames on the entries' lines")
+        << page << QStringLiteral("AAAABBBCCCCC").repeated(5) << false << false << false << QList<int>()
+        << none << QList<int>();
+    QTest::newRow("another page's, an entry fewer")
+        << page << QStringLiteral("AABBBBBBCCCC").repeated(5).left(59) << true << false << false
+        << QList<int>() << none << QList<int>();
 }
 
 // The typing may differ from the print in the structure of a few entries: the entries are aligned
@@ -313,13 +327,14 @@ void TestEntryPlacement::structureSlips_data() {
 void TestEntryPlacement::structureSlips() {
     QFETCH(QString, print);
     QFETCH(QString, typing);
+    QFETCH(bool, ownLine);
     QFETCH(bool, repeatTop);
     QFETCH(bool, fits);
     QFETCH(QList<int>, firsts);
     QFETCH(int, slip);
     QFETCH(QList<int>, at);
     PeriodLayout layout;
-    layout.SurnameOwnLine = true;
+    layout.SurnameOwnLine = ownLine;
     layout.ForenameWrapLen = 20;
     const QList<EntryPlacement::Found> columns =
         printedColumns(typed(print, layout), layout, {1, 31}, repeatTop);
