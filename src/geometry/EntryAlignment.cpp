@@ -19,8 +19,13 @@ using EntryPlacement::Placement;
 using Slip = EntryLayout::Slip;
 
 // A line set in starts at least this far (in lines) right of where the column's lines at its edge
-// do; an entry's own lines are the lowest quarter of those set in (wrapped ones are fewer).
-constexpr double LeastSetIn = 0.3;
+// do; an entry's own lines are the lowest quarter of those set in (wrapped ones are fewer). A line is
+// told set in when it starts nearer those than the edge.
+constexpr double LeastSetIn = 0.6;
+// The lines at the edge start within this of each other (a capital's width, a skew's drift), at least
+// this share of the lines with ink.
+constexpr double EdgeSpread = 0.5;
+constexpr double EdgeShare = 0.05;
 // Of a column's lines with ink, at least this share set in for its kinds to tell anything: the print
 // of the earlier periods sets every line at the edge.
 constexpr double SetInShare = 0.1;
@@ -37,17 +42,33 @@ constexpr double Later = 1e-4;
 
 enum class Kind { Blank, Edge, SetIn, Further, Unknown };
 
-// Where a column's lines start: at its edge (the lowest fiftieth of where its lines with ink start), and
-// set in (the lowest quarter of those at least LeastSetIn further right); none set in: -1.
+// Where a line carries no ink (as the finder says).
+constexpr double NoInk = -100;
+
+// Where a column's lines start: at its edge (the leftmost place EdgeShare of its lines with ink start
+// together), and set in (the lowest quarter of those at least LeastSetIn further right); none set in:
+// -1.
 std::pair<double, double> startsOf(const Found &c) {
     QList<double> inked;
     for (double v : c.indents)
-        if (v >= 0)
+        if (v > NoInk)
             inked << v;
     if (inked.isEmpty())
         return {0, -1};
     std::sort(inked.begin(), inked.end());
-    const double edge = inked[inked.size() / 50];
+    // The leftmost place a share of the lines start at together: a title or a speck further out is
+    // one line.
+    double edge = inked.first();
+    const int together = std::max(2, int(EdgeShare * inked.size()));
+    for (int i = 0; i < inked.size(); ++i) {
+        int j = i;
+        while (j < inked.size() && inked[j] <= inked[i] + EdgeSpread)
+            ++j;
+        if (j - i >= together) {
+            edge = inked[i];
+            break;
+        }
+    }
     QList<double> setIn;
     for (double v : inked)
         if (v >= edge + LeastSetIn)
@@ -61,11 +82,9 @@ QList<Kind> kindsOf(const Found &c) {
     const auto [edge, setIn] = startsOf(c);
     QList<Kind> kinds;
     for (int line = 0; line < c.lines; ++line) {
-        const double v = c.indents.value(line, -2);
-        if (c.blank.contains(line))
+        const double v = c.indents.value(line, NoInk);
+        if (c.blank.contains(line) || v <= NoInk)
             kinds << Kind::Blank;
-        else if (v < 0)
-            kinds << (v < -1.5 ? Kind::Unknown : Kind::Blank);
         else if (v < (edge + setIn) / 2)
             kinds << Kind::Edge;
         else

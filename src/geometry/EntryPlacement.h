@@ -39,8 +39,8 @@ struct Found {
     int lines = 0;
     bool faintAbove = false;
     QList<int> blank;
-    // Per line, how far right of the column's edge its ink starts, in lines (-1: no ink); empty when
-    // not known. With it the entries are aligned to the lines by their kinds (EntryAlignment) when
+    // Per line, how far right of the column's edge its ink starts, in lines (-100 or less: no ink);
+    // empty when not known. With it the entries are aligned to the lines by their kinds (EntryAlignment) when
     // they do not fill them as typed.
     QList<double> indents;
 };
