@@ -71,7 +71,7 @@ Page megapixels140() {
 void cancelStops(const QImage &scan, const Calibrated &c, int cores) {
     std::vector<double> stops;
     for (int round = 0; round < Bench::rounds(5, 1); ++round) {
-        PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}},
+        PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}, {}},
                         TesseractReader::factory());
         job.setThreads(cores);
         std::atomic<bool> raised{false};
@@ -131,7 +131,7 @@ bool bench(const Page &page) {
         double seconds = 0;
         int entries = 0, doubts = 0;
         {
-            PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}},
+            PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}, {}},
                             TesseractReader::factory());
             job.setThreads(run.threads);
             QElapsedTimer t;

@@ -67,8 +67,8 @@ PageReadingInput input(const RunState &s, const Ask &a, const QImage &scan) {
     auto model = std::make_shared<Transcription>(s.model);
     // The line jumps of the columns read by (a remembered calibration's may differ from the run's).
     PageGeometry::CalcLineJump(*model, s.layout, a.calibration.ColFirst);
-    return PageReadingInput{scan,          std::move(model), s.layout,
-                            a.calibration, a.view,           s.reading.withoutHeading};
+    return PageReadingInput{scan,   std::move(model),         s.layout,           a.calibration,
+                            a.view, s.reading.withoutHeading, s.reading.printedAs};
 }
 
 bool same(const PrintReading &r, const RunState &s, const Ask &a) {
@@ -100,8 +100,11 @@ void started(RunState &s, const Ask &a) {
     r.step = a.step;
     r.rotation = a.view.rotation;
     // Only the run's own calibration may stand on the places found (a remembered one is read as typed).
-    if (s.calib.CalibStage == 0 && !s.calib.CalibIncomplete)
-        r.withoutHeading = LineProposals::printedWithoutHeading(s);
+    if (s.calib.CalibStage == 0 && !s.calib.CalibIncomplete) {
+        const EntryPlacement::Placement p = LineProposals::printedPlacement(s);
+        r.withoutHeading = p.withoutHeading;
+        r.printedAs = p.printedAs;
+    }
     r.status = QStringLiteral("Reading the page ...");
 }
 

@@ -18,10 +18,10 @@ namespace {
 // Twips a pixel of the screen the calibration was taken on: a standard screen's (there is none here).
 constexpr double ScreenTwips = 15;
 
-// The entries laid down the lines found from the first entry at the top of column 1; withoutHeading:
-// those the lines show without the surname heading their typing gives them.
+// The entries laid down the lines found from the first entry at the top of column 1, with those the
+// lines show otherwise than typed (placement).
 bool placeOnLines(const PageLines::Found &f, const PeriodLayout &layout, const Transcription &m,
-                  Calibration &c, PrintedLines::View &view, QList<int> &withoutHeading) {
+                  Calibration &c, PrintedLines::View &view, EntryPlacement::Placement &placement) {
     if (!f.confident() || f.columns.size() != layout.NumColumns)
         return false;
     int first = 1;
@@ -44,22 +44,22 @@ bool placeOnLines(const PageLines::Found &f, const PeriodLayout &layout, const T
     c.LineIncrTop = float(step.y() * ScreenTwips);
     c.LineIncrLeft = float(step.x() * ScreenTwips);
     view.zoomFactor = 1;
-    withoutHeading = placed.withoutHeading;
+    placement = placed;
     return true;
 }
 
 // The layout's part of the page; else, for one page of two that the scan shows alone (a name that
 // says left or right-hand page), the whole page, as the window's note would have the user choose.
 bool fromLinesFound(const QImage &image, PeriodLayout &layout, const Transcription &m, Calibration &c,
-                    PrintedLines::View &view, QList<int> &withoutHeading) {
+                    PrintedLines::View &view, EntryPlacement::Placement &placement) {
     const PageLines::Reading reading = PageLines::read(image);
-    if (placeOnLines(LineProposals::partRead(reading, layout), layout, m, c, view, withoutHeading))
+    if (placeOnLines(LineProposals::partRead(reading, layout), layout, m, c, view, placement))
         return true;
     if (layout.ScanType != 41 && layout.ScanType != 42)
         return false;
     PeriodLayout whole = layout;
     whole.ScanType = 1;
-    if (!placeOnLines(LineProposals::partRead(reading, whole), whole, m, c, view, withoutHeading))
+    if (!placeOnLines(LineProposals::partRead(reading, whole), whole, m, c, view, placement))
         return false;
     layout = whole;
     return true;
@@ -113,7 +113,7 @@ Outcome read(const QString &scan, Transcription &m, History history, const Field
 
     Calibration c;
     PrintedLines::View view;
-    QList<int> withoutHeading;
+    EntryPlacement::Placement placement;
     view.twipsPerPixelX = view.twipsPerPixelY = ScreenTwips;
     view.imageSize = image.size();
     if (history.HistIndex >= 1 && rememberedCalibration(record, layout, m, c, view)) {
@@ -121,7 +121,7 @@ Outcome read(const QString &scan, Transcription &m, History history, const Field
     } else {
         c = Calibration();
         PageGeometry::CalcLineJump(m, layout, c.ColFirst);
-        if (fromLinesFound(image, layout, m, c, view, withoutHeading))
+        if (fromLinesFound(image, layout, m, c, view, placement))
             out.calibratedBy =
                 QStringLiteral("the lines found on the page (no calibration remembered for this scan)");
     }
@@ -135,7 +135,13 @@ Outcome read(const QString &scan, Transcription &m, History history, const Field
     PageGeometry::CalcLineJump(m, layout, c.ColFirst);
     c.CalibIncomplete = false;
     out.calibration = c;
-    PageReadingInput in{image, std::make_shared<const Transcription>(m), layout, c, view, withoutHeading};
+    PageReadingInput in{image,
+                        std::make_shared<const Transcription>(m),
+                        layout,
+                        c,
+                        view,
+                        placement.withoutHeading,
+                        placement.printedAs};
     PageReading job(in, readers);
     job.setThreads(threads);
     out.result = job.run();

@@ -1,5 +1,7 @@
 #include "geometry/EntryPlacement.h"
 
+#include "geometry/EntryAlignment.h"
+
 #include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
 #include "transcription/Transcription.h"
@@ -169,6 +171,10 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
     Placement p;
     if (start.column < 0 || start.column >= columns.size() || !PageGeometry::PrintedEntry(m.at(start.line)))
         return p;
+    // Where the finder told each line's kind, the entries are aligned to the lines by them: a count
+    // of lines alone lets another page's entries fit as well as their own.
+    if (EntryAlignment::Told(columns))
+        return EntryAlignment::Align(m, layout, columns, start, colFirst);
     // A few entries may stand otherwise in print than typed; the fewest that lay the entries down
     // the columns as printed are taken.
     int entries = 0;
@@ -199,8 +205,9 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
     // Columns that end on their last lines found first: a slip left out can stand in for the line
     // below a column's last that a wrapped entry would take, and lay the entries between it and the
     // column's foot a line low.
+    bool inDoubt = false; // the walk leaves a column's top in doubt
     for (const bool endBelow : {false, true})
-        for (int budget = 0; budget <= most; ++budget) {
+        for (int budget = 0; budget <= most && !inDoubt; ++budget) {
             p = walked(budget, false, endBelow);
             p.corrections = budget;
             if (!p.fits)
@@ -209,9 +216,9 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
             // early as they may go, a column's top included, they must start the columns alike:
             // else a column's top is not told by the lines (the line above its first entry may be
             // its surname's heading or the last of the column before).
-            if (budget > 0 && tops(walked(budget, true, endBelow)) != tops(p))
-                p.fits = false;
-            return p;
+            if (budget == 0 || tops(walked(budget, true, endBelow)) == tops(p))
+                return p;
+            inDoubt = true;
         }
     return p;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/EntryLayout.h"
+
 #include <QList>
 
 #include <array>
@@ -24,6 +26,10 @@ struct Transcription;
 // placement whose columns end on their last lines found is taken before one with fewer slips that
 // sets a wrapped entry's second line below a column's last (where the finder may miss the faint
 // end of a name), as a slip left out can take the place of that line.
+//
+// Where the finder told where each line's ink starts (and the print sets some lines in), the entries
+// are aligned to the lines by those kinds instead (EntryAlignment): a count of lines alone lets
+// another page's entries fit, and cannot tell a wrap lost or an entry left out from another page.
 namespace EntryPlacement {
 
 // What the finder found of a column: its printed lines, first to last, the lines among them that
@@ -33,6 +39,10 @@ struct Found {
     int lines = 0;
     bool faintAbove = false;
     QList<int> blank;
+    // Per line, how far right of the column's edge its ink starts, in lines (-100 or less: no ink);
+    // empty when not known. With it the entries are aligned to the lines by their kinds (EntryAlignment) when
+    // they do not fill them as typed.
+    QList<double> indents;
 };
 
 struct Start {
@@ -59,6 +69,10 @@ struct Placement {
     // Those entries' lines in the transcription, in order: the page reader finds their print a line
     // higher than the typing puts it, with no heading.
     QList<int> withoutHeading;
+    // Where the print's lines were aligned with the entries by their kinds: every entry the print
+    // sets down otherwise than typed (the structure slips among them counted in corrections).
+    QList<EntryLayout> printedAs;
+    bool aligned = false;
 };
 
 // colFirst: the columns already calibrated (their tops start the counts of ten again), as the line

@@ -63,7 +63,7 @@ bool trusted(const FoundLines &f, const ImageView *im, const Twips &twips, const
 QList<EntryPlacement::Found> columnsOf(const PageLines::Found &f) {
     QList<EntryPlacement::Found> columns;
     for (const PageLines::Column &c : f.columns) {
-        EntryPlacement::Found found{c.lines, c.faintAbove, {}};
+        EntryPlacement::Found found{c.lines, c.faintAbove, {}, c.indents};
         for (int line = 0, k = 0; line < c.lines; ++line) {
             while (k < c.printed.size() && c.printed[k] < line)
                 ++k;
@@ -359,24 +359,28 @@ bool snapNudge(RunState &s, std::int32_t oldTop, std::int32_t step) {
 }
 
 QList<int> printedWithoutHeading(const RunState &s) {
+    return printedPlacement(s).withoutHeading;
+}
+
+EntryPlacement::Placement printedPlacement(const RunState &s) {
     const Calibration &k = s.calib;
     if (isPart(s.layout) ||
         !trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()))
-        return {};
+        return EntryPlacement::Placement();
     const PageLines::Found f = partRead(s.found.reading, s.layout);
     if (f.columns.size() != s.layout.NumColumns)
-        return {};
+        return EntryPlacement::Placement();
     const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, k.ColFirst[1]);
     if (!p.fits || p.columns.size() != s.layout.NumColumns)
-        return {};
+        return EntryPlacement::Placement();
     const Display d = displayOf(s);
     for (int c = 1; c <= s.layout.NumColumns; ++c) {
         const Nearest n = nearest(d, f, k.ColTop[c], k.ColLeft[c]);
         if (k.ColFirst[c] != p.columns[c - 1].first || n.column != c || n.line != p.columns[c - 1].gridLine ||
             std::abs(n.off) > SnapReach || std::abs(n.across) > 2)
-            return {};
+            return EntryPlacement::Placement();
     }
-    return p.withoutHeading;
+    return p;
 }
 
 QString skewNote(const FoundLines &found, float rotation, bool mirrored) {
@@ -408,7 +412,7 @@ QString layoutNote(const RunState &s) {
         // Only entries that fill that layout's lines as typed: typing slips tolerated there would
         // make a layout of about as many lines seem to fit.
         const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, first);
-        if (p.fits && p.corrections == 0)
+        if (p.fits && p.corrections == 0 && !p.aligned)
             return QStringLiteral(
                        "This scan looks like %1: if it is, press the C key to choose the type of scan")
                 .arg(layoutName(f));

@@ -51,6 +51,10 @@ bool proposeColumnTop(RunState &s, int c);
 // entries laid down the lines put it (the places proposed, accepted); else none: the calibration
 // was made otherwise, and the print is taken as typed.
 QList<int> printedWithoutHeading(const RunState &s);
+// The same placement's entries the print sets down otherwise than typed
+// (EntryPlacement::Placement::printedAs), withoutHeading among them; none where the calibration was
+// made otherwise.
+EntryPlacement::Placement printedPlacement(const RunState &s);
 
 // A box dropped near a found line takes the line's place.
 bool snapDrop(RunState &s);

@@ -814,12 +814,50 @@ int outdented(const Strips &d, int at, int lo) {
     return edge;
 }
 
+// How far right of the column's edge (strip edge) each of its printed lines starts, in lines: the
+// first strip inked on a few rows of the line's letters (from its baseline up to a little more than
+// the height of a capital), searched from the leftmost strip the column's print may start in (lo: a
+// surname heading may stand out left of the edge found) on to the column's end.
+QList<double> indentsOf(const Strips &d, const Column &col, double pitch, int edge, int lo, int end) {
+    QList<double> out;
+    const int from = std::clamp(std::min(lo, edge - 1), 0, d.blocks - 1);
+    for (int line = 0; line < col.lines; ++line) {
+        if (!col.printed.contains(line)) {
+            out << Column::NoInk;
+            continue;
+        }
+        const double base = col.grid0 + line * pitch;
+        const int top = std::max(0, int(std::lround(base - 0.6 * pitch)));
+        const int bottom = std::min(d.rows - 1, int(std::lround(base)));
+        const int least = std::max(2, int(0.12 * pitch));
+        const int last = std::min(end, d.blocks);
+        std::vector<int> rows(size_t(std::max(0, last - from)), 0);
+        for (int b = from; b < last; ++b)
+            for (int v = top; v <= bottom; ++v)
+                rows[size_t(b - from)] += d.at(v, b) ? 1 : 0;
+        // Left of the edge only print that runs on to it (a heading standing out), not the end of
+        // the column before across the gutter: no two clear strips between.
+        const auto runsOn = [&](int b) {
+            for (int k = b + 1; k + 1 <= std::min(edge, last - 1); ++k)
+                if (!rows[size_t(k - from)] && !rows[size_t(k + 1 - from)])
+                    return false;
+            return true;
+        };
+        double at = Column::NoInk;
+        for (int b = from; b < last && at == Column::NoInk; ++b)
+            if (rows[size_t(b - from)] >= least && (b >= edge || runsOn(b)))
+                at = (b - edge) * d.blockWidth / pitch;
+        out << at;
+    }
+    return out;
+}
+
 // The grid of printed lines of a page read as `pages` pages of `perPage` columns each.
 // inked: inkedRows(d).
 Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vector<double> &gapStarts,
              const std::vector<double> &inked, Found f) {
     const int pages = f.pages, perPage = f.perPage;
-    std::vector<int> edges;
+    std::vector<int> edges, lows; // each column's left edge, and the leftmost strip its print may start in
     const double period = columnPeriod(starts, d.blocks, pages, perPage);
     for (int p = 0; p < pages; ++p) {
         const int from = d.blocks * p / pages, to = d.blocks * (p + 1) / pages;
@@ -845,6 +883,7 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
                 }
             }
             e[size_t(c)] = outdented(d, at, lo);
+            lows.push_back(lo);
         }
         edges.insert(edges.end(), e.begin(), e.end());
     }
@@ -905,6 +944,12 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
     f.pitch = num / den;
     if (std::abs(f.pitch - roughPitch) > 0.1 * roughPitch)
         return f;
+    // Where a column's lines may run to: the next column's edge on its page, else the page's end.
+    const auto columnEnd = [&](int c) {
+        const int page = c / perPage;
+        return c + 1 == n || (c + 1) / perPage != page ? d.blocks * (page + 1) / pages
+                                                       : edges[size_t(c + 1)] - 1;
+    };
     double squares = 0;
     int count = 0;
     for (int c = 0; c < n; ++c) {
@@ -919,6 +964,7 @@ Found gridOf(const Strips &d, const std::vector<double> &starts, const std::vect
             ++count;
             col.printed << fits[c].n[i];
         }
+        col.indents = indentsOf(d, col, f.pitch, edges[size_t(c)], lows[size_t(c)], columnEnd(c));
         f.columns << col;
     }
     const double rms = std::sqrt(squares / count) / f.pitch;

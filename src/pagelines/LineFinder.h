@@ -30,6 +30,11 @@ struct Column {
     int lines = 0;           // grid lines from the first printed line to the last, both included
     QList<int> printed;      // grid indexes that carry ink, ascending (0 first, lines - 1 last)
     bool faintAbove = false; // grid line -1 may carry a short line too faint to be sure of
+    // Per grid line, how far right of the column's edge its ink starts, in lines (pitches; left of
+    // it negative); NoInk on a line that carries none. A surname at the edge (or out into the
+    // gutter), an entry going on with it set in, a wrapped second line set in further.
+    QList<double> indents;
+    static constexpr double NoInk = -100;
 };
 
 struct Found {

@@ -79,7 +79,7 @@ PageReading::PageReading(PageReadingInput input, FieldReaderFactory readers)
     if (in_.model) {
         table_ = PrintedFields::tableFor(*in_.model, in_.layout);
         places_ = PrintedLines::placesOf(*in_.model, in_.layout, in_.calibration, in_.view,
-                                         in_.withoutHeading, &leftOut_);
+                                         in_.withoutHeading, in_.printedAs, &leftOut_);
     }
 }
 
@@ -481,7 +481,11 @@ QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftO
                                             : EntryNotRead::Why::NotPlaced};
     for (const EntryRead &e : entries) {
         if (!e.read) {
-            out << EntryNotRead{e.line, EntryNotRead::Why::NoPrint};
+            // An entry the print does not have is already doubtful for it.
+            const bool slip = std::any_of(e.fields.begin(), e.fields.end(),
+                                          [](const FieldRead &f) { return f.compared && !f.agrees; });
+            if (!slip)
+                out << EntryNotRead{e.line, EntryNotRead::Why::NoPrint};
             continue;
         }
         // Not read: none of its fields typed to compare (none queried) read surely, or most of
@@ -504,6 +508,76 @@ QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftO
     std::stable_sort(out.begin(), out.end(),
                      [](const EntryNotRead &a, const EntryNotRead &b) { return a.line < b.line; });
     return out;
+}
+
+void PageReading::markStructureSlips(std::vector<EntryRead> &entries) const {
+    const Transcription &m = *in_.model;
+    for (const EntryLayout &x : in_.printedAs) {
+        if (x.slip == EntryLayout::Slip::None || x.line < 1 || x.line > m.LineCount)
+            continue;
+        auto e = std::find_if(entries.begin(), entries.end(),
+                              [&](const EntryRead &r) { return r.line == x.line; });
+        if (e == entries.end()) {
+            if (x.slip != EntryLayout::Slip::NotPrinted)
+                continue; // not read (off the scan, or before the entry the reading started from)
+            EntryRead none;
+            none.line = x.line;
+            e = entries.insert(std::find_if(entries.begin(), entries.end(),
+                                            [&](const EntryRead &r) { return r.line > x.line; }),
+                               none);
+        }
+        const TransLine &t = m.at(x.line);
+        FieldRead r;
+        switch (x.slip) {
+        case EntryLayout::Slip::ContinuesSurname:
+        case EntryLayout::Slip::StartsSurname:
+            r.field = Field::Surname;
+            r.typed = t.Surname;
+            break;
+        case EntryLayout::Slip::WrapLost:
+        case EntryLayout::Slip::WrapAdded:
+            r.field = Field::Forenames;
+            r.typed = t.Forenames;
+            break;
+        default:
+            r.field = Field::Name;
+            r.typed = t.Surname + QLatin1Char(' ') + t.Forenames;
+            break;
+        }
+        // A surname read otherwise than typed already says it.
+        const bool shown = std::any_of(e->fields.begin(), e->fields.end(), [&](const FieldRead &f) {
+            return f.field == r.field && f.compared && !f.agrees;
+        });
+        if (shown)
+            continue;
+        const QString group = groupSurname(x.line);
+        if (x.slip == EntryLayout::Slip::ContinuesSurname) {
+            // The slip is the group's heading's, read otherwise than typed as this entry's surname:
+            // this one was typed right.
+            int head = x.line - 1;
+            while (head >= 1 && (m.at(head).EntryNo <= 0 || in_.withoutHeading.contains(head)))
+                --head;
+            const auto above = std::find_if(entries.begin(), entries.end(),
+                                            [&](const EntryRead &a) { return a.line == head; });
+            const bool headSlipped =
+                above != entries.end() &&
+                std::any_of(above->fields.begin(), above->fields.end(), [&](const FieldRead &f) {
+                    // Read alone, or first in the name where the print sets the surname before the
+                    // forenames.
+                    const QString read =
+                        f.field == Field::Name ? f.read.section(QLatin1Char(' '), 0, 0) : f.read;
+                    return (f.field == Field::Surname || f.field == Field::Name) && f.compared && !f.agrees &&
+                           FieldCompare::agree(t.Surname, read, FieldKind::Name);
+                });
+            if (headSlipped)
+                continue;
+        }
+        r.read = EntryLayouts::reason(x.slip, group);
+        r.confidence = r.doubt = 90;
+        r.compared = true;
+        r.agrees = false;
+        e->fields << r;
+    }
 }
 
 EntryDoubt doubtOf(const EntryRead &entry) {
@@ -606,6 +680,7 @@ PageReadingResult PageReading::run(int fromLine) {
     result.notes = weakenPoorlyReadFields(entries);
     weakenRepeatedMisreadings(entries);
     compareUnsureReadingsOfKnownWords(entries);
+    markStructureSlips(entries);
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     const auto covers = [&](int line) { return wrapAround_ || line >= fromLine; };
     result.notRead = entriesNotRead(leftOut_, result.entries, covers);

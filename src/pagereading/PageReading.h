@@ -64,6 +64,9 @@ struct PageReadingInput {
     // The entries the print sets down without the surname heading their typing gives them, as the
     // columns' placement on the lines found tells (PrintedLines::placesOf).
     QList<int> withoutHeading;
+    // Every entry the print sets down otherwise than typed, as the columns' alignment to the lines
+    // found tells: each read where the print has it, and one with a structure slip doubtful.
+    QList<EntryLayout> printedAs;
 };
 
 struct PageReadingResult {
@@ -137,6 +140,9 @@ private:
     QStringList weakenPoorlyReadFields(std::vector<EntryRead> &entries) const;
     // Fields read below the bar that read as a word the page reads rightly elsewhere, compared.
     void compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const;
+    // Each entry the print sets down with another structure than typed (printedAs) made doubtful,
+    // with the slip in words where the reading shows nothing of it; one not printed read as nothing.
+    void markStructureSlips(std::vector<EntryRead> &entries) const;
     // The read text within a letter or two of the typing, as a slip of the keys leaves it.
     bool nearMiss(const FieldRead &r) const;
     FieldKind kindOf(PrintedFields::Field f) const;

@@ -21,7 +21,8 @@ bool isEntry(const Transcription &m, int line) {
 } // namespace
 
 QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
-                        const View &view, const QList<int> &withoutHeading, QVector<LeftOut> *leftOut) {
+                        const View &view, const QList<int> &withoutHeading,
+                        const QList<EntryLayout> &printedAs, QVector<LeftOut> *leftOut) {
     QVector<Place> out;
     QVector<LeftOut> left;
     const int n = std::clamp<int>(layout.NumColumns, 1, 6);
@@ -90,9 +91,14 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
                 continue;
             const TransLine &t = m.at(line);
             const bool typedHeading = layout.SurnameOwnLine && t.Surname != previous;
-            const bool continues = typedHeading && withoutHeading.contains(line);
+            const EntryLayout *printed = printedAs.isEmpty() ? nullptr : EntryLayouts::of(printedAs, line);
+            const bool continues = typedHeading && (printedAs.isEmpty() ? withoutHeading.contains(line)
+                                                                        : printed && !printed->heading);
             if (line != c.ColFirst[k])
-                lines += t.LineJump - (continues ? 1 : 0);
+                lines += printed ? printed->jump : t.LineJump - (continues && printedAs.isEmpty() ? 1 : 0);
+            previous = t.Surname;
+            if (printed && printed->printedLines == 0)
+                continue; // not printed: nothing to read
             Place p;
             p.line = line;
             p.column = k;
@@ -101,10 +107,9 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             p.down = down;
             p.pitch = pitch;
             p.width = width;
-            p.printedLines = PageGeometry::Wraps(t, layout) ? 2 : 1;
-            p.heading = typedHeading && !continues;
+            p.printedLines = printed ? printed->printedLines : PageGeometry::Wraps(t, layout) ? 2 : 1;
+            p.heading = printed ? printed->heading : typedHeading && !continues;
             p.continuesSurname = continues;
-            previous = t.Surname;
             const QPointF first = p.foot - down * (pitch * (p.printedLines + (p.heading ? 1 : 0)));
             // A last column taken as wide as the one before runs past the picture's edge where the
             // page's right margin is narrower than the gutter was: its room ends at the edge. Only

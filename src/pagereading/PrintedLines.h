@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QVector>
 
+#include "state/EntryLayout.h"
+
 struct Calibration;
 struct PeriodLayout;
 struct Transcription;
@@ -48,13 +50,15 @@ struct LeftOut {
 };
 
 // Every entry of the calibrated columns whose printed lines lie on the scan, in the order of the
-// transcription; leftOut (when given) gets every other entry, in the same order. Nothing (and
-// nothing left out) when the calibration is not complete. withoutHeading: the lines of the
-// entries the print sets down without the surname heading their typing gives them (a surname
-// mistyped within its group, as the columns' placement on the lines found tells): those and every
-// entry below them in their column stand a line higher than the typing puts them.
+// transcription; leftOut (when given) gets every other entry the print sets down, in the same order. Nothing
+// (and nothing left out) when the calibration is not complete. withoutHeading: the lines of the entries the
+// print sets down without the surname heading their typing gives them (a surname mistyped within its group,
+// as the columns' placement on the lines found tells): those and every entry below them in their column stand
+// a line higher than the typing puts them. printedAs: where the columns were aligned to the lines found,
+// every entry the print sets down otherwise than typed (its jump, lines and heading as printed; one not
+// printed left out); withoutHeading is then among them.
 QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, const Calibration &c,
                         const View &view, const QList<int> &withoutHeading = {},
-                        QVector<LeftOut> *leftOut = nullptr);
+                        const QList<EntryLayout> &printedAs = {}, QVector<LeftOut> *leftOut = nullptr);
 
 } // namespace PrintedLines

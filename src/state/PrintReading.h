@@ -2,6 +2,7 @@
 
 #include "platform/FileStamp.h"
 #include "state/Calibration.h"
+#include "state/EntryLayout.h"
 
 #include <QList>
 #include <QMap>
@@ -44,7 +45,8 @@ struct PrintReading {
     std::array<QPointF, 7> tops{}; // 1..6: the column tops in the scan's own pixels
     QPointF step;                  // one printed line, in the scan's pixels
     double rotation = 0;
-    QList<int> withoutHeading; // the entries read as printed without the heading typed for them
+    QList<int> withoutHeading;    // the entries read as printed without the heading typed for them
+    QList<EntryLayout> printedAs; // the entries read as the print sets them down, otherwise than typed
 
     int done = 0, total = 0;
     QString status;          // the footer's status line: the progress, the outcome, or why nothing

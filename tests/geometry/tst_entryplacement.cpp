@@ -52,6 +52,36 @@ Transcription typed(const QString &codes, const PeriodLayout &layout) {
     return m;
 }
 
+// The columns the print lays the entries of printed down, from entry line firsts[c] at the top of
+// column c, each line with where its ink starts: a surname heading at the column's edge, an entry set
+// in under it (or at the edge, starting its surname, where surnames have no line of their own), a
+// wrapped second line set in further. repeatTop: a surname going on at a column's top printed there
+// again.
+QList<EntryPlacement::Found> printedColumns(const Transcription &printed, const PeriodLayout &layout,
+                                            const QList<int> &firsts, bool repeatTop = false) {
+    QList<EntryPlacement::Found> columns;
+    QString previous;
+    for (int i = 1; i <= printed.LineCount; ++i) {
+        const TransLine &e = printed.at(i);
+        if (e.EntryNo < 1)
+            continue;
+        const bool top = firsts.contains(i);
+        if (top || columns.isEmpty())
+            columns << EntryPlacement::Found{0, false, {}, {}};
+        QList<double> &indents = columns.last().indents;
+        const bool starts = e.Surname != previous;
+        if (layout.SurnameOwnLine && (starts || (top && repeatTop)))
+            indents << 0.0;
+        indents << (layout.SurnameOwnLine || !starts ? 0.8 : 0.0);
+        if (PageGeometry::Wraps(e, layout))
+            indents << 2.0;
+        previous = e.Surname;
+    }
+    for (EntryPlacement::Found &c : columns)
+        c.lines = int(c.indents.size());
+    return columns;
+}
+
 } // namespace
 
 class TestEntryPlacement : public QObject {
@@ -61,6 +91,8 @@ private slots:
     void columns();
     void typingSlips_data();
     void typingSlips();
+    void structureSlips_data();
+    void structureSlips();
     void anotherPageNeverFits();
 };
 
@@ -132,8 +164,8 @@ void TestEntryPlacement::columns() {
     none.fill(-1);
     QList<EntryPlacement::Found> columns;
     for (int c = 0; c < lines.size(); ++c)
-        columns << EntryPlacement::Found{lines[c], above.mid(c, 1) == QLatin1String("f"),
-                                         c == 0 ? blankInFirst : QList<int>()};
+        columns << EntryPlacement::Found{
+            lines[c], above.mid(c, 1) == QLatin1String("f"), c == 0 ? blankInFirst : QList<int>(), {}};
     const EntryPlacement::Start start{0, 1, 0, false};
     const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, start, none);
     QCOMPARE(p.fits, fits);
@@ -213,7 +245,7 @@ void TestEntryPlacement::typingSlips() {
     none.fill(-1);
     QList<EntryPlacement::Found> columns;
     for (int n : lines)
-        columns << EntryPlacement::Found{n, false, {}};
+        columns << EntryPlacement::Found{n, false, {}, {}};
     const EntryPlacement::Placement p = EntryPlacement::Place(m, layout, columns, {0, 1, 0, false}, none);
     QCOMPARE(p.fits, fits);
     if (!fits)
@@ -226,9 +258,122 @@ void TestEntryPlacement::typingSlips() {
     QCOMPARE(p.withoutHeading.size(), corrections);
 }
 
+void TestEntryPlacement::structureSlips_data() {
+    QTest::addColumn<QString>("print"); // codes as typed(): the entries as printed
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<bool>("ownLine");   // surnames on lines of their own, else on their entries' first
+    QTest::addColumn<bool>("repeatTop"); // the surname going on at column 2's top printed again
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QList<int>>("firsts"); // typing lines at the columns' tops
+    QTest::addColumn<int>("slip");          // EntryLayout::Slip of the one slipped entry
+    QTest::addColumn<QList<int>>("at");     // the lines it may stand on (the alignment may not tell)
+
+    // Groups of 3, 5 and 4 entries under their headings, 60 entries; column 2 from entry 31, a B
+    // going on from column 1.
+    const QString page = QStringLiteral("AAABBBBBCCCC").repeated(5);
+    const int none = int(EntryLayout::Slip::None);
+    QTest::newRow("as printed") << page << page << true << false << true << QList<int>{1, 31} << none
+                                << QList<int>();
+    QString wraps = page;
+    wraps[5] = QLatin1Char('b');
+    QTest::newRow("a wrap the typing lacks") << wraps << page << true << false << true << QList<int>{1, 31}
+                                             << int(EntryLayout::Slip::WrapLost) << QList<int>{6};
+    QString typedWrap = page;
+    typedWrap[6] = QLatin1Char('b');
+    QTest::newRow("a wrap the print lacks") << page << typedWrap << true << false << true << QList<int>{1, 31}
+                                            << int(EntryLayout::Slip::WrapAdded) << QList<int>{7};
+    QString leftOut = page;
+    leftOut.remove(6, 1);
+    QTest::newRow("an entry left out") << page << leftOut << true << false << true << QList<int>{1, 30}
+                                       << int(EntryLayout::Slip::EntryMissing) << QList<int>{4, 5, 6, 7, 8};
+    QString twice = page;
+    twice.insert(4, QLatin1Char('B'));
+    QTest::newRow("an entry typed twice") << page << twice << true << false << true << QList<int>{1, 32}
+                                          << int(EntryLayout::Slip::NotPrinted) << QList<int>{5, 6};
+    // A surname far from its group's (not a letter's slip), typed where the print goes on with it.
+    QString newSurname = page;
+    newSurname[5] = QLatin1Char('Q');
+    QTest::newRow("a new surname where the print goes on with one")
+        << page << newSurname << true << false << true << QList<int>{1, 31}
+        << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{6};
+    QTest::newRow("a surname going on at a column's top, printed there again")
+        << page << page << true << true << true << QList<int>{1, 31} << none << QList<int>();
+    QTest::newRow("a wrap the typing lacks, the surname printed again at the top")
+        << wraps << page << true << true << true << QList<int>{1, 31} << int(EntryLayout::Slip::WrapLost)
+        << QList<int>{6};
+    // Surnames printed on their entries' first lines, at the column's edge, the entries going on with
+    // one set in.
+    QTest::newRow("a new surname where the print goes on with one, surnames on the entries' lines")
+        << page << newSurname << false << false << true << QList<int>{1, 31}
+        << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{6};
+    QTest::newRow("an entry typed twice, surnames on the entries' lines")
+        << page << twice << false << false << true << QList<int>{1, 32} << int(EntryLayout::Slip::NotPrinted)
+        << QList<int>{5, 6};
+    // As many entries, in groups of other sizes: every group's heading falls elsewhere.
+    QTest::newRow("another page's transcription")
+        << page << QStringLiteral("AAAABBBCCCCC").repeated(5) << true << false << false << QList<int>()
+        << none << QList<int>();
+    QTest::newRow("another page's transcription, surnames on the entries' lines")
+        << page << QStringLiteral("AAAABBBCCCCC").repeated(5) << false << false << false << QList<int>()
+        << none << QList<int>();
+    QTest::newRow("another page's, an entry fewer")
+        << page << QStringLiteral("AABBBBBBCCCC").repeated(5).left(59) << true << false << false
+        << QList<int>() << none << QList<int>();
+}
+
+// The typing may differ from the print in the structure of a few entries: the entries are aligned
+// to the printed lines by the lines' kinds, the slipped entry named with its slip, and another page's
+// entries fit nowhere.
+void TestEntryPlacement::structureSlips() {
+    QFETCH(QString, print);
+    QFETCH(QString, typing);
+    QFETCH(bool, ownLine);
+    QFETCH(bool, repeatTop);
+    QFETCH(bool, fits);
+    QFETCH(QList<int>, firsts);
+    QFETCH(int, slip);
+    QFETCH(QList<int>, at);
+    PeriodLayout layout;
+    layout.SurnameOwnLine = ownLine;
+    layout.ForenameWrapLen = 20;
+    const QList<EntryPlacement::Found> columns =
+        printedColumns(typed(print, layout), layout, {1, 31}, repeatTop);
+    std::array<std::int32_t, 7> none;
+    none.fill(-1);
+    const EntryPlacement::Placement p =
+        EntryPlacement::Place(typed(typing, layout), layout, columns, {0, 1, 0, false}, none);
+    QCOMPARE(p.fits, fits);
+    if (!fits)
+        return;
+    QList<int> got;
+    for (const EntryPlacement::Column &c : p.columns)
+        got << c.first;
+    QCOMPARE(got, firsts);
+    QList<EntryLayout> slipped;
+    for (const EntryLayout &e : p.printedAs)
+        if (e.slip != EntryLayout::Slip::None)
+            slipped << e;
+    if (slip == int(EntryLayout::Slip::None)) {
+        QVERIFY(slipped.isEmpty());
+        QCOMPARE(p.corrections, 0);
+    } else {
+        QCOMPARE(slipped.size(), 1);
+        QCOMPARE(int(slipped.first().slip), slip);
+        QVERIFY2(at.contains(slipped.first().line), qPrintable(QString::number(slipped.first().line)));
+    }
+    if (repeatTop) {
+        const EntryLayout *top = EntryLayouts::of(p.printedAs, firsts.last());
+        QVERIFY(top && top->heading);
+        QCOMPARE(p.columns.last().gridLine, 1);
+    }
+}
+
 // Pages of two columns of surname groups under their headings, forenames wrapping now and then,
 // drawn at random: the slips tolerated let the lines of one page take no entries of another of about
 // as many entries that they do not take as typed, and take the page's own with a surname mistyped.
+// With the lines' kinds told (where each line's ink starts), the page's own entries are taken with
+// one entry's structure slipped (a wrap lost or added, an entry left out or typed twice), and no
+// other page's at all, not even one of as many lines.
 void TestEntryPlacement::anotherPageNeverFits() {
     PeriodLayout layout;
     layout.SurnameOwnLine = true;
@@ -257,7 +402,7 @@ void TestEntryPlacement::anotherPageNeverFits() {
     };
     // The page's two columns as printed, the second from its middle entry.
     auto linesOf = [&](const Transcription &m) {
-        QList<EntryPlacement::Found> columns{{0, false, {}}, {0, false, {}}};
+        QList<EntryPlacement::Found> columns{{0, false, {}, {}}, {0, false, {}, {}}};
         const int middle = m.LineCount / 2 + 1;
         QString previous;
         for (int i = 1; i <= m.LineCount; ++i) {
@@ -269,7 +414,7 @@ void TestEntryPlacement::anotherPageNeverFits() {
         }
         return columns;
     };
-    int tolerated = 0, ownWithSlip = 0, slipped = 0;
+    int tolerated = 0, ownWithSlip = 0, slipped = 0, otherByKinds = 0, ownByKinds = 0, structureSlips = 0;
     for (int trial = 0; trial < 300; ++trial) {
         const Transcription printed = jumped(page(80 + int(rng.bounded(40))));
         const QList<EntryPlacement::Found> lines = linesOf(printed);
@@ -278,6 +423,39 @@ void TestEntryPlacement::anotherPageNeverFits() {
         const EntryPlacement::Placement p =
             EntryPlacement::Place(other, layout, lines, {0, 1, 0, false}, none);
         tolerated += p.fits && p.corrections > 0 ? 1 : 0;
+        // The same columns with their lines' kinds.
+        const int middle = printed.LineCount / 2 + 1;
+        const QList<EntryPlacement::Found> kinds = printedColumns(printed, layout, {1, middle});
+        QCOMPARE(kinds.value(0).lines, lines.value(0).lines);
+        QCOMPARE(kinds.value(1).lines, lines.value(1).lines);
+        QVERIFY(EntryPlacement::Place(printed, layout, kinds, {0, 1, 0, false}, none).fits);
+        otherByKinds += EntryPlacement::Place(other, layout, kinds, {0, 1, 0, false}, none).fits ? 1 : 0;
+        // One entry's structure slipped in the typing, inside column 1, away from its top and foot.
+        Transcription slip = printed;
+        const int at = 5 + int(rng.bounded(middle - 12));
+        switch (trial % 4) {
+        case 0: // its forenames typed long enough to wrap, or short of it
+            slip.lines[at].Forenames = PageGeometry::Wraps(slip.at(at), layout)
+                                           ? QStringLiteral("Ann")
+                                           : QStringLiteral("Mary Elizabeth Annie");
+            break;
+        case 1: // left out
+            slip.lines.removeAt(at);
+            slip.lines.append(TransLine()); // the table keeps its size
+            --slip.LineCount;
+            break;
+        case 2: // typed twice
+            slip.lines.insert(at, slip.lines[at]);
+            slip.lines.removeLast();
+            ++slip.LineCount;
+            break;
+        default: // its surname that of no group, where the print goes on with the one above
+            if (slip.at(at).Surname == slip.at(at - 1).Surname)
+                slip.lines[at].Surname = QStringLiteral("QQQQQQ");
+            break;
+        }
+        ++structureSlips;
+        ownByKinds += EntryPlacement::Place(jumped(slip), layout, kinds, {0, 1, 0, false}, none).fits ? 1 : 0;
         // The page's own entries, the surname of an entry inside a group (not at a column's top)
         // typed a letter off.
         Transcription typo = printed;
@@ -292,6 +470,11 @@ void TestEntryPlacement::anotherPageNeverFits() {
             }
     }
     QCOMPARE(tolerated, 0);
+    QCOMPARE(otherByKinds, 0);
+    QVERIFY2(ownByKinds >= structureSlips * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 pages with a structure slip lined up")
+                            .arg(ownByKinds)
+                            .arg(structureSlips)));
     QVERIFY2(ownWithSlip >= slipped * 9 / 10,
              qPrintable(QStringLiteral("%1 of %2 pages with a slip lined up").arg(ownWithSlip).arg(slipped)));
 }

@@ -167,6 +167,8 @@ private slots:
     void columnsAcrossANarrowGutter();
     void ruleUnderTitles_data();
     void ruleUnderTitles();
+    void whereLinesStart_data();
+    void whereLinesStart();
 };
 
 void TestLineFinder::findsEveryEntryLine_data() {
@@ -337,6 +339,60 @@ void TestLineFinder::ruleUnderTitles() {
                                 .arg(c + 1)
                                 .arg(f.columns[c].grid0)
                                 .arg(t.first)));
+    }
+}
+
+void TestLineFinder::whereLinesStart_data() {
+    QTest::addColumn<Sample>("sample");
+    QTest::addColumn<int>("dpi");
+    for (const char *base : {"1995B-0123", "1980B3-1010"})
+        for (const int dpi : {150, 300})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 dpi").arg(QLatin1String(base)).arg(dpi)))
+                << sampleNamed(QString::fromLatin1(base)) << dpi;
+}
+
+// On a page that sets each surname on a line of its own, every entry's last line (its own, or its
+// wrapped second) starts set in from the surname headings, which may stand out into the gutter: the
+// end of the column before, across the gutter, is no line's start.
+void TestLineFinder::whereLinesStart() {
+    QFETCH(Sample, sample);
+    QFETCH(int, dpi);
+    const Drawn d = draw(sample, dpi);
+    QVERIFY(!d.image.isNull() && !d.truth.rows.isEmpty());
+    const PageLines::Found f = PageLines::find(d.image, hintsFor(sample));
+    QVERIFY(f.confident());
+    QSet<QPair<int, int>> entries; // column, grid line
+    for (const TruthRow &row : d.truth.rows) {
+        const int c = row.column - 1;
+        const QPointF page = f.toPage(QPointF(row.x, row.y));
+        const int n = int(std::lround((page.y() - f.drop - f.columns.value(c).grid0) / f.pitch));
+        entries.insert(qMakePair(c, n));
+    }
+    for (int c = 0; c < f.columns.size(); ++c) {
+        const PageLines::Column &col = f.columns[c];
+        QCOMPARE(col.indents.size(), col.lines);
+        QList<double> inked;
+        for (const double v : col.indents)
+            if (v > PageLines::Column::NoInk)
+                inked << v;
+        std::sort(inked.begin(), inked.end());
+        QVERIFY(!inked.isEmpty());
+        // The headings: the tenth of the lines that start furthest left.
+        const double edge = inked[inked.size() / 10];
+        QVERIFY2(inked.first() > edge - 1.2,
+                 qPrintable(QStringLiteral("column %1: a line starts %2 lines out")
+                                .arg(c + 1)
+                                .arg(edge - inked.first())));
+        // (A column's first lines may hold its titles, or a surname going on from the column before
+        // printed whole.)
+        for (int n = 2; n < col.lines; ++n)
+            if (entries.contains(qMakePair(c, n)))
+                QVERIFY2(
+                    col.indents[n] >= edge + 0.3,
+                    qPrintable(QStringLiteral("column %1 entry line %2 starts %3 lines right of the headings")
+                                   .arg(c + 1)
+                                   .arg(n)
+                                   .arg(col.indents[n] - edge)));
     }
 }
 

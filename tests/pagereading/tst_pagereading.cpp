@@ -105,7 +105,8 @@ void draw(DrawnPage &page, const QString &base, bool surnameOnce = false) {
 
 PageReadingInput inputOf(const DrawnPage &page, const QImage &scan) {
     return PageReadingInput{
-        scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib, page.calibrated.view, {}};
+        scan, page.calibrated.model, page.calibrated.layout, page.calibrated.calib, page.calibrated.view, {},
+        {}};
 }
 
 // The entry lines of the district printed most often among those of at least minLength letters.
@@ -1015,6 +1016,102 @@ private slots:
             below += line > 0 && e.line > line && column.value(e.line) == column.value(line) ? 1 : 0;
         }
         QVERIFY(slip == 0 || below >= 3);
+    }
+
+    // The same page typed with one entry's structure otherwise than printed: a wrap the print lacks
+    // or has, an entry typed twice or left out. The page is still lined up by the lines found, the
+    // slipped entry is doubtful (the entry left out: one of its group), and every entry of its
+    // column below the slip is read on its own printed line.
+    void structureSlipTyped_data() {
+        QTest::addColumn<QString>("slip");
+        for (const char *s : {"wrap the print lacks", "wrap the typing lacks", "typed twice", "left out"})
+            QTest::newRow(s) << QString::fromLatin1(s);
+    }
+    void structureSlipTyped() {
+        QFETCH(QString, slip);
+        QTemporaryDir dir;
+        SamplePages::Result made;
+        QString error;
+        Options options;
+        options.small = true;
+        QVERIFY2(makeSample(sampleNamed(QStringLiteral("1995B-0123")), options, dir.path(), &made, &error),
+                 qPrintable(error));
+        const SamplePages::Truth truth = readTruth(made.truthPath);
+        const Calibrated printed = calibrate(made, truth, 1);
+        QVERIFY(printed.ok && printed.layout.SurnameOwnLine && printed.layout.ForenameWrapLen < 40);
+        const Transcription &p = *printed.model;
+        QHash<int, int> column;
+        for (const SamplePages::TruthRow &r : truth.rows)
+            column.insert(r.line, r.column);
+        // The first entry of line's group.
+        const auto groupOf = [&p](int line) {
+            int first = line;
+            while (p.at(PageGeometry::PreviousPrintedEntry(p, first)).Surname == p.at(line).Surname)
+                first = PageGeometry::PreviousPrintedEntry(p, first);
+            return first;
+        };
+        // An entry inside a group, its neighbours in its column, wrapping as asked; not in its column's
+        // first group (an entry left out there leaves the column's top in doubt: the typing's first
+        // entry may be the print's first or second under the heading).
+        const bool wrapped = slip == QLatin1String("wrap the typing lacks");
+        int line = 0;
+        for (int k = 3; k < p.LineCount - 3 && line == 0; ++k) {
+            const int before = PageGeometry::PreviousPrintedEntry(p, k),
+                      after = PageGeometry::NextPrintedEntry(p, k);
+            if (before > 0 && after > 0 && column.value(k) > 0 && column.value(before) == column.value(k) &&
+                column.value(PageGeometry::NextPrintedEntry(p, after)) == column.value(k) &&
+                p.at(before).Surname == p.at(k).Surname &&
+                PageGeometry::Wraps(p.at(k), printed.layout) == wrapped &&
+                !PageGeometry::Wraps(p.at(after), printed.layout) &&
+                column.value(PageGeometry::PreviousPrintedEntry(p, groupOf(k))) == column.value(k))
+                line = k;
+        }
+        QVERIFY(line > 0);
+        const int first = groupOf(line);
+        Transcription typed = p;
+        int doubtful = line; // the entry that must be doubtful
+        if (slip == QLatin1String("wrap the print lacks")) {
+            typed.lines[line].Forenames = QString(printed.layout.ForenameWrapLen, QLatin1Char('a'));
+        } else if (wrapped) {
+            typed.lines[line].Forenames = typed.at(line).Forenames.left(3);
+        } else if (slip == QLatin1String("typed twice")) {
+            typed.lines.insert(line, typed.lines[line]);
+            typed.lines.removeLast();
+            ++typed.LineCount;
+            doubtful = line + 1;
+        } else {
+            typed.lines.removeAt(line);
+            typed.lines.append(TransLine());
+            --typed.LineCount;
+            doubtful = 0;
+        }
+        const int shift = typed.LineCount - p.LineCount; // typed lines below the slip against printed ones
+        const PlaceReader reader(printed.model, printed.layout, truth);
+        const ScanReading::Outcome out = ScanReading::read(
+            made.scanPath, typed, History(), [&] { return std::make_unique<PlaceReader>(reader); }, 2);
+        QVERIFY2(out.calibratedBy.contains(QStringLiteral("lines found")), qPrintable(out.result.message));
+        QCOMPARE(out.result.status, PageReadingResult::Status::Read);
+        QStringList lines;
+        for (const EntryDoubt &d : out.result.doubts) {
+            lines << QString::number(d.line);
+            QVERIFY2(doubtful > 0 ? d.line == doubtful : d.line >= first && d.line <= line,
+                     qPrintable(QString::number(d.line)));
+        }
+        QVERIFY2(!lines.isEmpty(), "no entry doubtful");
+        // The column's entries below the slip read on their own lines: forenames and district as typed.
+        for (const EntryRead &e : out.result.entries) {
+            const int printedLine = e.line - shift;
+            if (e.line <= std::max(line, doubtful) || column.value(printedLine) != column.value(line))
+                continue;
+            int agreeing = 0;
+            for (const FieldRead &r : e.fields)
+                agreeing += r.compared && r.agrees &&
+                                    (r.field == PrintedFields::Field::Forenames ||
+                                     r.field == PrintedFields::Field::District)
+                                ? 1
+                                : 0;
+            QVERIFY2(agreeing == 2, qPrintable(typed.at(e.line).LineText));
+        }
     }
 
     void notCalibrated() {

@@ -79,7 +79,7 @@ inline Score measure(const SamplePages::Sample &sample, double zoomOf1000,
         return score;
     }
     QImageReader reader(made.scanPath);
-    PageReadingInput in{reader.read(), c.model, c.layout, c.calib, c.view, {}};
+    PageReadingInput in{reader.read(), c.model, c.layout, c.calib, c.view, {}, {}};
     PageReading job(in, TesseractReader::factory());
     const PageReadingResult result = job.run();
     QHash<int, QList<TypingError>> errors;
