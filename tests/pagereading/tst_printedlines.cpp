@@ -135,64 +135,63 @@ void TestPrintedLines::entriesLeftOut() {
         if (m.at(k).EntryNo >= 1)
             all << k;
     QCOMPARE(seen, all);
+}
 
-    void TestPrintedLines::asPrinted_data() {
-        // Each entry the print sets down otherwise than typed: line, slip, jump, printed lines, heading.
-        QTest::addColumn<QList<int>>("printedAs");
-        QTest::addColumn<QList<int>>(
-            "lines"); // each entry's box, in lines below the column's top; -1 not read
-        QTest::addColumn<QList<int>>("headings");
-        const int wrapLost = int(EntryLayout::Slip::WrapLost),
-                  notPrinted = int(EntryLayout::Slip::NotPrinted),
-                  continues = int(EntryLayout::Slip::ContinuesSurname), none = int(EntryLayout::Slip::None);
-        // SMITH Ann, SMITH Bob; JONES Cal, JONES Dan, JONES Eve under their headings.
-        QTest::newRow("as typed") << QList<int>() << QList<int>{0, 1, 3, 4, 5} << QList<int>{1, 0, 1, 0, 0};
-        QTest::newRow("a wrap the typing lacks")
-            << QList<int>{3, wrapLost, 3, 2, 1} << QList<int>{0, 1, 4, 5, 6} << QList<int>{1, 0, 1, 0, 0};
-        // JONES Cal typed where the print has none: JONES Dan heads the group.
-        QTest::newRow("an entry not printed") << QList<int>{3, notPrinted, 0, 0, 0, 4, none, 2, 1, 1}
-                                              << QList<int>{0, 1, -1, 3, 4} << QList<int>{1, 0, -1, 1, 0};
-        QTest::newRow("a surname the print goes on with")
-            << QList<int>{3, continues, 1, 1, 0} << QList<int>{0, 1, 2, 3, 4} << QList<int>{1, 0, 0, 0, 0};
+void TestPrintedLines::asPrinted_data() {
+    // Each entry the print sets down otherwise than typed: line, slip, jump, printed lines, heading.
+    QTest::addColumn<QList<int>>("printedAs");
+    QTest::addColumn<QList<int>>("lines"); // each entry's box, in lines below the column's top; -1 not read
+    QTest::addColumn<QList<int>>("headings");
+    const int wrapLost = int(EntryLayout::Slip::WrapLost), notPrinted = int(EntryLayout::Slip::NotPrinted),
+              continues = int(EntryLayout::Slip::ContinuesSurname), none = int(EntryLayout::Slip::None);
+    // SMITH Ann, SMITH Bob; JONES Cal, JONES Dan, JONES Eve under their headings.
+    QTest::newRow("as typed") << QList<int>() << QList<int>{0, 1, 3, 4, 5} << QList<int>{1, 0, 1, 0, 0};
+    QTest::newRow("a wrap the typing lacks")
+        << QList<int>{3, wrapLost, 3, 2, 1} << QList<int>{0, 1, 4, 5, 6} << QList<int>{1, 0, 1, 0, 0};
+    // JONES Cal typed where the print has none: JONES Dan heads the group.
+    QTest::newRow("an entry not printed") << QList<int>{3, notPrinted, 0, 0, 0, 4, none, 2, 1, 1}
+                                          << QList<int>{0, 1, -1, 3, 4} << QList<int>{1, 0, -1, 1, 0};
+    QTest::newRow("a surname the print goes on with")
+        << QList<int>{3, continues, 1, 1, 0} << QList<int>{0, 1, 2, 3, 4} << QList<int>{1, 0, 0, 0, 0};
+}
+
+// Each entry is read where the columns' alignment to the lines found puts it, whatever its typing
+// says: one slip moves the entries below it with it, not a line off.
+void TestPrintedLines::asPrinted() {
+    QFETCH(QList<int>, printedAs);
+    QFETCH(QList<int>, lines);
+    QFETCH(QList<int>, headings);
+    Transcription m;
+    ModelBuilder b(m);
+    for (const char *name : {"SMITH,Ann", "SMITH,Bob", "JONES,Cal", "JONES,Dan", "JONES,Eve"})
+        b.entry(QStringLiteral("%1,Leeds,9b,1").arg(QLatin1String(name)));
+    PeriodLayout layout;
+    layout.NumColumns = 1;
+    layout.SurnameOwnLine = true;
+    Calibration c;
+    PageGeometry::CalcLineJump(m, layout, c.ColFirst);
+    const double twips = 15, pitch = 20;
+    c.ColFirst[1] = 1;
+    c.ColLeft[1] = int(100 * twips);
+    c.ColTop[1] = int(200 * twips);
+    c.LineIncrTop = float(pitch * twips);
+    PrintedLines::View view;
+    view.imageSize = QSizeF(1000, 1200);
+    QList<EntryLayout> as;
+    for (int k = 0; k + 4 < printedAs.size(); k += 5)
+        as << EntryLayout{printedAs[k], EntryLayout::Slip(printedAs[k + 1]), printedAs[k + 2],
+                          printedAs[k + 3], printedAs[k + 4] != 0};
+    const QVector<PrintedLines::Place> places = PrintedLines::placesOf(m, layout, c, view, {}, as);
+    QList<int> got, heads;
+    for (int line = 1; line <= 5; ++line) {
+        const auto p =
+            std::find_if(places.begin(), places.end(), [&](const auto &q) { return q.line == line; });
+        got << (p == places.end() ? -1 : int(std::lround((p->foot.y() - 200) / pitch)));
+        heads << (p == places.end() ? -1 : p->heading ? 1 : 0);
     }
+    QCOMPARE(got, lines);
+    QCOMPARE(heads, headings);
+}
 
-    // Each entry is read where the columns' alignment to the lines found puts it, whatever its typing
-    // says: one slip moves the entries below it with it, not a line off.
-    void TestPrintedLines::asPrinted() {
-        QFETCH(QList<int>, printedAs);
-        QFETCH(QList<int>, lines);
-        QFETCH(QList<int>, headings);
-        Transcription m;
-        ModelBuilder b(m);
-        for (const char *name : {"SMITH,Ann", "SMITH,Bob", "JONES,Cal", "JONES,Dan", "JONES,Eve"})
-            b.entry(QStringLiteral("%1,Leeds,9b,1").arg(QLatin1String(name)));
-        PeriodLayout layout;
-        layout.NumColumns = 1;
-        layout.SurnameOwnLine = true;
-        Calibration c;
-        PageGeometry::CalcLineJump(m, layout, c.ColFirst);
-        const double twips = 15, pitch = 20;
-        c.ColFirst[1] = 1;
-        c.ColLeft[1] = int(100 * twips);
-        c.ColTop[1] = int(200 * twips);
-        c.LineIncrTop = float(pitch * twips);
-        PrintedLines::View view;
-        view.imageSize = QSizeF(1000, 1200);
-        QList<EntryLayout> as;
-        for (int k = 0; k + 4 < printedAs.size(); k += 5)
-            as << EntryLayout{printedAs[k], EntryLayout::Slip(printedAs[k + 1]), printedAs[k + 2],
-                              printedAs[k + 3], printedAs[k + 4] != 0};
-        const QVector<PrintedLines::Place> places = PrintedLines::placesOf(m, layout, c, view, {}, as);
-        QList<int> got, heads;
-        for (int line = 1; line <= 5; ++line) {
-            const auto p =
-                std::find_if(places.begin(), places.end(), [&](const auto &q) { return q.line == line; });
-            got << (p == places.end() ? -1 : int(std::lround((p->foot.y() - 200) / pitch)));
-            heads << (p == places.end() ? -1 : p->heading ? 1 : 0);
-        }
-        QCOMPARE(got, lines);
-        QCOMPARE(heads, headings);
-    }
-
-    QTEST_MAIN(TestPrintedLines)
+QTEST_MAIN(TestPrintedLines)
 #include "tst_printedlines.moc"
