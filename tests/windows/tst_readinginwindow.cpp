@@ -5,14 +5,23 @@
 // as nothing like its typing gives one status line and no doubtful entries.
 
 #include "AppRun.h"
+#include "SamplePages.h"
+#include "SampleRun.h"
 #include "checks/ReportLines.h"
 #include "commands/DoubtfulEntries.h"
+#include "desktop/ScanView.h"
+#include "flow/PageReadingRun.h"
 #include "flow/Reload.h"
+#include "flow/ScanReading.h"
+#include "geometry/PageGeometry.h"
 #include "pagereading/PrintedFields.h"
 #include "pagereading/ReadingReport.h"
+#include "platform/ImageView.h"
 #include "presentation/ReadingNote.h"
+#include "settings/ScanRecord.h"
 #include "windows/Form3.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,6 +38,14 @@ constexpr int ReadingWait = 60000;
 
 const QString SampleScan = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.gif");
 const QString SampleText = QStringLiteral(SCANPROOF_SAMPLES "/1995B-0123.SCA");
+
+// The scan of the sample named base (samples/base.*, the one picture file of that name).
+QString SampleScanOf(const QString &base) {
+    const QStringList found = QDir(QStringLiteral(SCANPROOF_SAMPLES))
+                                  .entryList({base + QStringLiteral(".gif"), base + QStringLiteral(".jpg"),
+                                              base + QStringLiteral(".tif")});
+    return found.isEmpty() ? QString() : QStringLiteral(SCANPROOF_SAMPLES "/") + found.first();
+}
 
 // Reads each field as `print` has it (the crop says which entry and field it shows), sure of every
 // character; garbled: every field as the same nonsense; the entry on line *unsure read too unsurely
@@ -54,12 +71,21 @@ private:
 };
 
 struct Run : AppRun {
+    QString scan = SampleScan;
     QString trans = dir.filePath(QStringLiteral("1995B-0123.SCA"));
     std::shared_ptr<Transcription> print = std::make_shared<Transcription>();
     std::shared_ptr<int> unsure = std::make_shared<int>(0);
 
-    explicit Run(bool garbled = false) {
-        answerScanTypes({2, 1, true}); // the sample's two columns, surnames on lines of their own
+    // The 1995 sample's two columns, surnames on lines of their own, unless another sample is named.
+    explicit Run(bool garbled = false, const QString &base = QString(),
+                 const ScanTypeChooser::Choice &layout = {2, 1, true}) {
+        if (!base.isEmpty()) {
+            scan = SampleScanOf(base);
+            trans = dir.filePath(base + QStringLiteral(".SCA"));
+        }
+        const QString text =
+            base.isEmpty() ? SampleText : QStringLiteral(SCANPROOF_SAMPLES "/%1.SCA").arg(base);
+        answerScanTypes(layout);
         prompt.fallback = [](const ScriptedPrompt::Asked &a) {
             return a.buttons == Prompt::Buttons::YesNo || a.buttons == Prompt::Buttons::YesNoCancel
                        ? Prompt::Answer::Yes
@@ -68,12 +94,12 @@ struct Run : AppRun {
         readers = [print = print, garbled, unsure = unsure] {
             return std::make_unique<ScriptedPrint>(print, garbled, unsure);
         };
-        QFile::copy(SampleText, trans);
+        QFile::copy(text, trans);
         QFile::setPermissions(trans, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // Opened and lined up; the print is the typing as it was opened.
     void open() {
-        app->openFiles(SampleScan, trans);
+        app->openFiles(scan, trans);
         QTRY_VERIFY(window() && window()->isVisible());
         QTRY_VERIFY(s().calib.CalibStage >= 1);
         *print = s().model;
@@ -113,6 +139,45 @@ void retype(const QString &path, const QString &lineText, const QString &from, c
     QVERIFY(out.commit());
 }
 
+// The run's columns set where the truth says the sample's entries are printed, as a user lining the
+// box up on them would leave them: each column's first entry, the line step from column 1's first
+// entry to its last, to the screen's pixel at the view's zoom.
+bool calibrateAtTruth(RunState &s, const SamplePages::Truth &truth) {
+    Calibration c = s.calib;
+    const double zoom = s.im->ZoomFactor();
+    auto twipsX = [&](double px) {
+        return std::int32_t(std::lround(std::round(px * zoom) * s.twips.PerPixelX));
+    };
+    auto twipsY = [&](double px) {
+        return std::int32_t(std::lround(std::round(px * zoom) * s.twips.PerPixelY));
+    };
+    QList<SamplePages::TruthRow> col1;
+    for (int k = 1; k <= s.layout.NumColumns; ++k) {
+        const auto first = std::find_if(truth.rows.begin(), truth.rows.end(),
+                                        [k](const SamplePages::TruthRow &r) { return r.column == k; });
+        if (first == truth.rows.end())
+            return false;
+        c.ColFirst[k] = first->line;
+        c.ColTop[k] = twipsY(first->y);
+        c.ColLeft[k] = twipsX(first->x);
+    }
+    for (const SamplePages::TruthRow &r : truth.rows)
+        if (r.column == 1)
+            col1 << r;
+    Transcription m = s.model;
+    PageGeometry::CalcLineJump(m, s.layout, c.ColFirst);
+    int lines = 0;
+    for (int i = col1.first().line + 1; i <= col1.last().line; ++i)
+        if (m.at(i).EntryNo >= 1)
+            lines += m.at(i).LineJump;
+    if (lines < 1)
+        return false;
+    c.LineIncrTop = float((twipsY(col1.last().y) - twipsY(col1.first().y)) / double(lines));
+    c.LineIncrLeft = float((twipsX(col1.last().x) - twipsX(col1.first().x)) / double(lines));
+    s.calib = c;
+    return true;
+}
+
 } // namespace
 
 class TestReadingInWindow : public QObject {
@@ -123,6 +188,8 @@ private slots:
     void correctionNoticedBeforeTheReloadIsReadAgain();
     void unreadablePageSaysSoOnce();
     void entryNotReadIsNamed();
+    void truthCalibrationReadsEveryEntry_data();
+    void truthCalibrationReadsEveryEntry();
 };
 
 void TestReadingInWindow::doubtfulEntriesFoundAndVisited() {
@@ -267,6 +334,42 @@ void TestReadingInWindow::entryNotReadIsNamed() {
     r.key(Qt::Key_Return);
     QVERIFY(
         !r.noted(ReadingNote::notReadPrefix() + QStringLiteral("print too small or worn to read surely")));
+}
+
+void TestReadingInWindow::truthCalibrationReadsEveryEntry_data() {
+    QTest::addColumn<QString>("base");
+    for (const char *base : {"1995B-0123", "1840D1-0031", "1866B3-0244", "1870B1-0005"})
+        QTest::newRow(base) << QString::fromLatin1(base);
+}
+
+// Lined up where the entries are printed, the window reads every entry of a sample page as the
+// command line does from the lines it finds: none of them on no print.
+void TestReadingInWindow::truthCalibrationReadsEveryEntry() {
+    QFETCH(QString, base);
+    Run r(false, base, layoutOf(SamplePages::sampleNamed(base)).choice());
+    QVERIFY(!r.scan.isEmpty());
+    r.open();
+    r.calibrate();
+    QTRY_COMPARE_WITH_TIMEOUT(r.s().reading.phase, PrintReading::Phase::Done, ReadingWait);
+    RunState &s = r.s();
+    const SamplePages::Truth truth =
+        SamplePages::readTruth(QStringLiteral(SCANPROOF_SAMPLES "/%1.truth").arg(base));
+    QVERIFY(!truth.rows.isEmpty());
+    QVERIFY(calibrateAtTruth(s, truth));
+    r.key(Qt::Key_Home); // the columns moved: the page is read again by them
+    const auto ask = PageReadingRun::ask(s, r.window()->view()->image().size(), s.im->ZoomFactor());
+    QVERIFY(ask);
+    QTRY_VERIFY_WITH_TIMEOUT(s.reading.phase == PrintReading::Phase::Done &&
+                                 PageReadingRun::same(s.reading, s, *ask),
+                             ReadingWait);
+    QVERIFY2(s.reading.notRead.isEmpty(), qPrintable(s.reading.report.join(QLatin1Char('\n'))));
+    QVERIFY2(s.reading.status.contains(QStringLiteral("%1 entries").arg(truth.rows.size())),
+             qPrintable(s.reading.status));
+
+    Transcription m = *r.print;
+    const ScanReading::Outcome cli = ScanReading::read(r.scan, m, History(), r.readers, 2);
+    QVERIFY2(cli.result.notRead.isEmpty(), qPrintable(cli.calibratedBy));
+    QCOMPARE(cli.result.total, int(truth.rows.size()));
 }
 
 QTEST_MAIN(TestReadingInWindow)
