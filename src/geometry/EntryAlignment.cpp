@@ -2,6 +2,7 @@
 
 #include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
+#include "transcription/PeriodPrint.h"
 #include "transcription/Transcription.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ double lineCost(Kind wanted, Kind kind) {
 
 struct Typed {
     int line = 0;
-    bool newSurname = false, wraps = false, nearMiss = false, twice = false, gap = false;
+    bool newSurname = false, heading = false, wraps = false, nearMiss = false, twice = false, gap = false;
     // Typed with the surname of the entry before the one above: back to its group's surname after a
     // slip in the one above.
     bool back = false;
@@ -368,12 +369,13 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
             Typed t;
             t.line = i;
             t.newSurname = e.Surname != previous;
-            t.wraps = PageGeometry::Wraps(e, layout);
+            const PeriodPrint::EntryLines own = PeriodPrint::Lines(e, t.newSurname, layout);
+            t.heading = own.heading;
+            t.wraps = own.wraps;
             t.nearMiss = t.newSurname && slipApart(e.Surname, previous);
             t.back = t.newSurname && !typed.empty() && e.Surname == beforePrevious;
             t.twice = above && above->LineText == e.LineText;
-            const int own = 1 + (t.wraps ? 1 : 0) + (layout.SurnameOwnLine && t.newSurname ? 1 : 0);
-            t.gap = jumps.at(i).LineJump > own;
+            t.gap = jumps.at(i).LineJump > own.total();
             typed.push_back(t);
             beforePrevious = previous;
             previous = e.Surname;
@@ -470,11 +472,11 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
             printed.jump = 0;
             printed.heading = false;
         }
-        const bool typedHeading = layout.SurnameOwnLine && t.newSurname;
+        const bool typedHeading = t.heading;
         if (e.slip != Slip::None || printed.heading != typedHeading || e.wraps != t.wraps ||
             printed.jump != jumps.at(t.line).LineJump)
             out.printedAs << printed;
-        if (layout.SurnameOwnLine && t.newSurname && !e.heading && e.slip != Slip::NotPrinted)
+        if (t.heading && !e.heading && e.slip != Slip::NotPrinted)
             out.withoutHeading << t.line;
         if (e.slip != Slip::NotPrinted) {
             previousBox = e.box;

@@ -4,6 +4,7 @@
 
 #include "geometry/PageGeometry.h"
 #include "transcription/PeriodLayout.h"
+#include "transcription/PeriodPrint.h"
 #include "transcription/Transcription.h"
 
 #include <set>
@@ -137,10 +138,9 @@ struct Walk {
             return false;
         const TransLine &e = jumps.at(i);
         const bool newSurname = e.Surname != m.at(previous).Surname;
-        const bool typedWraps = PageGeometry::Wraps(e, layout);
+        const PeriodPrint::EntryLines typed = PeriodPrint::Lines(e, newSurname, layout);
         const bool nearMiss = newSurname && slipApart(e.Surname, m.at(previous).Surname);
-        for (const Printed &p :
-             printedAs(layout.SurnameOwnLine && newSurname, typedWraps, nearMiss, budget)) {
+        for (const Printed &p : printedAs(typed.heading, typed.wraps, nearMiss, budget)) {
             const int next = at + e.LineJump + p.shift;
             if (p.cost > 0)
                 out->withoutHeading << i;
@@ -151,7 +151,7 @@ struct Walk {
             } else if (column + 1 < columns.size() && (early || p.cost == 0) && (endBelow || at <= last)) {
                 // At the top of the next column; a surname carried on there has no heading. Its box
                 // is what the lines propose: taken as typed but when the corrections go first.
-                const bool heading = layout.SurnameOwnLine && newSurname && (p.heading || p.shift >= 0);
+                const bool heading = typed.heading && (p.heading || p.shift >= 0);
                 for (int top : topLines(column + 1, heading, p.wraps))
                     if (fill(column + 1, i, top, heading, p.wraps, colFirst, budget - p.cost))
                         return true;
@@ -181,12 +181,13 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
     for (int i = start.line; i > 0; i = PageGeometry::NextPrintedEntry(m, i))
         ++entries;
     const int most = std::min(MaxCorrections, entries / EntriesPerCorrection);
-    const bool wraps = PageGeometry::Wraps(m.at(start.line), layout);
+    // The first entry stands at its column's top, which starts a run of its surname.
+    const PeriodPrint::EntryLines first = PeriodPrint::Lines(m.at(start.line), true, layout);
     const auto walked = [&](int budget, bool early, bool endBelow) {
         Placement out;
         Walk walk{m, layout, columns, &out, early, endBelow, {}};
         for (const Walk::Printed &way :
-             walk.printedAs(layout.SurnameOwnLine, wraps, false, early ? budget : 0)) {
+             walk.printedAs(first.heading, first.wraps, false, early ? budget : 0)) {
             const QList<int> tops = start.placed ? QList<int>{start.gridLine}
                                                  : walk.topLines(start.column, way.heading, way.wraps);
             for (int top : tops)

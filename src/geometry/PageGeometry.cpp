@@ -327,28 +327,6 @@ void tenthOfColumn1(RunState &s, int L, const ScanRecord &rec, int N) {
 
 } // namespace
 
-bool PrintedEntry(const TransLine &line) {
-    return line.EntryNo >= 1 && line.LineJump >= 1 && line.LineJump <= 3;
-}
-
-int NextPrintedEntry(const Transcription &m, int line) {
-    for (int i = line + 1; i <= m.LineCount; ++i)
-        if (PrintedEntry(m.at(i)))
-            return i;
-    return 0;
-}
-
-int PreviousPrintedEntry(const Transcription &m, int line) {
-    for (int i = line - 1; i >= 1; --i)
-        if (PrintedEntry(m.at(i)))
-            return i;
-    return 0;
-}
-
-bool Wraps(const TransLine &l, const PeriodLayout &layout) {
-    return !(l.ThirdCol.length() < layout.ThirdColWrapLen && l.Forenames.length() < layout.ForenameWrapLen);
-}
-
 void CalcLineJump(Transcription &m, const PeriodLayout &layout, const std::array<std::int32_t, 7> &colFirst) {
     QString kept;
     int r = 0;
@@ -362,21 +340,14 @@ void CalcLineJump(Transcription &m, const PeriodLayout &layout, const std::array
             if (layout.GapEvery10 && i >= 3 && r == 1 && before && before->LineJump >= 1 &&
                 m.at(i - 2).Surname == before->Surname)
                 before->LineJump = 1;
-            line.LineJump = 1;
+            const PeriodPrint::EntryLines printed = PeriodPrint::Lines(line, true, layout);
+            line.LineJump = qint16(printed.total());
             kept = line.Surname;
-            r = 1;
-            if (layout.SurnameOwnLine)
-                line.LineJump = 2;
-            if (Wraps(line, layout)) {
-                r = 2;
-                line.LineJump += 1;
-            }
+            r = printed.lines();
         } else {
-            line.LineJump = 1;
-            if (Wraps(line, layout)) {
-                line.LineJump = 2;
-                r += 1;
-            }
+            const PeriodPrint::EntryLines printed = PeriodPrint::Lines(line, false, layout);
+            line.LineJump = qint16(printed.total());
+            r += printed.lines() - 1;
             if (layout.GapEvery10) {
                 r += 1;
                 for (int k = 1; k <= 6; ++k)

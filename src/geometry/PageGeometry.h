@@ -1,15 +1,14 @@
 #pragma once
 
+#include "transcription/PeriodPrint.h"
+
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
 
 struct Calibration;
-struct PeriodLayout;
 struct RecordBox;
 struct RunState;
-struct TransLine;
-struct Transcription;
 struct Twips;
 class ImageView;
 
@@ -17,14 +16,11 @@ class ImageView;
 // are twips from the top-left corner of the zoomed scan, independent of scrolling.
 namespace PageGeometry {
 
-// The entry takes a second printed line: its forenames or third column reach the period's wrap length.
-bool Wraps(const TransLine &line, const PeriodLayout &layout);
-
-// An entry the page prints, one to three lines below the one before it (LineJump).
-bool PrintedEntry(const TransLine &line);
-// The printed entry's line after line, or before it; 0 when none.
-int NextPrintedEntry(const Transcription &m, int line);
-int PreviousPrintedEntry(const Transcription &m, int line);
+// The entry's printed lines and the printed entries, as the period prints them.
+using PeriodPrint::NextPrintedEntry;
+using PeriodPrint::PreviousPrintedEntry;
+using PeriodPrint::PrintedEntry;
+using PeriodPrint::Wraps;
 
 // Printed lines from each entry to the entry before it (LineJump of every line 1..LineCount).
 // colFirst: the first line of each calibrated column 1..6 (a column's top starts a new group of ten).

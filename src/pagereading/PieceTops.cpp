@@ -1,11 +1,11 @@
 #include "pagereading/PieceTops.h"
 
-#include "geometry/PageGeometry.h"
 #include "pagereading/FieldCompare.h"
 #include "pagereading/LineImage.h"
 #include "pagereading/PrintedFields.h"
 #include "pagereading/PrintedLines.h"
 #include "transcription/PeriodLayout.h"
+#include "transcription/PeriodPrint.h"
 #include "transcription/ScanTypes.h"
 #include "transcription/Transcription.h"
 
@@ -30,9 +30,9 @@ constexpr double Lead = 0.6;
 constexpr double LongLead = 1.5;
 constexpr int SureRead = 50; // the reader's confidence in a line read that tells against a run
 
-using PageGeometry::NextPrintedEntry;
-using PageGeometry::PreviousPrintedEntry;
-using PageGeometry::PrintedEntry;
+using PeriodPrint::NextPrintedEntry;
+using PeriodPrint::PreviousPrintedEntry;
+using PeriodPrint::PrintedEntry;
 
 // How much of the typed text the read one has right, 0..1.
 double likeness(const QString &typed, const QString &read) {
@@ -86,10 +86,11 @@ int expect(const Transcription &m, const PeriodLayout &layout, int top, int firs
     int row = first, boxRow = -1;
     for (int e = top; e > 0 && row < rowCount; e = NextPrintedEntry(m, e)) {
         const TransLine &t = m.at(e);
-        const bool heading = layout.SurnameOwnLine && t.Surname != previous;
+        const PeriodPrint::EntryLines printed = PeriodPrint::Lines(t, t.Surname != previous, layout);
+        const bool heading = printed.heading;
         if (e == top && first < 0 && !(heading && faintAbove))
             return -1;
-        if (e == top && first > 0 && !(before > 0 && PageGeometry::Wraps(m.at(before), layout)))
+        if (e == top && first > 0 && !(before > 0 && PeriodPrint::Wraps(m.at(before), layout)))
             return -1;
         auto set = [&](int r, const QStringList &texts) {
             if (r >= 0 && r < rowCount)
@@ -98,7 +99,7 @@ int expect(const Transcription &m, const PeriodLayout &layout, int top, int firs
         if (heading)
             set(row++, {t.Surname});
         set(row++, namesOf(t));
-        if (PageGeometry::Wraps(t, layout))
+        if (printed.wraps)
             ++row; // the rest of a long name: not compared
         if (e == top)
             boxRow = row - 1;

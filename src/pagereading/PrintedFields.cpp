@@ -3,6 +3,7 @@
 #include "pagereading/FieldCompare.h"
 
 #include "transcription/PeriodLayout.h"
+#include "transcription/PeriodPrint.h"
 #include "transcription/Transcription.h"
 
 #include <QStringList>
@@ -71,32 +72,15 @@ Block blockAfterDistrict(const Transcription &m, const PeriodLayout &layout) {
                  {Field::Extra4, K::Digits, 12.5, 16.5},
                  {Field::Extra5, K::Digits, 16.5, 21}},
                 21};
-    switch (layout.VolPageStyle) {
-    case 1: // "8d" and the page in four cells
-        return {"1966-1974 fixed pitch",
-                {{Field::Volume, K::Volume, -0.5, 2.5}, {Field::PageRef, K::Digits, 2.5, 6}},
-                6};
-    case 2: // the volume's letter apart ("8 d"), the page in six
-        return {"1910-1962 fixed pitch",
-                {{Field::Volume, K::Volume, -0.5, 3.5}, {Field::PageRef, K::Digits, 3.5, 9}},
-                9};
-    case 3: // "8d" and the page in five
-        return {"1963-1965 fixed pitch",
-                {{Field::Volume, K::Volume, -0.5, 2.5}, {Field::PageRef, K::Digits, 2.5, 7}},
-                7};
-    case 4: // the volume's number and the page in five
-        return {"1974-1983 fixed pitch",
-                {{Field::Volume, K::Volume, -0.5, 2.5}, {Field::PageRef, K::Digits, 2.5, 7}},
-                7};
-    case 5: // the month and year registered, the volume's number, the page
-        return {"1984-1992 fixed pitch",
-                {{Field::Extra1, K::Digits, -0.5, 5},
-                 {Field::Volume, K::Volume, 5, 8.5},
-                 {Field::PageRef, K::Digits, 8.5, 14}},
-                14};
-    default:
+    const PeriodPrint::VolPage &print = PeriodPrint::VolPageOf(layout.VolPageStyle);
+    if (!print.fixed())
         return {"", {}, 0};
-    }
+    Block block{print.period, {}, print.end};
+    if (print.registeredFirst)
+        block.parts << Block::Part{Field::Extra1, K::Digits, -0.5, print.volumeFrom};
+    block.parts << Block::Part{Field::Volume, K::Volume, print.volumeFrom, print.pageFrom}
+                << Block::Part{Field::PageRef, K::Digits, print.pageFrom, print.end};
+    return block;
 }
 
 // The two fixed-pitch columns from 1910, set out as the box sets them: the name (the surname on a

@@ -1,8 +1,8 @@
 #include "pagereading/PrintedLines.h"
 
-#include "geometry/PageGeometry.h"
 #include "state/Calibration.h"
 #include "transcription/PeriodLayout.h"
+#include "transcription/PeriodPrint.h"
 #include "transcription/Transcription.h"
 
 #include <QTransform>
@@ -90,7 +90,8 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             if (!isEntry(m, line))
                 continue;
             const TransLine &t = m.at(line);
-            const bool typedHeading = layout.SurnameOwnLine && t.Surname != previous;
+            const PeriodPrint::EntryLines typed = PeriodPrint::Lines(t, t.Surname != previous, layout);
+            const bool typedHeading = typed.heading;
             const EntryLayout *printed = printedAs.isEmpty() ? nullptr : EntryLayouts::of(printedAs, line);
             const bool continues = typedHeading && (printedAs.isEmpty() ? withoutHeading.contains(line)
                                                                         : printed && !printed->heading);
@@ -107,7 +108,7 @@ QVector<Place> placesOf(const Transcription &m, const PeriodLayout &layout, cons
             p.down = down;
             p.pitch = pitch;
             p.width = width;
-            p.printedLines = printed ? printed->printedLines : PageGeometry::Wraps(t, layout) ? 2 : 1;
+            p.printedLines = printed ? printed->printedLines : typed.lines();
             p.heading = printed ? printed->heading : typedHeading && !continues;
             p.continuesSurname = continues;
             const QPointF first = p.foot - down * (pitch * (p.printedLines + (p.heading ? 1 : 0)));

@@ -3,6 +3,7 @@
 #include "platform/TextMeasurer.h"
 #include "state/RunState.h"
 #include "transcription/Numeric.h"
+#include "transcription/PeriodPrint.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -213,21 +214,16 @@ QString districtText(const Transcription &m, const PeriodLayout &p) {
     } else {
         QString pg = l.PageRef;
         trimSpaces(pg);
-        const int vps = p.VolPageStyle;
+        // The fixed forms before 1984 stand alone where the name line took the district; the form
+        // with the registration in front stands in any case.
+        const PeriodPrint::VolPage &print = PeriodPrint::VolPageOf(p.VolPageStyle);
+        const std::optional<QString> fixed = text.isEmpty() || print.registeredFirst
+                                                 ? PeriodPrint::FixedVolPage(print, v, pg, l.ExtraCols)
+                                                 : std::nullopt;
         if (m.Fmt1993BD || m.Fmt1993M || m.Fmt1994M) {
             text = l.ExtraCols;
-        } else if (text.isEmpty() && vps == 1 && pg.length() <= 4) {
-            text = v + rightOf(pg, 4);
-        } else if (text.isEmpty() && vps == 2 && pg.length() <= 5) {
-            const QString vol =
-                v.isEmpty() ? QStringLiteral(" ") : v.left(v.length() - 1) + QLatin1Char(' ') + v.right(1);
-            text = vol + rightOf(pg, 6);
-        } else if (text.isEmpty() && vps == 3 && pg.length() <= 4) {
-            text = v + rightOf(pg, 5);
-        } else if (text.isEmpty() && vps == 4 && pg.length() <= 4) {
-            text = v + (v.length() == 1 ? QStringLiteral(" ") : QString()) + rightOf(pg, 5);
-        } else if (vps == 5) {
-            text = l.ExtraCols + QLatin1String("  ") + leftOf(v, 4) + pg;
+        } else if (fixed) {
+            text = *fixed;
         } else if (v.length() > 3 || pg.length() > 4) {
             text += QLatin1String("  ") + v + QLatin1Char(' ') + pg;
         } else {
