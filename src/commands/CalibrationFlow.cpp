@@ -169,6 +169,29 @@ void AskScanTypes(RunState &s) {
         PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
 }
 
+bool LinedUpFromPrint(RunState &s, const Calibration &c) {
+    Calibration &k = s.calib;
+    if (k.CalibStage != 1 || !s.found.proposed || k.PosnTop != s.found.proposedTop ||
+        k.PosnLeft != s.found.proposedLeft)
+        return false;
+    k.ColTop = c.ColTop;
+    k.ColLeft = c.ColLeft;
+    k.ColFirst = c.ColFirst;
+    k.LinesTo10th = c.LinesTo10th;
+    k.LineIncrTop = c.LineIncrTop;
+    k.LineIncrLeft = c.LineIncrLeft;
+    PageGeometry::CalcLineJump(s.model, s.layout, k.ColFirst);
+    s.found.proposed = false;
+    complete(s);
+    s.notes.set(Notes::AddNote, linedUpNote());
+    return true;
+}
+
+QString linedUpNote() {
+    return QStringLiteral("This page was lined up from its print: press ENTER to check each entry, or "
+                          "the C key to calibrate by hand");
+}
+
 void LinesFound(RunState &s) {
     // The first stage was proposed before the finder answered: propose it again from the lines,
     // unless the user has moved the box since.

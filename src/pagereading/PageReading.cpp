@@ -501,6 +501,10 @@ PageReadingResult PageReading::run(int fromLine) {
         for (const PrintedLines::Place &p : places_)
             if (p.line < fromLine)
                 todo << p;
+    if (!only_.isEmpty())
+        todo.erase(std::remove_if(todo.begin(), todo.end(),
+                                  [this](const PrintedLines::Place &p) { return !only_.contains(p.line); }),
+                   todo.end());
     const QHash<int, ColumnShape> shapes = columnShapes();
     if (cancelled()) {
         result.status = PageReadingResult::Status::Cancelled;

@@ -29,6 +29,10 @@ struct FoundLines {
     QList<PieceTop> tops;
     QString topsFor; // empty: not read (yet)
 
+    // The scan (and its load, and the transcription read) whose lining up from its print was tried:
+    // once, on the first stage the lines found propose (LineUpFromPrint).
+    QString linedUpFor;
+
     // The box's present calibration proposal came from the lines found.
     bool proposed = false;
     // Where the last proposal put the box (twips), to tell whether the user has moved it since.

@@ -63,6 +63,7 @@ struct Run : AppRun {
                        : Prompt::Answer::Ok;
         };
         readers = [print = print, garbled] { return std::make_unique<ScriptedPrint>(print, garbled); };
+        lineUp = false; // calibrated by hand, stage by stage
         QFile::copy(SampleText, trans);
         QFile::setPermissions(trans, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
