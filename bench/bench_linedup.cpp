@@ -8,10 +8,11 @@
 // of a line of its print. A wrong calibration taken without a key is worse than none: that last
 // share must stay 100 %.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_linedup
-// BENCH_QUICK=1: the three standard pages.
+// BENCH_QUICK=1: the three standard pages. BENCH_ONLY=1996M-1414: the pages of that name alone.
 #include "BenchSupport.h"
 #include "EnterAlone.h"
 
+#include "flow/LineUpFromPrint.h"
 #include "flow/WindowJobs.h"
 #include "threads/JobRunner.h"
 
@@ -85,8 +86,15 @@ Lined measure(const SamplePages::Sample &base) {
             out.wrong = QStringLiteral("not decided once the scan type was chosen");
         out.afterChoice = s.calib.CalibStage == 0;
     }
-    if (!out.linedUp && !out.afterChoice)
+    if (!out.linedUp && !out.afterChoice) {
+        // Why not: the lines found proposed no first stage, or not every stage, or the first
+        // entries were not read as typed.
+        out.wrong = !s.found.proposed ? QStringLiteral("not lined up: no first stage proposed")
+                    : !LineUpFromPrint::proposed(s)
+                        ? QStringLiteral("not lined up: a later stage not proposed")
+                        : QStringLiteral("not lined up: first entries not read surely");
         return out;
+    }
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)
             r.key(Qt::Key_Return);
@@ -133,8 +141,9 @@ int main(int argc, char **argv) {
     QStringList kinds;
     QHash<QString, Tally> byKind;
     Tally all;
+    const QString only = qEnvironmentVariable("BENCH_ONLY"); // one page's base name: that page alone
     const auto page = [&](const QString &kind, const SamplePages::Sample &s) {
-        if (partOfAPage(layoutOf(s)))
+        if (partOfAPage(layoutOf(s)) || (!only.isEmpty() && s.base != only))
             return;
         const Lined o = measure(s);
         if (!byKind.contains(kind))

@@ -3,6 +3,7 @@
 #include "commands/CalibrationFlow.h"
 #include "geometry/LineProposals.h"
 #include "geometry/PageGeometry.h"
+#include "pagereading/FieldCompare.h"
 #include "pagereading/TesseractReader.h"
 #include "platform/ImageView.h"
 #include "state/RunState.h"
@@ -17,29 +18,44 @@ namespace LineUpFromPrint {
 
 namespace {
 
-// The first entries read of each column: enough that one typing slip among them leaves the rest to
-// say the column stands right, few enough to be read in a moment.
-constexpr int HeadsPerColumn = 4;
-
-bool nameField(PrintedFields::Field f) {
-    return f == PrintedFields::Field::Surname || f == PrintedFields::Field::Forenames ||
-           f == PrintedFields::Field::Name;
-}
+// The first entries read of each column: enough that a typing slip and names too faint to read
+// among them leave the rest to say the column stands right, few enough to be read in a moment.
+constexpr int HeadsPerColumn = 6;
 
 enum class Head { Unread, Agrees, Differs };
 
-// An entry's names as read: any name read surely and differing makes it differ; it agrees when its
-// forenames (or its name) and every other name read surely are as typed.
+// The forenames read run on into the next field (its gap not seen on a skewed or worn page): the
+// typed ones read whole at the start, the line is the entry's.
+bool runsOn(const FieldRead &f) {
+    const QString typed = f.typed.simplified(), read = f.read.simplified();
+    return typed.size() >= 3 && read.size() > typed.size() && read.startsWith(typed, Qt::CaseInsensitive) &&
+           read.at(typed.size()) == QLatin1Char(' ');
+}
+
+// An entry as read: its forenames (or its whole name) read surely tell it, and differ or agree; of its
+// other fields read surely (the surname among them), one differing is a typing slip or a letter
+// misread, two another entry.
 Head judge(const EntryRead &e) {
-    bool given = false;
+    bool named = false;
+    int differing = 0;
     for (const FieldRead &f : e.fields) {
-        if (!nameField(f.field) || !f.compared)
+        if (!f.compared)
             continue;
-        if (!f.agrees)
-            return Head::Differs;
-        given = given || f.field != PrintedFields::Field::Surname;
+        // The comparison itself, not the reading's verdict: a field read otherwise on most entries
+        // is taken there for poorly read, here for a column off its place.
+        const bool nameKind = f.field == PrintedFields::Field::Forenames ||
+                              f.field == PrintedFields::Field::Name ||
+                              f.field == PrintedFields::Field::Surname;
+        const bool agrees = nameKind ? FieldCompare::agree(f.typed, f.read, FieldKind::Name) : f.agrees;
+        if (f.field == PrintedFields::Field::Forenames || f.field == PrintedFields::Field::Name) {
+            if (!agrees && !runsOn(f))
+                return Head::Differs;
+            named = true;
+        } else if (!agrees) {
+            ++differing;
+        }
     }
-    return given ? Head::Agrees : Head::Unread;
+    return !named ? Head::Unread : differing >= 2 ? Head::Differs : Head::Agrees;
 }
 
 // Once per scan load and transcription read: a user who has gone on by hand is not overruled later.
@@ -120,10 +136,8 @@ bool headsAgree(const PageReadingResult &r, const QList<int> &heads) {
         agree += h == Head::Agrees ? 1 : 0;
         differ += h == Head::Differs ? 1 : 0;
     }
-    // Half the heads at least, two where there are two; a column lined up an entry off reads
-    // differently on nearly every head.
-    const int n = int(heads.size());
-    return agree >= std::min(n, 2) && 2 * agree >= n && differ <= 1;
+    // A column lined up an entry off reads another name on nearly every head.
+    return agree >= std::min(int(heads.size()), 2) && differ <= 1 && agree > differ;
 }
 
 QString key(const RunState &s) {
@@ -147,10 +161,11 @@ QString wanted(const RunState &s) {
 
 std::optional<JobRunner::Job<std::optional<Calibration>>>
 job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesseract) {
-    s.found.linedUpFor = onceKey(s);
     const std::optional<Calibration> proposal = proposed(s);
-    if (!proposal)
+    if (!proposal) {
+        s.found.linedUpFor = onceKey(s);
         return std::nullopt;
+    }
     const Calibration &c = *proposal;
     JobRunner::Job<std::optional<Calibration>> j;
     j.key = key(s);
@@ -189,7 +204,10 @@ job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesse
                 return std::nullopt;
         return byColumn.size() == in.layout.NumColumns ? std::optional<Calibration>(c) : std::nullopt;
     };
+    // Dropped unlanded (the view zoomed meanwhile), it is tried again while the first stage stands
+    // as proposed.
     j.land = [&s](std::optional<Calibration> &c) {
+        s.found.linedUpFor = onceKey(s);
         if (c)
             CalibrationFlow::LinedUpFromPrint(s, *c);
     };

@@ -30,10 +30,11 @@ std::optional<Calibration> proposed(const RunState &s);
 // The entries read to judge it: the first perColumn entries of each of the columns calibrated.
 QList<int> columnHeads(const Transcription &m, const Calibration &c, int columns, int perColumn);
 
-// Of one column's heads read, at least half (and two, where there are two) agree with the typing in
-// every name field read surely (surname and forenames, or the name), their forenames or name among
-// them, and at most one differs (a typing slip; a name typed unsure or too faint is left unread):
-// the column stands where its entries are printed.
+// Of one column's heads read, two at least (one, where there is one) agree with the typing and at
+// most one differs, fewer than agree: an entry agrees when its forenames (or its name) read surely
+// are as typed and no more than one other field read surely (its surname, district ...) is not (a
+// typing slip), and differs when its forenames differ or two other fields do; a name not read
+// surely says nothing. The column then stands where its entries are printed.
 bool headsAgree(const PageReadingResult &r, const QList<int> &heads);
 
 // The key of the decision for the page now: the scan and its load, the transcription read, the
@@ -44,8 +45,9 @@ QString key(const RunState &s);
 
 // The job, once wanted: the heads read on a copy of the page with the calibration proposed; where
 // they agree it lands the calibration, unless the user has moved on since (the key then no longer
-// holds). None when no calibration is proposed; either way the decision is taken as made for the
-// scan. No reader (Tesseract's language file missing) or nothing read: nothing set.
+// holds). None when no calibration is proposed. The decision is taken as made for the scan once
+// none is proposed or the job has landed. No reader (Tesseract's language file missing) or nothing read:
+// nothing set.
 std::optional<JobRunner::Job<std::optional<Calibration>>>
 job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesseract);
 

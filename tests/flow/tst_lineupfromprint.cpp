@@ -1,7 +1,7 @@
 // Whether a column's first entries, as read where the lines found put them, say the column stands
-// where its entries are printed: half of them at least agree in their names read surely, at most
-// one differs (a typing slip), and a reading the reader gave up on or names not read at all say
-// nothing.
+// where its entries are printed: two at least agree in their forenames read surely, with no more
+// than one other field differing (a typing slip), at most one differs, and a reading the reader
+// gave up on or names not read at all say nothing.
 
 #include "flow/LineUpFromPrint.h"
 
@@ -10,6 +10,7 @@
 namespace {
 
 // An entry read: 'a' its names agree, 'd' its forenames differ, 's' only its surname differs,
+// 'x' its surname and district differ, 'r' its forenames read run on into the district,
 // 'o' only its surname read (agreeing), '-' nothing read.
 EntryRead entry(int line, char how) {
     EntryRead e;
@@ -20,13 +21,20 @@ EntryRead entry(int line, char how) {
         r.field = f;
         r.compared = compared;
         r.agrees = agrees;
+        r.typed = f == PrintedFields::Field::Surname ? QStringLiteral("SMITH") : QStringLiteral("Mary Ann");
+        r.read = agrees ? r.typed : QStringLiteral("Martha");
         return r;
     };
     if (how == '-')
         return e;
-    e.fields << field(PrintedFields::Field::Surname, true, how != 's')
-             << field(PrintedFields::Field::Forenames, how != 'o', how != 'd')
-             << field(PrintedFields::Field::District, true, true);
+    const auto runOn = [](FieldRead r) {
+        r.read = r.typed + QStringLiteral(" Leeds");
+        return r;
+    };
+    e.fields << field(PrintedFields::Field::Surname, true, how != 's' && how != 'x')
+             << (how == 'r' ? runOn(field(PrintedFields::Field::Forenames, true, false))
+                            : field(PrintedFields::Field::Forenames, how != 'o', how != 'd'))
+             << field(PrintedFields::Field::District, true, how != 'x');
     return e;
 }
 
@@ -50,6 +58,10 @@ void TestLineUpFromPrint::headsAgree_data() {
     QTest::newRow("two differ: off by an entry") << "adda" << true << false;
     QTest::newRow("one differs and one unread") << "ad-a" << true << true;
     QTest::newRow("three unread") << "a---" << true << false;
+    QTest::newRow("four of six too faint") << "-a--a-" << true << true;
+    QTest::newRow("two fields differ on two heads") << "axxa" << true << false;
+    QTest::newRow("two fields differ on one head") << "axaa" << true << true;
+    QTest::newRow("forenames run on into the district") << "rrrr" << true << true;
     QTest::newRow("surnames only") << "oooo" << true << false;
     QTest::newRow("nothing read") << "----" << true << false;
     QTest::newRow("a short column, both agree") << "aa" << true << true;

@@ -14,6 +14,7 @@
 #include "commands/CalibrationFlow.h"
 #include "flow/WindowJobs.h"
 #include "threads/JobRunner.h"
+#include "transcription/ScanTypes.h"
 
 #include <QFile>
 #include <QtTest>
@@ -51,6 +52,10 @@ QString retyped(const QString &path, const QList<int> &lines, const QString &as)
         return QString();
     out.write(rows.join('\n'));
     return as;
+}
+
+QString joined(const std::array<QString, 4> &lines) {
+    return QStringList(lines.begin(), lines.end()).join(QLatin1Char('|'));
 }
 
 bool noted(const RunState &s, const QString &note) {
@@ -115,6 +120,7 @@ private slots:
     void nothingSetInDoubt_data();
     void nothingSetInDoubt();
     void keyPressedFirstWins();
+    void scanTypeFromThePage();
 };
 
 void TestLinedUp::opensLinedUp_data() {
@@ -240,7 +246,12 @@ void TestLinedUp::nothingSetInDoubt() {
     // Decided, or never asked for (no proposal from the lines found).
     QVERIFY(QTest::qWaitFor([&] { return r.decided() || !s.found.proposed; }, AnswerWaitMs));
     if (input == QLatin1String("misread") || input == QLatin1String("noreader"))
-        QVERIFY(r.decided() && s.found.proposed);
+        QVERIFY2(r.decided() && s.found.proposed,
+                 qPrintable(QStringLiteral("decided %1, proposed %2, stage %3, for '%4'")
+                                .arg(r.decided())
+                                .arg(s.found.proposed)
+                                .arg(s.calib.CalibStage)
+                                .arg(s.found.linedUpFor)));
     QTest::qWait(50);
     QCOMPARE(int(s.calib.CalibStage), 1);
     QVERIFY(s.calib.CalibIncomplete);
@@ -282,6 +293,37 @@ void TestLinedUp::keyPressedFirstWins() {
     QTest::qWait(50);
     QCOMPARE(int(s.calib.CalibStage), 2);
     QVERIFY(!noted(s, CalibrationFlow::linedUpNote()));
+}
+
+// One page of three columns whose file name's page number makes it a left-hand page of six: the
+// first instruction does not name six columns under the note that the page looks like one of three,
+// and C opens the scan-type question on what the page shows, saying why; that answered, the page
+// lines up.
+void TestLinedUp::scanTypeFromThePage() {
+    const Sample sample = sampleNamed(QStringLiteral("1866B3-0244"));
+    Drawn d;
+    d.made = drawn(sample, d.dir, QStringLiteral("page"));
+    d.truth = readTruth(d.made.truthPath);
+    d.printed = calibrate(d.made, d.truth, 1);
+    QVERIFY(d.printed.ok);
+    PrintRun r(d, sample);
+    r.app->openFiles(d.made.scanPath, d.made.transcriptionPath);
+    RunState &s = r.s();
+    QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, AnswerWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, AnswerWaitMs));
+    QCOMPARE(int(s.layout.ScanType), int(ScanTypes::LeftPage));
+    QVERIFY(joined(s.notes.NoteLines).contains(QStringLiteral("looks like one page of 3 columns")));
+    QVERIFY2(!joined(s.notes.CommentLines).contains(QStringLiteral("6 column")),
+             qPrintable(joined(s.notes.CommentLines)));
+    const int asked = int(r.scanTypes.shown.size());
+    r.key(Qt::Key_C);
+    QCOMPARE(int(r.scanTypes.shown.size()), asked + 1);
+    const ScriptedScanTypeChooser::Shown &shown = r.scanTypes.shown.last();
+    QCOMPARE(shown.scanType, int(ScanTypes::WholePage));
+    QCOMPARE(shown.numColumns, 3);
+    QVERIFY(shown.why.contains(QStringLiteral("one page of 3 columns")));
+    QVERIFY(QTest::qWaitFor([&] { return r.decided(); }, AnswerWaitMs));
+    QCOMPARE(int(s.calib.CalibStage), 0);
 }
 
 QTEST_MAIN(TestLinedUp)
