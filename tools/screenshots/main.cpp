@@ -228,6 +228,8 @@ int main(int argc, char *argv[]) {
     sv.store = &store;
     sv.scanTypes = &scanTypes;
     sv.printer = &printer;
+    // The manual pictures the stages of the calibration: the page is not lined up from its print.
+    sv.lineUpFromPrint = [] { return false; };
     sv.quit = [] {};
     // The same dates on every run, written the same way.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
