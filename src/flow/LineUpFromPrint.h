@@ -23,8 +23,10 @@ struct Transcription;
 namespace LineUpFromPrint {
 
 // The calibration the stages make when every proposal is accepted, each one made from the lines
-// found; none when one stage would be the page geometry's guess, on a scan of part of a page
-// (its tops are told by a reading of their own), or while the first stage is not as proposed.
+// found; none when one stage would be the page geometry's guess, while the first stage is not as
+// proposed, or on a scan of part of a page: its pieces' tops are told by a reading of their own,
+// and a piece's grid followed down from its top drifts (lined up so, one such scan in ten had a
+// column's foot an entry off).
 std::optional<Calibration> proposed(const RunState &s);
 
 // The entries read to judge it: the first perColumn entries of each of the columns calibrated.
