@@ -182,7 +182,7 @@ void AskScanTypes(RunState &s) {
 bool LinedUpFromPrint(RunState &s, const Calibration &c) {
     Calibration &k = s.calib;
     if (k.CalibStage != 1 || !s.found.proposed || k.PosnTop != s.found.proposedTop ||
-        k.PosnLeft != s.found.proposedLeft)
+        k.PosnLeft != s.found.proposedLeft || s.model.CurrentLine != s.found.proposedLine)
         return false;
     k.ColTop = c.ColTop;
     k.ColLeft = c.ColLeft;

@@ -65,7 +65,7 @@ QString onceKey(const RunState &s) {
 
 bool asProposed(const RunState &s) {
     return s.calib.CalibStage == 1 && s.found.proposed && s.calib.PosnTop == s.found.proposedTop &&
-           s.calib.PosnLeft == s.found.proposedLeft;
+           s.calib.PosnLeft == s.found.proposedLeft && s.model.CurrentLine == s.found.proposedLine;
 }
 
 QList<QList<int>> headsByColumn(const Transcription &m, const Calibration &c, int columns, int perColumn) {

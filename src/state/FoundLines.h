@@ -37,4 +37,5 @@ struct FoundLines {
     bool proposed = false;
     // Where the last proposal put the box (twips), to tell whether the user has moved it since.
     std::int32_t proposedTop = 0, proposedLeft = 0;
+    int proposedLine = 0; // and the entry it showed, to tell whether the user has chosen another
 };

@@ -119,6 +119,7 @@ private slots:
     void opensLinedUp();
     void nothingSetInDoubt_data();
     void nothingSetInDoubt();
+    void keyPressedFirstWins_data();
     void keyPressedFirstWins();
     void scanTypeFromThePage();
 };
@@ -262,9 +263,20 @@ void TestLinedUp::nothingSetInDoubt() {
     QCOMPARE(int(s.calib.CalibStage), 0);
 }
 
-// The user's own ENTER before the decision lands: the stage goes on as the user took it, and the
-// decision, when it comes, sets nothing.
+void TestLinedUp::keyPressedFirstWins_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("stage"); // the stage after it
+    QTest::newRow("ENTER") << int(Qt::Key_Return) << 2;
+    QTest::newRow("the box moved down") << int(Qt::Key_Down) << 1;
+    QTest::newRow("another entry chosen") << int(Qt::Key_Plus) << 1;
+}
+
+// The user's own key before the decision lands (the stage confirmed, the box moved, another entry
+// chosen): the calibration goes on as the user took it, and the decision, when it comes, sets
+// nothing.
 void TestLinedUp::keyPressedFirstWins() {
+    QFETCH(int, key);
+    QFETCH(int, stage);
     const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
     Drawn d;
     d.made = drawn(sample, d.dir, QStringLiteral("page"));
@@ -285,13 +297,16 @@ void TestLinedUp::keyPressedFirstWins() {
     const bool running =
         QTest::qWaitFor([&] { return r.app->jobs().busy(WindowJobs::LiningUp); }, AnswerWaitMs);
     if (running)
-        r.key(Qt::Key_Return);
+        r.key(key);
     *pressed = true;
     QVERIFY(running);
-    QCOMPARE(int(s.calib.CalibStage), 2);
+    QCOMPARE(int(s.calib.CalibStage), stage);
+    if (key == Qt::Key_Plus) // the box where it was proposed, under another entry
+        QVERIFY(s.model.CurrentLine != s.found.proposedLine && s.calib.PosnTop == s.found.proposedTop);
     QVERIFY(QTest::qWaitFor([&] { return !r.app->jobs().busy(WindowJobs::LiningUp); }, AnswerWaitMs));
-    QTest::qWait(50);
-    QCOMPARE(int(s.calib.CalibStage), 2);
+    QTest::qWait(100);
+    QCOMPARE(int(s.calib.CalibStage), stage);
+    QVERIFY(s.calib.CalibIncomplete);
     QVERIFY(!noted(s, CalibrationFlow::linedUpNote()));
 }
 
