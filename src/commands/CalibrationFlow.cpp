@@ -16,7 +16,10 @@ const QString MoveBox = QStringLiteral("Move this box using the mouse or the arr
 
 void instruct(RunState &s, const QString &text) {
     s.notes.set(Notes::Clear, QString());
-    s.notes.set(Notes::AddComment, text);
+    // Where the page shows another layout, the note below says so and names C: the instruction does
+    // not also name the guessed one.
+    const bool otherLayout = s.calib.CalibStage <= 1 && !LineProposals::layoutNote(s).isEmpty();
+    s.notes.set(Notes::AddComment, otherLayout ? text.section(CR, 0, 0).trimmed() : text);
     if (s.found.proposed)
         s.notes.set(Notes::AddNote, LineProposals::foundNote());
     if (s.calib.CalibStage <= 1) {
@@ -163,10 +166,40 @@ QString columnInstruction(int column) {
 void AskScanTypes(RunState &s) {
     if (!s.scanTypes)
         return;
-    const ScanTypeChooser::Choice c =
-        s.scanTypes->choose(s.layout.ScanType, s.layout.NumColumns, s.layout.SurnameOwnLine);
+    // Where the page plainly shows another layout than the guess, the question opens on that one.
+    int scanType = s.layout.ScanType, columns = s.layout.NumColumns;
+    QString why;
+    if (const auto shown = LineProposals::shownLayout(s)) {
+        scanType = shown->scanType;
+        columns = shown->numColumns;
+        why = shown->why;
+    }
+    const ScanTypeChooser::Choice c = s.scanTypes->choose(scanType, columns, s.layout.SurnameOwnLine, why);
     if (ScanTypes::SetScanTypes(s.layout, c.columns, c.page, c.surnameOwnLine))
         PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
+}
+
+bool LinedUpFromPrint(RunState &s, const Calibration &c) {
+    Calibration &k = s.calib;
+    if (k.CalibStage != 1 || !s.found.proposed || k.PosnTop != s.found.proposedTop ||
+        k.PosnLeft != s.found.proposedLeft || s.model.CurrentLine != s.found.proposedLine)
+        return false;
+    k.ColTop = c.ColTop;
+    k.ColLeft = c.ColLeft;
+    k.ColFirst = c.ColFirst;
+    k.LinesTo10th = c.LinesTo10th;
+    k.LineIncrTop = c.LineIncrTop;
+    k.LineIncrLeft = c.LineIncrLeft;
+    PageGeometry::CalcLineJump(s.model, s.layout, k.ColFirst);
+    s.found.proposed = false;
+    complete(s);
+    s.notes.set(Notes::AddNote, linedUpNote());
+    return true;
+}
+
+QString linedUpNote() {
+    return QStringLiteral("This page was lined up from its print: press ENTER to check each entry, or "
+                          "the C key to calibrate by hand");
 }
 
 void LinesFound(RunState &s) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct Calibration;
 struct PeriodLayout;
 struct RunState;
 
@@ -18,6 +19,14 @@ void CalibrateTextbox(RunState &s);
 
 // The line finder has answered: a first stage still where the layout guessed is proposed again.
 void LinesFound(RunState &s);
+
+// The page was lined up from its print (every column's lines found, its entries fitting them and its
+// first entries read as typed): the calibration c, made as the stages would make it with every
+// proposal accepted, is taken without a key, and checking starts on entry 1. Nothing is done once
+// the user has begun the stages themselves (the first stage no longer as proposed).
+bool LinedUpFromPrint(RunState &s, const Calibration &c);
+// The box's note on such a page: how it was lined up, and the key that calibrates by hand instead.
+QString linedUpNote();
 
 // The note that the flags of the scan's last check were put back ("3 flagged entries restored"), and
 // how many of them found no line (their entry's text is gone): "1 remembered flag could not be placed".

@@ -18,7 +18,7 @@ struct RunState;
 namespace WindowJobs {
 
 // The runner's slots.
-enum Slot { FindingLines, ReadingTops, ReadingPage };
+enum Slot { FindingLines, ReadingTops, ReadingPage, LiningUp };
 
 // The finder's key for the scan shown: its file and the count of its load; empty while it needs no
 // finding (no scan, or its lines found).

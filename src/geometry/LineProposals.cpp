@@ -400,11 +400,14 @@ QString skewNote(const FoundLines &found, float rotation, bool mirrored) {
         .arg(shown > 0 ? QStringLiteral("L") : QStringLiteral("R"));
 }
 
-QString layoutNote(const RunState &s) {
+namespace {
+// The layout the page plainly shows instead of the chosen one: its entries fill that layout's lines
+// and not the chosen one's.
+const PageLines::Found *otherLayout(const RunState &s) {
     if (s.calib.CalibStage != 1 ||
         !trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()) ||
         usable(s))
-        return QString();
+        return nullptr;
     const int first = firstLine(s.calib, s.model);
     for (const PageLines::Found &f : s.found.reading.layouts) {
         if (isChosen(s.layout, f))
@@ -413,11 +416,30 @@ QString layoutNote(const RunState &s) {
         // make a layout of about as many lines seem to fit.
         const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, first);
         if (p.fits && p.corrections == 0 && !p.aligned)
-            return QStringLiteral(
-                       "This scan looks like %1: if it is, press the C key to choose the type of scan")
-                .arg(layoutName(f));
+            return &f;
     }
-    return QString();
+    return nullptr;
+}
+} // namespace
+
+QString layoutNote(const RunState &s) {
+    const PageLines::Found *f = otherLayout(s);
+    return f ? QStringLiteral("This scan looks like %1: if it is, press the C key to choose the type of scan")
+                   .arg(layoutName(*f))
+             : QString();
+}
+
+std::optional<ShownLayout> shownLayout(const RunState &s) {
+    const PageLines::Found *f = otherLayout(s);
+    if (!f)
+        return std::nullopt;
+    ShownLayout shown;
+    shown.scanType = f->pages == 2 ? ScanTypes::TwoPages : ScanTypes::WholePage;
+    shown.numColumns = f->pages * f->perPage;
+    shown.why = QStringLiteral("Chosen from the page: it shows %1, and its entries fill those lines; they do "
+                               "not fit the layout its file name suggests.")
+                    .arg(layoutName(*f));
+    return shown;
 }
 
 QString foundNote() {

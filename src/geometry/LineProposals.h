@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 struct FoundLines;
 struct PeriodLayout;
@@ -67,6 +68,14 @@ QString skewNote(const FoundLines &found, float rotation, bool mirrored);
 // The status note for a scan that plainly shows another layout than the scan type chosen (its
 // entries fit the lines of that layout and not of the chosen one); empty when it does not.
 QString layoutNote(const RunState &s);
+// That layout, for the scan-type question to open on: its scan type (a whole page, or two pages),
+// its columns, and why it is preselected; none when the page does not plainly show another.
+struct ShownLayout {
+    int scanType = 0;
+    int numColumns = 0;
+    QString why;
+};
+std::optional<ShownLayout> shownLayout(const RunState &s);
 QString foundNote();
 
 } // namespace LineProposals

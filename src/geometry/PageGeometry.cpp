@@ -384,6 +384,7 @@ void CalcFramePosn(RunState &s, int target) {
         tenthOfColumn1(s, usable, rec, N);
     s.found.proposedTop = s.calib.PosnTop;
     s.found.proposedLeft = s.calib.PosnLeft;
+    s.found.proposedLine = s.model.CurrentLine;
 }
 
 namespace {

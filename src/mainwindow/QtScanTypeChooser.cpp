@@ -2,9 +2,10 @@
 
 #include "mainwindow/ScanTypesDialog.h"
 
-ScanTypeChooser::Choice QtScanTypeChooser::choose(int scanType, int numColumns, bool surnameOwnLine) {
+ScanTypeChooser::Choice QtScanTypeChooser::choose(int scanType, int numColumns, bool surnameOwnLine,
+                                                  const QString &why) {
     ScanTypesDialog dialog(parent_ ? parent_() : nullptr);
-    dialog.fill(scanType, numColumns, surnameOwnLine);
+    dialog.fill(scanType, numColumns, surnameOwnLine, why);
     Choice chosen{-1, -1, surnameOwnLine};
     dialog.onClosed = [&chosen](const Choice &c) { chosen = c; };
     dialog.exec();

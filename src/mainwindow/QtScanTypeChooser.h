@@ -10,7 +10,7 @@ class QWidget;
 class QtScanTypeChooser : public ScanTypeChooser {
 public:
     explicit QtScanTypeChooser(std::function<QWidget *()> parent) : parent_(std::move(parent)) {}
-    Choice choose(int scanType, int numColumns, bool surnameOwnLine) override;
+    Choice choose(int scanType, int numColumns, bool surnameOwnLine, const QString &why) override;
 
 private:
     std::function<QWidget *()> parent_;

@@ -48,6 +48,10 @@ ScanTypesDialog::ScanTypesDialog(QWidget *parent) : QDialog(parent) {
     QFont hf = heading->font();
     hf.setBold(true);
     heading->setFont(hf);
+    why_ = new QLabel(this);
+    why_->setObjectName(QStringLiteral("Why"));
+    why_->setWordWrap(true);
+    why_->hide();
     halfLabel_ = new QLabel(QStringLiteral("Half Page Scan"), this);
     thirdLabel_ = new QLabel(QStringLiteral("Third Page Scan"), this);
     doubleLabel_ = new QLabel(QStringLiteral("Double Page Scan"), this);
@@ -96,6 +100,7 @@ ScanTypesDialog::ScanTypesDialog(QWidget *parent) : QDialog(parent) {
 
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(heading);
+    outer->addWidget(why_);
     outer->addLayout(grid);
     outer->addWidget(check1_);
     outer->addWidget(closeButton_, 0, Qt::AlignHCenter);
@@ -122,7 +127,9 @@ void ScanTypesDialog::uncheck(QButtonGroup *group, int from, int to) {
     group->setExclusive(true);
 }
 
-void ScanTypesDialog::fill(int scanType, int numColumns, bool surnameOwnLine) {
+void ScanTypesDialog::fill(int scanType, int numColumns, bool surnameOwnLine, const QString &why) {
+    why_->setText(why);
+    why_->setVisible(!why.isEmpty());
     uncheck(pages_, 1, 9);
     uncheck(cols_, 1, 6);
     closeButton_->setText(QStringLiteral("OK"));

@@ -23,8 +23,10 @@ public:
 
     explicit ScanTypesDialog(QWidget *parent = nullptr);
 
-    // Selects the options for a scan type and column count and ticks Check1; resets the button's caption.
-    void fill(int scanType, int numColumns, bool surnameOwnLine);
+    // Selects the options for a scan type and column count and ticks Check1; resets the button's
+    // caption. why: the line above the options saying why they are preselected (none: hidden).
+    void fill(int scanType, int numColumns, bool surnameOwnLine, const QString &why = QString());
+    QLabel *why() const { return why_; }
     // Makes the page options agree with the kind of column option chosen.
     void OptPageOpts(bool isDouble);
     Choice choice() const;
@@ -47,7 +49,7 @@ private:
     std::array<QRadioButton *, 10> optPage_{};
     std::array<QRadioButton *, 7> optCol_{};
     QButtonGroup *pages_, *cols_;
-    QLabel *halfLabel_, *thirdLabel_, *doubleLabel_;
+    QLabel *halfLabel_, *thirdLabel_, *doubleLabel_, *why_;
     QCheckBox *check1_;
     QPushButton *closeButton_;
 };

@@ -619,6 +619,10 @@ PageReadingResult PageReading::run(int fromLine) {
             if (p.line < fromLine)
                 todo << p;
     FreedMemory::keepLittle();
+    if (!only_.isEmpty())
+        todo.erase(std::remove_if(todo.begin(), todo.end(),
+                                  [this](const PrintedLines::Place &p) { return !only_.contains(p.line); }),
+                   todo.end());
     const QHash<int, ColumnShape> shapes = columnShapes();
     if (cancelled()) {
         result.status = PageReadingResult::Status::Cancelled;

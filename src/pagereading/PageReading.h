@@ -104,6 +104,8 @@ public:
     }
     // After the last entry, go on with those before fromLine: the whole page, from fromLine first.
     void setWrapAround(bool wrap) { wrapAround_ = wrap; }
+    // Only these entries (lines of the transcription) read; empty: every entry.
+    void setOnly(QList<int> lines) { only_ = std::move(lines); }
 
     // Reads the entries from line fromLine on (0: all). Blocks until done or cancelled; the engines
     // are ended, and the memory they freed handed back, before it returns.
@@ -155,6 +157,7 @@ private:
     PrintedFields::Table table_;
     int threads_ = 0;
     bool wrapAround_ = false;
+    QList<int> only_;
     // The least confidence of a field read that counts, and of a difference that makes it doubtful.
     static constexpr int MinReadConfidence = 80;
     static constexpr int MinConfidence = 85;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The modal scan-type question: which part of a page (or which pages) the scan shows, how many index
 // columns it holds and whether surnames stand on a line of their own. The real one is the scan-type
 // dialog; tests script the answer.
@@ -14,6 +16,7 @@ public:
     };
 
     virtual ~ScanTypeChooser() = default;
-    // Opens on the present layout and waits for the user.
-    virtual Choice choose(int scanType, int numColumns, bool surnameOwnLine) = 0;
+    // Opens on the layout given (the present one, or the one the page plainly shows) and waits for
+    // the user; why, when not empty, says why that layout is preselected.
+    virtual Choice choose(int scanType, int numColumns, bool surnameOwnLine, const QString &why) = 0;
 };

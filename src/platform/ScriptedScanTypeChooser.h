@@ -12,10 +12,11 @@ public:
         int scanType;
         int numColumns;
         bool surnameOwnLine;
+        QString why;
     };
 
-    Choice choose(int scanType, int numColumns, bool surnameOwnLine) override {
-        shown.append({scanType, numColumns, surnameOwnLine});
+    Choice choose(int scanType, int numColumns, bool surnameOwnLine, const QString &why) override {
+        shown.append({scanType, numColumns, surnameOwnLine, why});
         if (!answers.isEmpty())
             return answers.takeFirst();
         return {-1, -1, surnameOwnLine};

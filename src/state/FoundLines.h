@@ -29,8 +29,13 @@ struct FoundLines {
     QList<PieceTop> tops;
     QString topsFor; // empty: not read (yet)
 
+    // The scan (and its load, and the transcription read) whose lining up from its print was tried:
+    // once, on the first stage the lines found propose (LineUpFromPrint).
+    QString linedUpFor;
+
     // The box's present calibration proposal came from the lines found.
     bool proposed = false;
     // Where the last proposal put the box (twips), to tell whether the user has moved it since.
     std::int32_t proposedTop = 0, proposedLeft = 0;
+    int proposedLine = 0; // and the entry it showed, to tell whether the user has chosen another
 };

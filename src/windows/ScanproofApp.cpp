@@ -12,6 +12,7 @@
 #include "desktop/QtReportPrinter.h"
 #include "desktop/ScanView.h"
 #include "flow/CommandLine.h"
+#include "flow/LineUpFromPrint.h"
 #include "flow/Loading.h"
 #include "flow/PageReadingRun.h"
 #include "flow/SaveRun.h"
@@ -386,6 +387,7 @@ void ScanproofApp::exitProgram() {
 void ScanproofApp::askForJobs() {
     findLines();
     readPieceTops();
+    lineUpFromPrint();
     scheduleReading();
 }
 
@@ -417,4 +419,17 @@ void ScanproofApp::readPieceTops() {
     if (!wanted.isEmpty() && jobs_->keyOf(WindowJobs::ReadingTops) != wanted)
         jobs_->start(WindowJobs::ReadingTops,
                      WindowJobs::readTops(s, form1_->view()->image(), services_.readers, checkTesseract_));
+}
+
+void ScanproofApp::lineUpFromPrint() {
+    // The decision is made once, on the first stage the lines found propose; a key that moves the box
+    // or confirms the stage before it lands leaves it unlanded (its key no longer holds).
+    if (const auto running = jobs_->keyOf(WindowJobs::LiningUp);
+        running && *running != LineUpFromPrint::key(s))
+        jobs_->cancel(WindowJobs::LiningUp);
+    if (!form1_ || ended_ || jobs_->busy(WindowJobs::LiningUp) ||
+        (services_.lineUpFromPrint && !services_.lineUpFromPrint()) || LineUpFromPrint::wanted(s).isEmpty())
+        return;
+    if (auto job = LineUpFromPrint::job(s, form1_->view()->image(), services_.readers, checkTesseract_))
+        jobs_->start(WindowJobs::LiningUp, std::move(*job));
 }

@@ -46,6 +46,8 @@ public:
         FieldReaderFactory readers;      // the page reader's; empty: Tesseract's
         // The line finder, on a thread of its own, asked to stop by cancelled; empty: PageLines::read.
         std::function<PageLines::Reading(const QImage &, const std::function<bool()> &cancelled)> findLines;
+        // Whether a page whose print lines it up is calibrated without keys; empty: always.
+        std::function<bool()> lineUpFromPrint;
     };
 
     ScanproofApp();
@@ -97,6 +99,8 @@ private:
     void findLines();
     // On a scan of part of a page, the entries at its columns' tops, read after the finder's answer.
     void readPieceTops();
+    // A page whose lines, entries and first names agree lined up without keys (LineUpFromPrint).
+    void lineUpFromPrint();
     // The reading of the page (ScanproofReading.cpp).
     void scheduleReading();
     void readPage();

@@ -130,6 +130,7 @@ void TestLineProposals::readingFollowsThePrint() {
     SampleRun r(dir.filePath(QStringLiteral("settings.ini")), layoutOf(sample));
     const PlaceReader reader(printed.model, printed.layout, truth);
     r.readers = [&] { return std::make_unique<PlaceReader>(reader); };
+    r.lineUp = false; // calibrated stage by stage
     r.app->openFiles(made.scanPath, typedPath);
     RunState &s = r.s();
     QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, AnswerWaitMs));

@@ -22,7 +22,7 @@ struct Rig : GeometryFixture {
     struct Dialog : ScanTypeChooser {
         Rig *rig;
         explicit Dialog(Rig *r) : rig(r) {}
-        Choice choose(int, int, bool surnameOwnLine) override {
+        Choice choose(int, int, bool surnameOwnLine, const QString &) override {
             rig->calls << QStringLiteral("scan types");
             if (rig->onScanTypes)
                 rig->onScanTypes();

@@ -33,6 +33,9 @@ struct AppRun {
     FieldReaderFactory readers = [] { return std::unique_ptr<FieldReader>(); };
     // The line finder; empty: the real one.
     std::function<PageLines::Reading(const QImage &, const std::function<bool()> &)> finder;
+    // A page whose print lines it up is calibrated without keys (a test of the stages' own proposals
+    // turns it off).
+    bool lineUp = true;
     std::unique_ptr<ScanproofApp> app;
     bool quit = false;
 
@@ -51,6 +54,7 @@ struct AppRun {
         sv.findLines = [this](const QImage &scan, const std::function<bool()> &cancelled) {
             return finder ? finder(scan, cancelled) : PageLines::read(scan, cancelled);
         };
+        sv.lineUpFromPrint = [this] { return lineUp; };
         sv.printer = realPrinter ? realPrinter : &printer;
         sv.quit = [this] { quit = true; };
         sv.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(10, 30)); };

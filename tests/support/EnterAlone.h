@@ -35,6 +35,7 @@ constexpr int AnswerWaitMs = 120000;
 struct Run : SampleRun {
     Run(const QString &storePath, const SampleLayout &layout) : SampleRun(storePath, layout) {
         readers = TesseractReader::factory();
+        lineUp = false; // the stages' proposals are what is measured
     }
 };
 

@@ -26,9 +26,11 @@
 class PlaceReader : public FieldReader {
 public:
     // headings: whether the surnames on lines of their own are read (else nothing is read there).
+    // surnames: a surname printed on the entry's own line is read as that surname (else as whatever
+    // the line starts with, its forenames).
     PlaceReader(std::shared_ptr<const Transcription> printed, const PeriodLayout &layout,
-                const SamplePages::Truth &truth, bool headings = true)
-        : printed_(std::move(printed)), headings_(headings) {
+                const SamplePages::Truth &truth, bool headings = true, bool surnames = false)
+        : printed_(std::move(printed)), headings_(headings), surnames_(surnames && !layout.SurnameOwnLine) {
         for (const SamplePages::TruthRow &r : truth.rows) {
             const TransLine &t = printed_->at(r.line);
             const bool wraps = PageGeometry::Wraps(t, layout);
@@ -61,11 +63,14 @@ public:
                 text = name && headings_ ? t.Surname : QString();
                 break;
             case Kind::Only:
-                text = name ? t.Forenames : PrintedFields::typed(t, *printed_, field);
+                text = surnames_ && field == PrintedFields::Field::Surname ? t.Surname
+                       : name                                              ? t.Forenames
+                              : PrintedFields::typed(t, *printed_, field);
                 break;
             case Kind::First:
-                text = name ? t.Forenames.section(QLatin1Char(' '), 0, -2)
-                            : PrintedFields::typed(t, *printed_, field);
+                text = surnames_ && field == PrintedFields::Field::Surname ? t.Surname
+                       : name ? t.Forenames.section(QLatin1Char(' '), 0, -2)
+                              : PrintedFields::typed(t, *printed_, field);
                 break;
             case Kind::Second:
                 text = name ? t.Forenames.section(QLatin1Char(' '), -1) : QString();
@@ -85,6 +90,7 @@ private:
     };
     std::shared_ptr<const Transcription> printed_;
     bool headings_ = true;
+    bool surnames_ = false;
     QList<Line> lines_;
 };
 

@@ -102,6 +102,7 @@ struct Run : AppRun {
                        : Prompt::Answer::Ok;
         };
         readers = [print = print, gate = readerGate] { return std::make_unique<GatedPrint>(print, gate); };
+        lineUp = false; // calibrated by hand, stage by stage
         finder = [this](const QImage &scan, const std::function<bool()> &cancelled) {
             ++finderRuns;
             if (finderGate->pass(cancelled)) {

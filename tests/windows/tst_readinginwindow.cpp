@@ -94,6 +94,7 @@ struct Run : AppRun {
         readers = [print = print, garbled, unsure = unsure] {
             return std::make_unique<ScriptedPrint>(print, garbled, unsure);
         };
+        lineUp = false; // calibrated by hand, stage by stage
         QFile::copy(text, trans);
         QFile::setPermissions(trans, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

@@ -118,9 +118,9 @@ public:
     PicturedScanTypes(QString dir, std::function<QWidget *()> parent, int columnOption, int pageOption)
         : dir_(std::move(dir)), parent_(std::move(parent)), columnOption_(columnOption),
           pageOption_(pageOption) {}
-    Choice choose(int scanType, int numColumns, bool surnameOwnLine) override {
+    Choice choose(int scanType, int numColumns, bool surnameOwnLine, const QString &why) override {
         ScanTypesDialog dialog(parent_());
-        dialog.fill(scanType, numColumns, surnameOwnLine);
+        dialog.fill(scanType, numColumns, surnameOwnLine, why);
         dialog.OptCol(columnOption_)->click();
         dialog.OptPage(pageOption_)->click();
         if (!pictured_) {
@@ -228,6 +228,8 @@ int main(int argc, char *argv[]) {
     sv.store = &store;
     sv.scanTypes = &scanTypes;
     sv.printer = &printer;
+    // The manual pictures the stages of the calibration: the page is not lined up from its print.
+    sv.lineUpFromPrint = [] { return false; };
     sv.quit = [] {};
     // The same dates on every run, written the same way.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

@@ -1,0 +1,217 @@
+#include "flow/LineUpFromPrint.h"
+
+#include "commands/CalibrationFlow.h"
+#include "geometry/LineProposals.h"
+#include "geometry/PageGeometry.h"
+#include "pagereading/FieldCompare.h"
+#include "pagereading/TesseractReader.h"
+#include "platform/ImageView.h"
+#include "state/RunState.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include <memory>
+
+namespace LineUpFromPrint {
+
+namespace {
+
+// The first entries read of each column: enough that a typing slip and names too faint to read
+// among them leave the rest to say the column stands right, few enough to be read in a moment.
+constexpr int HeadsPerColumn = 6;
+
+enum class Head { Unread, Agrees, Differs };
+
+// The forenames read run on into the next field (its gap not seen on a skewed or worn page): the
+// typed ones read whole at the start, the line is the entry's.
+bool runsOn(const FieldRead &f) {
+    const QString typed = f.typed.simplified(), read = f.read.simplified();
+    return typed.size() >= 3 && read.size() > typed.size() && read.startsWith(typed, Qt::CaseInsensitive) &&
+           read.at(typed.size()) == QLatin1Char(' ');
+}
+
+// An entry as read: its forenames (or its whole name) read surely tell it, and differ or agree; of its
+// other fields read surely (the surname among them), one differing is a typing slip or a letter
+// misread, two another entry.
+Head judge(const EntryRead &e) {
+    bool named = false;
+    int differing = 0;
+    for (const FieldRead &f : e.fields) {
+        if (!f.compared)
+            continue;
+        // The comparison itself, not the reading's verdict: a field read otherwise on most entries
+        // is taken there for poorly read, here for a column off its place.
+        const bool nameKind = f.field == PrintedFields::Field::Forenames ||
+                              f.field == PrintedFields::Field::Name ||
+                              f.field == PrintedFields::Field::Surname;
+        const bool agrees = nameKind ? FieldCompare::agree(f.typed, f.read, FieldKind::Name) : f.agrees;
+        if (f.field == PrintedFields::Field::Forenames || f.field == PrintedFields::Field::Name) {
+            if (!agrees && !runsOn(f))
+                return Head::Differs;
+            named = true;
+        } else if (!agrees) {
+            ++differing;
+        }
+    }
+    return !named ? Head::Unread : differing >= 2 ? Head::Differs : Head::Agrees;
+}
+
+// Once per scan load and transcription read: a user who has gone on by hand is not overruled later.
+QString onceKey(const RunState &s) {
+    return QStringLiteral("%1|%2|%3").arg(s.model.ScanFile).arg(s.ScanLoads).arg(s.TransReads);
+}
+
+bool asProposed(const RunState &s) {
+    return s.calib.CalibStage == 1 && s.found.proposed && s.calib.PosnTop == s.found.proposedTop &&
+           s.calib.PosnLeft == s.found.proposedLeft && s.model.CurrentLine == s.found.proposedLine;
+}
+
+QList<QList<int>> headsByColumn(const Transcription &m, const Calibration &c, int columns, int perColumn) {
+    QList<QList<int>> out;
+    for (int k = 1; k <= columns && k <= 6; ++k) {
+        QList<int> heads;
+        const int end = k < columns && k < 6 ? int(c.ColFirst[k + 1]) : m.LineCount + 1;
+        for (int line = int(c.ColFirst[k]); line >= 1 && line < end && heads.size() < perColumn;
+             line = PageGeometry::NextPrintedEntry(m, line)) {
+            if (PageGeometry::PrintedEntry(m.at(line)))
+                heads << line;
+        }
+        out << heads;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<Calibration> proposed(const RunState &s) {
+    if (!asProposed(s) || LineProposals::isPart(s.layout) || !s.im)
+        return std::nullopt;
+    // The stages walked on a copy, each proposal accepted where it stands, as ENTER would take it.
+    RunState t = s;
+    Calibration &c = t.calib;
+    c.ColTop[1] = c.PosnTop;
+    c.ColLeft[1] = c.PosnLeft;
+    c.ColFirst[1] = t.model.CurrentLine;
+    c.CalibStage = 2;
+    PageGeometry::CalcFramePosn(t, 10);
+    if (!t.found.proposed || c.LinesTo10th == 0)
+        return std::nullopt;
+    c.LineIncrTop = static_cast<float>(double(c.PosnTop - c.ColTop[1]) / c.LinesTo10th);
+    c.LineIncrLeft = static_cast<float>(double(c.PosnLeft - c.ColLeft[1]) / c.LinesTo10th);
+    for (int k = 2; k <= t.layout.NumColumns && k <= 6; ++k) {
+        c.CalibStage = static_cast<qint16>(k + 1);
+        PageGeometry::CalcFramePosn(t, k);
+        if (!t.found.proposed)
+            return std::nullopt;
+        c.ColTop[k] = c.PosnTop;
+        c.ColLeft[k] = c.PosnLeft;
+        c.ColFirst[k] = t.model.CurrentLine;
+        PageGeometry::CalcLineJump(t.model, t.layout, c.ColFirst);
+    }
+    c.CalibStage = 0;
+    c.CalibIncomplete = false;
+    c.PosnTop = c.ColTop[1];
+    c.PosnLeft = c.ColLeft[1];
+    return c;
+}
+
+QList<int> columnHeads(const Transcription &m, const Calibration &c, int columns, int perColumn) {
+    QList<int> out;
+    for (const QList<int> &heads : headsByColumn(m, c, columns, perColumn))
+        out << heads;
+    return out;
+}
+
+bool headsAgree(const PageReadingResult &r, const QList<int> &heads) {
+    if (r.status != PageReadingResult::Status::Read || heads.isEmpty())
+        return false;
+    QHash<int, Head> byLine;
+    for (const EntryRead &e : r.entries)
+        byLine.insert(e.line, e.read ? judge(e) : Head::Unread);
+    int agree = 0, differ = 0;
+    for (int line : heads) {
+        const Head h = byLine.value(line, Head::Unread);
+        agree += h == Head::Agrees ? 1 : 0;
+        differ += h == Head::Differs ? 1 : 0;
+    }
+    // A column lined up an entry off reads another name on nearly every head.
+    return agree >= std::min(int(heads.size()), 2) && differ <= 1 && agree > differ;
+}
+
+QString key(const RunState &s) {
+    if (!asProposed(s) || !s.im)
+        return QStringLiteral("moved");
+    return onceKey(s) + QStringLiteral("|%1|%2|%3|%4,%5|%6|%7")
+                            .arg(s.layout.ScanType)
+                            .arg(s.layout.NumColumns)
+                            .arg(s.layout.SurnameOwnLine ? 1 : 0)
+                            .arg(s.found.proposedTop)
+                            .arg(s.found.proposedLeft)
+                            .arg(s.im->ZoomFactor())
+                            .arg(s.RotationAngle);
+}
+
+QString wanted(const RunState &s) {
+    if (!asProposed(s) || s.found.linedUpFor == onceKey(s))
+        return QString();
+    return key(s);
+}
+
+std::optional<JobRunner::Job<std::optional<Calibration>>>
+job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesseract) {
+    const std::optional<Calibration> proposal = proposed(s);
+    if (!proposal) {
+        s.found.linedUpFor = onceKey(s);
+        return std::nullopt;
+    }
+    const Calibration &c = *proposal;
+    JobRunner::Job<std::optional<Calibration>> j;
+    j.key = key(s);
+    j.keyNow = [&s] { return key(s); };
+    const QList<QList<int>> byColumn = headsByColumn(s.model, c, s.layout.NumColumns, HeadsPerColumn);
+    PageReadingInput in;
+    in.scan = scan;
+    auto model = std::make_shared<Transcription>(s.model);
+    PageGeometry::CalcLineJump(*model, s.layout, c.ColFirst);
+    in.model = model;
+    in.layout = s.layout;
+    in.calibration = c;
+    in.view.zoomFactor = s.im ? s.im->ZoomFactor() : 1;
+    in.view.twipsPerPixelX = s.twips.PerPixelX;
+    in.view.twipsPerPixelY = s.twips.PerPixelY;
+    in.view.rotation = s.RotationAngle;
+    in.view.imageSize = scan.size();
+    {
+        RunState t = s;
+        t.calib = c;
+        in.withoutHeading = LineProposals::printedWithoutHeading(t);
+    }
+    j.run = [in = std::move(in), byColumn, c, readers = std::move(readers),
+             checkTesseract](JobRunner::Context &ctx) -> std::optional<Calibration> {
+        if (!readers || (checkTesseract && !TesseractReader::available(nullptr)))
+            return std::nullopt;
+        QList<int> heads;
+        for (const QList<int> &h : byColumn)
+            heads << h;
+        PageReading reading(in, readers);
+        reading.setOnly(heads);
+        reading.setCancelCheck([&ctx] { return ctx.cancelled(); });
+        const PageReadingResult r = reading.run(1);
+        for (const QList<int> &h : byColumn)
+            if (!headsAgree(r, h))
+                return std::nullopt;
+        return byColumn.size() == in.layout.NumColumns ? std::optional<Calibration>(c) : std::nullopt;
+    };
+    // Dropped unlanded (the view zoomed meanwhile), it is tried again while the first stage stands
+    // as proposed.
+    j.land = [&s](std::optional<Calibration> &c) {
+        s.found.linedUpFor = onceKey(s);
+        if (c)
+            CalibrationFlow::LinedUpFromPrint(s, *c);
+    };
+    return j;
+}
+
+} // namespace LineUpFromPrint
