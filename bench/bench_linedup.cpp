@@ -131,6 +131,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    Bench::setting("bench_linedup");
     QString why;
     if (!TesseractReader::available(&why)) {
         std::fprintf(stderr, "bench_linedup: %s; no page can be lined up from its print\n", qPrintable(why));
@@ -167,11 +168,13 @@ int main(int argc, char **argv) {
         line(kind, byKind[kind]);
     line(QStringLiteral("all whole pages"), all);
     // Goals: nine pages in ten lined up once their layout is known, and never one wrong.
-    figure("pages not lined up with no key pressed, share", 1 - share(all.linedUp, all.pages), 0.1);
+    const Bench::Measured how{"the window's own; the first entries read on the reading's threads",
+                              "the pages measured, in this run"};
+    figure("pages not lined up with no key pressed, share", 1 - share(all.linedUp, all.pages), 0.1, how);
     figure("pages not lined up once the scan type is chosen, share", 1 - share(all.afterChoice, all.pages),
-           0.1);
+           0.1, how);
     figure("lined-up pages with an entry over a quarter line off, share",
-           1 - share(all.within, all.afterChoice), 0);
+           1 - share(all.within, all.afterChoice), 0, {how.threads, "the pages lined up, in this run"});
     std::fprintf(stderr, "bench_linedup: %.0f s\n", clock.elapsed() / 1000.0);
     return 0;
 }
