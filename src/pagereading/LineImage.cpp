@@ -9,19 +9,40 @@ namespace LineImage {
 
 namespace {
 
-// Bilinear sample of an 8-bit grey picture; paper white outside it.
-inline int sample(const QImage &img, double x, double y) {
-    const int w = img.width(), h = img.height();
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const double fx = x - x0, fy = y - y0;
-    auto px = [&](int xx, int yy) -> double {
-        if (xx < 0 || yy < 0 || xx >= w || yy >= h)
-            return 255.0;
-        return img.constScanLine(yy)[xx];
-    };
-    const double v = (px(x0, y0) * (1 - fx) + px(x0 + 1, y0) * fx) * (1 - fy) +
-                     (px(x0, y0 + 1) * (1 - fx) + px(x0 + 1, y0 + 1) * fx) * fy;
-    return int(v + 0.5);
+// Positions along a strip's row in fixed point: 32 bits of fraction, 16 of them for the weights
+// (with 8, a level off here and there is enough to change what the reader reads in small print).
+using Fixed = long long;
+constexpr int FractionBits = 32;
+constexpr Fixed One = Fixed(1) << FractionBits;
+
+inline Fixed fixed(double v) {
+    return Fixed(std::llround(v * double(One)));
+}
+
+// Bilinear sample at (x, y) of an 8-bit grey picture (bits, bpl bytes a row); paper white outside
+// it. Every pixel of every strip comes through here (a billion for a large page), hence whole
+// numbers, and the bounds looked at only where the row runs off the picture.
+template <bool Checked> inline int sample(const uchar *bits, qsizetype bpl, int w, int h, Fixed x, Fixed y) {
+    const int x0 = int(x >> FractionBits), y0 = int(y >> FractionBits);
+    const Fixed fx = (x >> (FractionBits - 16)) & 0xffff, fy = (y >> (FractionBits - 16)) & 0xffff;
+    Fixed a, b, c, d;
+    if (!Checked) {
+        const uchar *r = bits + y0 * bpl + x0;
+        a = r[0];
+        b = r[1];
+        c = r[bpl];
+        d = r[bpl + 1];
+    } else {
+        auto px = [&](int xx, int yy) {
+            return xx < 0 || yy < 0 || xx >= w || yy >= h ? Fixed(255) : Fixed(bits[yy * bpl + xx]);
+        };
+        a = px(x0, y0);
+        b = px(x0 + 1, y0);
+        c = px(x0, y0 + 1);
+        d = px(x0 + 1, y0 + 1);
+    }
+    const Fixed upper = a * (65536 - fx) + b * fx, lower = c * (65536 - fx) + d * fx;
+    return int((upper * (65536 - fy) + lower * fy + (Fixed(1) << 31)) >> 32);
 }
 
 } // namespace
@@ -40,14 +61,33 @@ Strip cut(const QImage &scan, const PrintedLines::Place &p, int linesUp, double 
     s.image = QImage(W, H, QImage::Format_Grayscale8);
     const QPointF origin = p.foot + p.down * top;
     int histogram[256] = {};
+    const uchar *bits = scan.constBits();
+    const qsizetype bpl = scan.bytesPerLine();
+    const int sw = scan.width(), sh = scan.height();
+    const Fixed stepX = fixed(p.along.x() / scale), stepY = fixed(p.along.y() / scale);
+    auto inside = [&](Fixed x, Fixed y) {
+        const Fixed xi = x >> FractionBits, yi = y >> FractionBits;
+        return xi >= 0 && yi >= 0 && xi + 1 < sw && yi + 1 < sh;
+    };
     for (int y = 0; y < H; ++y) {
         uchar *row = s.image.scanLine(y);
         const QPointF start = origin + p.down * (y / scale);
-        for (int x = 0; x < W; ++x) {
-            const QPointF at = start + p.along * (x / scale);
-            const int v = sample(scan, at.x(), at.y());
-            row[x] = uchar(v);
-            ++histogram[v];
+        const Fixed x0 = fixed(start.x()), y0 = fixed(start.y());
+        // The row is straight: inside the picture at both ends, inside it all along.
+        if (inside(x0, y0) && inside(x0 + stepX * (W - 1), y0 + stepY * (W - 1))) {
+            Fixed fx = x0, fy = y0;
+            for (int x = 0; x < W; ++x, fx += stepX, fy += stepY) {
+                const int v = sample<false>(bits, bpl, sw, sh, fx, fy);
+                row[x] = uchar(v);
+                ++histogram[v];
+            }
+        } else {
+            Fixed fx = x0, fy = y0;
+            for (int x = 0; x < W; ++x, fx += stepX, fy += stepY) {
+                const int v = sample<true>(bits, bpl, sw, sh, fx, fy);
+                row[x] = uchar(v);
+                ++histogram[v];
+            }
         }
     }
     // The paper's level and the ink's, from the strip's own brightness.

@@ -24,11 +24,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QtMath>
 #include <QtTest>
 
 #include <QThread>
 
 #include <atomic>
+#include <cmath>
 
 using namespace SamplePages;
 
@@ -537,6 +539,54 @@ private slots:
         const LineImage::Strip alone = LineImage::cut(scan, place, 0, 2.0, &first);
         QVERIFY(alone.threshold > 0);
         QVERIFY(!LineImage::field(alone, 0, int(alone.ink.size())).isNull());
+    }
+
+    // A strip is the scan sampled bilinearly along the line, paper white beyond the scan's edges: a
+    // line set straight, turned, or running off the scan on either side, enlarged and not.
+    void lineStripsSampleTheScan_data() {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QPointF>("foot");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("straight") << 0.0 << QPointF(20, 60) << 2.0;
+        QTest::newRow("turned") << 1.3 << QPointF(20.4, 60.7) << 1.7;
+        QTest::newRow("turned the other way, at the scan's size") << -0.8 << QPointF(15.25, 70.5) << 1.0;
+        QTest::newRow("off the scan's left and top") << 0.5 << QPointF(-7.3, 12.6) << 2.5;
+        QTest::newRow("off the scan's right and foot") << -1.1 << QPointF(90.6, 118.2) << 1.5;
+    }
+    void lineStripsSampleTheScan() {
+        QFETCH(double, degrees);
+        QFETCH(QPointF, foot);
+        QFETCH(double, scale);
+        // A scan of fine detail: every pixel differs from its neighbours.
+        QImage scan(160, 120, QImage::Format_Grayscale8);
+        for (int y = 0; y < scan.height(); ++y)
+            for (int x = 0; x < scan.width(); ++x)
+                scan.scanLine(y)[x] = uchar((x * 37 + y * 91 + (x * y) % 29) % 256);
+        const double a = qDegreesToRadians(degrees);
+        PrintedLines::Place place;
+        place.foot = foot;
+        place.along = QPointF(std::cos(a), std::sin(a));
+        place.down = QPointF(-std::sin(a), std::cos(a));
+        place.pitch = 12;
+        place.width = 110;
+        const LineImage::Strip s = LineImage::cut(scan, place, 0, scale);
+        QCOMPARE(s.image.width(), int(place.width * 0.985 * scale));
+        auto at = [&](int x, int y) -> double {
+            return x < 0 || y < 0 || x >= scan.width() || y >= scan.height() ? 255.0
+                                                                             : scan.constScanLine(y)[x];
+        };
+        const QPointF origin = place.foot - place.down * (1.04 * place.pitch);
+        int worst = 0;
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = 0; x < s.image.width(); ++x) {
+                const QPointF q = origin + place.down * (y / scale) + place.along * (x / scale);
+                const int x0 = int(std::floor(q.x())), y0 = int(std::floor(q.y()));
+                const double fx = q.x() - x0, fy = q.y() - y0;
+                const double want = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                                    (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+                worst = std::max(worst, std::abs(s.image.constScanLine(y)[x] - int(want + 0.5)));
+            }
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("off by %1 levels").arg(worst)));
     }
 
     void distanceCountsASwapOnce() {
