@@ -116,25 +116,6 @@ struct Typed {
     bool back = false;
 };
 
-// Two surnames a typing slip apart: one letter changed, dropped or added, or two neighbours swapped.
-bool slipApart(const QString &a, const QString &b) {
-    if (a == b || std::abs(a.size() - b.size()) > 1)
-        return false;
-    if (a.size() == b.size()) {
-        QList<int> differ;
-        for (int k = 0; k < a.size(); ++k)
-            if (a[k] != b[k])
-                differ << k;
-        return differ.size() == 1 || (differ.size() == 2 && differ[1] == differ[0] + 1 &&
-                                      a[differ[0]] == b[differ[1]] && a[differ[1]] == b[differ[0]]);
-    }
-    const QString &longer = a.size() > b.size() ? a : b, &shorter = a.size() > b.size() ? b : a;
-    for (int k = 0; k < longer.size(); ++k)
-        if (QString(longer).remove(k, 1) == shorter)
-            return true;
-    return false;
-}
-
 // How a step of the alignment went.
 enum class Move { None, Place, NotPrinted, Extra, Blank, NextColumn };
 
@@ -372,7 +353,7 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
             const PeriodPrint::EntryLines own = PeriodPrint::Lines(e, t.newSurname, layout);
             t.heading = own.heading;
             t.wraps = own.wraps;
-            t.nearMiss = t.newSurname && slipApart(e.Surname, previous);
+            t.nearMiss = t.newSurname && EntryPlacement::SlipApart(e.Surname, previous);
             t.back = t.newSurname && !typed.empty() && e.Surname == beforePrevious;
             t.twice = above && above->LineText == e.LineText;
             t.gap = jumps.at(i).LineJump > own.total();

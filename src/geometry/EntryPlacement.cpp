@@ -19,26 +19,6 @@ namespace {
 constexpr int EntriesPerCorrection = 20;
 constexpr int MaxCorrections = 8;
 
-// Two surnames a typing slip apart: one letter changed, dropped or added, or two neighbours
-// swapped.
-bool slipApart(const QString &a, const QString &b) {
-    if (a == b || std::abs(a.size() - b.size()) > 1)
-        return false;
-    if (a.size() == b.size()) {
-        QList<int> differ;
-        for (int k = 0; k < a.size(); ++k)
-            if (a[k] != b[k])
-                differ << k;
-        return differ.size() == 1 || (differ.size() == 2 && differ[1] == differ[0] + 1 &&
-                                      a[differ[0]] == b[differ[1]] && a[differ[1]] == b[differ[0]]);
-    }
-    const QString &longer = a.size() > b.size() ? a : b, &shorter = a.size() > b.size() ? b : a;
-    for (int k = 0; k < longer.size(); ++k)
-        if (QString(longer).remove(k, 1) == shorter)
-            return true;
-    return false;
-}
-
 struct Walk {
     const Transcription &m;
     const PeriodLayout &layout;
@@ -139,7 +119,7 @@ struct Walk {
         const TransLine &e = jumps.at(i);
         const bool newSurname = e.Surname != m.at(previous).Surname;
         const PeriodPrint::EntryLines typed = PeriodPrint::Lines(e, newSurname, layout);
-        const bool nearMiss = newSurname && slipApart(e.Surname, m.at(previous).Surname);
+        const bool nearMiss = newSurname && SlipApart(e.Surname, m.at(previous).Surname);
         for (const Printed &p : printedAs(typed.heading, typed.wraps, nearMiss, budget)) {
             const int next = at + e.LineJump + p.shift;
             if (p.cost > 0)
@@ -222,6 +202,24 @@ Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<
             inDoubt = true;
         }
     return p;
+}
+
+bool SlipApart(const QString &a, const QString &b) {
+    if (a == b || std::abs(a.size() - b.size()) > 1)
+        return false;
+    if (a.size() == b.size()) {
+        QList<int> differ;
+        for (int k = 0; k < a.size(); ++k)
+            if (a[k] != b[k])
+                differ << k;
+        return differ.size() == 1 || (differ.size() == 2 && differ[1] == differ[0] + 1 &&
+                                      a[differ[0]] == b[differ[1]] && a[differ[1]] == b[differ[0]]);
+    }
+    const QString &longer = a.size() > b.size() ? a : b, &shorter = a.size() > b.size() ? b : a;
+    for (int k = 0; k < longer.size(); ++k)
+        if (QString(longer).remove(k, 1) == shorter)
+            return true;
+    return false;
 }
 
 } // namespace EntryPlacement

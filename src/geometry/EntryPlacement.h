@@ -80,4 +80,7 @@ struct Placement {
 Placement Place(const Transcription &m, const PeriodLayout &layout, const QList<Found> &columns, Start start,
                 std::array<std::int32_t, 7> colFirst);
 
+// Two surnames a typing slip apart: one letter changed, dropped or added, or two neighbours swapped.
+bool SlipApart(const QString &a, const QString &b);
+
 } // namespace EntryPlacement
