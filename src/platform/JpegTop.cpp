@@ -48,7 +48,9 @@ bool decode(std::FILE *file, QSize expected, int rows, int shift, QImage *out) {
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
     const bool colour =
         (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB) && info.num_components == 3;
-    if (!grey && !colour) {
+    // A progressive file's every scan is read in before its first row comes out: no cheaper than the
+    // whole, so left to the full top and the whole decode.
+    if ((!grey && !colour) || info.progressive_mode) {
         jpeg_destroy_decompress(&info);
         return false;
     }
