@@ -16,7 +16,7 @@
 // as soon as its header has been checked (showable): the rows its first frame shows are then decoded
 // apart, where the coding allows it (JPEG, TIFF: loadScanTop), and shown (firstPartLoaded), while the
 // whole is decoded beside them. A view zoomed out to half or less asks first for those rows reduced to
-// the level it draws from (loadScanReducedTop), a fraction of the work; it shows them only at
+// the level it draws from (a JPEG's: loadScanReducedTop), a fraction of the work; it shows them only at
 // a zoom that level serves, the shade at a closer one, and goes on to the whole (or, zoomed in
 // meanwhile, to the full top). Until the whole is there the view draws only rows decoded, and a shade
 // where the rest will come (everywhere while the picture is turned); image() stays null. Painting draws only

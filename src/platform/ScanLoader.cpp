@@ -288,11 +288,10 @@ LoadedScan loadScanReducedTop(const QString &path, const std::function<int(QSize
     r.fileSize = o.file->size();
     r.pictureSize = o.size;
     const int rows = o.size.isValid() && rowsFor ? rowsFor(o.size) : 0;
-    if (rows <= 0 || (o.format != "jpeg" && o.format != "tiff"))
+    if (rows <= 0 || o.format != "jpeg")
         return r;
-    o.reader.reset(); // libjpeg or libtiff reads the file on its own
-    QImage img = o.format == "jpeg" ? readJpegTopReduced(path, o.size, qMin(rows, o.size.height()), shift)
-                                    : readTiffTopReduced(path, o.size, qMin(rows, o.size.height()), shift);
+    o.reader.reset(); // libjpeg reads the file on its own
+    QImage img = readJpegTopReduced(path, o.size, qMin(rows, o.size.height()), shift);
     if (!img.isNull())
         r.image = toViewFormat(std::move(img));
     return r;

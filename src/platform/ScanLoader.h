@@ -56,8 +56,7 @@ LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &row
 
 // The top as loadScanTop reads it, reduced to the level copy of that shift (1 to 3) the view draws a
 // zoomed-out picture from: each 2^shift square of pixels one pixel, its rows the top's rows rounded down
-// to whole squares (all of a picture no taller). A JPEG is decoded at that scale inside libjpeg, a fraction
-// of the full top's work, close to each square's average but not equal to it (readJpegTopReduced); a
-// TIFF's strips are averaged as they come, the very pixels of the level copy (readTiffTopReduced).
+// to whole squares. Decoded at that scale inside the JPEG decoder, so that it costs a fraction of the
+// full top: a stand-in for the first frame, close to the average of each square but not equal to it.
 // Null image (error 0) for any other kind of picture or layout, as for loadScanTop; refusals alike.
 LoadedScan loadScanReducedTop(const QString &path, const std::function<int(QSize)> &rowsFor, int shift);

@@ -158,41 +158,6 @@ private slots:
                  qPrintable(QStringLiteral("mean %1, most %2").arg(d.mean).arg(d.most)));
     }
 
-    // A TIFF's reduced top is averaged as its strips come: the very pixels of the whole's level copy.
-    void reducedTiffTopIsTheLevelOfTheTop_data() {
-        QTest::addColumn<int>("format");
-        QTest::addColumn<int>("compression");
-        QTest::addColumn<int>("shift");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("reducedRows");
-        QTest::newRow("grey, halves") << int(QImage::Format_Grayscale8) << 0 << 1 << 133 << 66;
-        QTest::newRow("grey lzw, eighths") << int(QImage::Format_Grayscale8) << 1 << 3 << 201 << 25;
-        QTest::newRow("grey lzw, eighths of all") << int(QImage::Format_Grayscale8) << 1 << 3 << 300 << 38;
-        QTest::newRow("bilevel, quarters") << int(QImage::Format_Mono) << 0 << 2 << 99 << 24;
-        QTest::newRow("bilevel lzw, halves of all") << int(QImage::Format_Mono) << 1 << 1 << 300 << 150;
-        QTest::newRow("colour, quarters") << int(QImage::Format_RGB888) << 0 << 2 << 60 << 15;
-        QTest::newRow("colour lzw, eighths") << int(QImage::Format_RGB888) << 1 << 3 << 299 << 37;
-    }
-    void reducedTiffTopIsTheLevelOfTheTop() {
-        QFETCH(int, format);
-        QFETCH(int, compression);
-        QFETCH(int, shift);
-        QFETCH(int, rows);
-        QFETCH(int, reducedRows);
-        const QString path =
-            write(QStringLiteral("reduced-%1-%2-%3.tif").arg(format).arg(compression).arg(shift),
-                  page(331, 300, QImage::Format(format)), "tiff", compression);
-        const LoadedScan whole = loadScan(path);
-        QCOMPARE(whole.error, ScanError::None);
-        const LoadedScan top = loadScanReducedTop(
-            path, [rows](QSize) { return rows; }, shift);
-        QCOMPARE(top.error, ScanError::None);
-        QCOMPARE(top.image.size(), QSize((331 + (1 << shift) - 1) >> shift, reducedRows));
-        QCOMPARE(top.image.format(), whole.image.format());
-        QCOMPARE(top.image,
-                 ScanRender::boxDownscale(whole.image, shift).copy(0, 0, top.image.width(), reducedRows));
-    }
-
     // Kinds and layouts with no cheap way to their top: the whole decode shows them.
     void noTopWhereTheCodingHasNone_data() {
         QTest::addColumn<QString>("name");
@@ -265,13 +230,8 @@ private slots:
             // Rows read are rows of the picture; rows the file lacks are never made up.
             if (!top.image.isNull())
                 QCOMPARE(top.image, loadScan(whole).image.copy(0, 0, 331, 40));
-            QCOMPARE(reduced.error, ScanError::None);
-            if (!reduced.image.isNull())
-                QCOMPARE(reduced.image, ScanRender::boxDownscale(loadScan(whole).image, 3).copy(0, 0, 42, 5));
-            if (cutAt < 10) {
+            if (cutAt < 10)
                 QVERIFY(top.image.isNull());
-                QVERIFY(reduced.image.isNull());
-            }
         }
     }
 };
