@@ -242,8 +242,9 @@ private slots:
         QTest::addColumn<int>("shift");            // of the top shown first
         QTest::addColumn<int>("leastPictureRows"); // near the whole's, of the viewport's; -1 for all
         QTest::addColumn<int>("mostPictureRows");
-        // Greys a pixel may be off the whole's: the reduced top's averages differ by a rounding or so;
-        // the full top is drawn from the picture itself where the whole is drawn from its level copy.
+        // Greys a pixel may be off the whole's: the reduced top's averages differ from the level copy's
+        // by a rounding, which drawing takes up to 5 greys off on this fine pattern; the full top is
+        // drawn from the picture itself where the whole is drawn from its level copy.
         QTest::addColumn<int>("tolerance");
         QTest::newRow("jpeg at a half") << "jpeg" << 0.45 << "" << 1 << -1 << -1 << 6;
         QTest::newRow("jpeg at a quarter") << "jpeg" << 0.2 << "" << 2 << -1 << -1 << 6;
@@ -277,8 +278,11 @@ private slots:
         QVERIFY(referenceLoaded.wait(10000));
         act(reference, action);
         QTRY_VERIFY(laidOut(reference));
+        // A first frame drawn before the level copy is made starts the work for the settled one.
+        shown(reference);
         QVERIFY(settle(reference));
         const QImage whole = shown(reference);
+        QVERIFY(reference.drewFromReadyCopy());
 
         ScanView view;
         Gate gate; // opened first as the test ends, so that the view's end never waits on it
@@ -304,6 +308,7 @@ private slots:
         QCOMPARE(view.topRows(), 0);
         QCOMPARE(view.topShift(), 0);
         QCOMPARE(view.image(), loadScan(path).image);
+        shown(view);
         QVERIFY(settle(view));
         QCOMPARE(shown(view), whole);
     }
