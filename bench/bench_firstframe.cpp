@@ -57,7 +57,8 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs) {
 struct FirstFrame : QObject {
     QElapsedTimer clock;
     qint64 ns = -1;
-    int rows = 0; // picture rows decoded for that frame, 0 for all
+    int rows = 0;  // picture rows decoded for that frame, 0 for all
+    int shift = 0; // those rows shown reduced by 2^shift (0: at full resolution)
     ScanView *view = nullptr;
     bool eventFilter(QObject *o, QEvent *) override {
         if (!view)
@@ -68,6 +69,7 @@ struct FirstFrame : QObject {
                         (view->topRows() > 0 || (view->LoadComplete() && !view->image().isNull()))) {
                         ns = clock.nsecsElapsed();
                         rows = view->topRows();
+                        shift = view->topShift();
                     }
                 });
             }
@@ -82,7 +84,7 @@ bool linesFound(ScanproofApp &app) {
 
 // One launch on fresh settings; the time to the first frame in milliseconds, or -1.
 double launchMs(const QString &scan, const QString &transcription, const QString &settingsPath, int *rows,
-                double *foundMs) {
+                int *shift, double *foundMs) {
     QFile::remove(settingsPath);
     ScriptedPrompt prompt;
     prompt.fallback = [](const ScriptedPrompt::Asked &a) {
@@ -114,6 +116,7 @@ double launchMs(const QString &scan, const QString &transcription, const QString
     app.reset();
     QCoreApplication::processEvents();
     *rows = first.rows;
+    *shift = first.shift;
     return seen ? double(first.ns) / 1e6 : -1;
 }
 
@@ -164,7 +167,7 @@ int main(int argc, char **argv) {
         for (int i = 0; i < 2; ++i) {
             Page &page = pages[i];
             std::vector<double> bare, first, found;
-            int rows = 0;
+            int rows = 0, shift = 0;
             QImageReader(page.made.scanPath).read(); // the file into the cache
             for (int round = 0; round < rounds; ++round) {
                 QElapsedTimer t;
@@ -177,8 +180,9 @@ int main(int argc, char **argv) {
             }
             for (int round = 0; round < rounds + 1; ++round) { // the first launch warms the program up
                 double foundMs = 0;
-                const double ms = launchMs(page.made.scanPath, page.made.transcriptionPath,
-                                           dir.filePath(QStringLiteral("settings.ini")), &rows, &foundMs);
+                const double ms =
+                    launchMs(page.made.scanPath, page.made.transcriptionPath,
+                             dir.filePath(QStringLiteral("settings.ini")), &rows, &shift, &foundMs);
                 if (ms < 0) {
                     std::fprintf(stderr, "no frame of the scan was seen\n");
                     return 1;
@@ -192,9 +196,10 @@ int main(int argc, char **argv) {
             page.firstMs = median(first);
             std::fprintf(stderr,
                          "%s %d x %d: bare decode %.0f ms, launch to the first frame %.0f ms (%d rows "
-                         "decoded for it), to the line finder's answer %.0f ms\n",
+                         "decoded for it, at 1/%d scale), to the line finder's answer %.0f ms\n",
                          kind, page.made.imageSize.width(), page.made.imageSize.height(), page.bareMs,
-                         page.firstMs, rows > 0 ? rows : page.made.imageSize.height(), median(found));
+                         page.firstMs, rows > 0 ? rows : page.made.imageSize.height(), 1 << shift,
+                         median(found));
         }
         const QByteArray threads = "the window's own, the decode and the finder on the machine's";
         figure(QByteArray("first_frame_large_vs_small_") + kind, pages[0].firstMs / pages[1].firstMs, 1.5,

@@ -1,5 +1,5 @@
 // Loading a random file as a scan, under each picture extension, through the loader the view uses: the
-// whole picture, and its top rows as the view reads them first.
+// whole picture, and its top rows as the view reads them first, at full resolution and reduced.
 #include "FuzzSupport.h"
 
 #include "platform/ScanLoader.h"
@@ -30,5 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         __builtin_trap();
     if (scan.error == ScanError::None && top.error != ScanError::None)
         __builtin_trap(); // a picture that loads whole is not refused for its top
+    // Reduced as a zoomed-out view reads it: no more rows nor other columns than the level has.
+    const int shift = 1 + data[0] % 3;
+    const LoadedScan reduced = loadScanReducedTop(
+        path, [rows](QSize) { return rows; }, shift);
+    if (reduced.error == ScanError::None && !reduced.image.isNull() &&
+        (reduced.image.height() > (rows + (1 << shift) - 1) >> shift ||
+         reduced.image.width() != (reduced.pictureSize.width() + (1 << shift) - 1) >> shift))
+        __builtin_trap();
+    if (scan.error == ScanError::None && reduced.error != ScanError::None)
+        __builtin_trap();
     return 0;
 }

@@ -126,6 +126,9 @@ struct ScanView::Private {
     // While the whole picture is decoded: its size from the header and its top rows, decoded first.
     QSize pictureSize;
     QImage top;
+    // Or, before it, the top reduced to the level copy of reducedShift, for a view zoomed out that far.
+    QImage reduced;
+    int reducedShift = 0;
     bool topAsked = false;
     bool wholeStarted = false;
     bool showable =
@@ -321,7 +324,15 @@ void ScanView::whenShowable(QObject *context, std::function<void()> done) {
 }
 
 int ScanView::topRows() const {
-    return d->loadComplete ? 0 : d->top.height();
+    if (d->loadComplete)
+        return 0;
+    if (!d->top.isNull() || d->reduced.isNull())
+        return d->top.height();
+    return qMin(d->pictureSize.height(), d->reduced.height() << d->reducedShift);
+}
+
+int ScanView::topShift() const {
+    return d->loadComplete || !d->top.isNull() || d->reduced.isNull() ? 0 : d->reducedShift;
 }
 
 void ScanView::setFileName(const QString &path) {
@@ -354,6 +365,7 @@ void ScanView::setFileName(const QString &path) {
         d->scan = std::move(header); // the previous picture goes; the new one's facts without its pixels
         d->pictureSize = size;
         d->top = QImage();
+        d->reduced = QImage();
         d->topAsked = false;
         d->range = GreyRange();
         d->levels = {};
@@ -398,6 +410,7 @@ void ScanView::startWhole() {
         d->scan = std::move(loaded.first);
         d->pictureSize = d->scan.image.size();
         d->top = QImage();
+        d->reduced = QImage();
         d->range = loaded.second;
         d->levels = {};
         d->pendingLevels = 0;
@@ -843,6 +856,68 @@ void ScanView::askTop() {
         startWhole();
         return;
     }
+    // libjpeg reduces by 8 at most; a view zoomed out further draws its coarser copies from that.
+    const int shift = qMin(3, d->wantedShift());
+    if (shift >= 1)
+        askReducedTop(rows, shift);
+    else
+        askFullTop(rows);
+}
+
+void ScanView::askReducedTop(int rows, int shift) {
+    struct Loaded {
+        LoadedScan scan;
+        GreyRange range;
+        int shift = 0; // 0: the full top, read instead where there is no reduced one
+    };
+    const quint64 generation = d->generation;
+    ++d->jobs;
+    // In one job with the full top it falls back on, so that a kind with no reduced top (a TIFF) waits
+    // no longer for its first frame than before.
+    const auto loadTop = [path = d->fileName, rows, shift, reducedTop = d->decoders.reducedTop,
+                          top = d->decoders.top] {
+        const auto rowsFor = [rows](QSize) { return rows; };
+        Loaded loaded;
+        loaded.scan = reducedTop ? reducedTop(path, rowsFor, shift) : LoadedScan();
+        loaded.shift = shift;
+        if (loaded.scan.image.isNull() && loaded.scan.error == ScanError::None) {
+            loaded.scan = top(path, rowsFor);
+            loaded.shift = 0;
+        }
+        loaded.range = ImageAdjusting::greyRange(loaded.scan.image);
+        return loaded;
+    };
+    whenReady(this, QtConcurrent::run(&d->loading, loadTop), [this, generation, rows](Loaded loaded) {
+        --d->jobs;
+        if (generation != d->generation) {
+            checkIdle();
+            return;
+        }
+        if (loaded.shift == 0) {
+            takeFullTop(std::move(loaded.scan.image), loaded.range);
+            return;
+        }
+        const int width = (d->pictureSize.width() + (1 << loaded.shift) - 1) >> loaded.shift;
+        if (d->loadComplete || loaded.scan.image.width() != width) {
+            startWhole(); // a failure is told by the whole decode
+            checkIdle();
+            return;
+        }
+        d->reduced = std::move(loaded.scan.image);
+        d->reducedShift = loaded.shift;
+        d->range = loaded.range; // close enough for auto levels until the whole's own
+        // Zoomed in meanwhile past what the reduced top serves: the full top, as without it.
+        if (d->wantedShift() < loaded.shift)
+            askFullTop(rows);
+        else
+            startWhole();
+        viewport()->update();
+        emit firstPartLoaded();
+        checkIdle();
+    });
+}
+
+void ScanView::askFullTop(int rows) {
     using Loaded = std::pair<LoadedScan, GreyRange>;
     const quint64 generation = d->generation;
     ++d->jobs;
@@ -853,24 +928,28 @@ void ScanView::askTop() {
     };
     whenReady(this, QtConcurrent::run(&d->loading, loadTop), [this, generation](Loaded loaded) {
         --d->jobs;
-        // Taken only while the whole is still on its way, and only a top to show: a failure is told by
-        // the whole decode.
         if (generation != d->generation) {
             checkIdle();
             return;
         }
-        startWhole();
-        if (d->loadComplete || loaded.first.image.isNull() ||
-            loaded.first.image.width() != d->pictureSize.width()) {
-            checkIdle();
-            return;
-        }
-        d->top = std::move(loaded.first.image);
-        d->range = loaded.second;
-        viewport()->update();
-        emit firstPartLoaded();
-        checkIdle();
+        takeFullTop(std::move(loaded.first.image), loaded.second);
     });
+}
+
+void ScanView::takeFullTop(QImage top, const GreyRange &range) {
+    // Taken only while the whole is still on its way, and only a top to show: a failure is told by the
+    // whole decode.
+    startWhole();
+    if (d->loadComplete || top.isNull() || top.width() != d->pictureSize.width()) {
+        checkIdle();
+        return;
+    }
+    d->top = std::move(top);
+    d->reduced = QImage(); // the full rows stand for it
+    d->range = range;
+    viewport()->update();
+    emit firstPartLoaded();
+    checkIdle();
 }
 
 bool ScanView::lastFrameShaded() const {
@@ -883,14 +962,21 @@ void ScanView::paintTop(QPainter &p, const QRect &shown, const QPoint &scroll) {
     const QRect need = shown.translated(scroll); // display space
     // Only display rows whose samples all lie in decoded rows: bilinear sampling reaches the picture row
     // below a display row's centre. A turned picture takes its rows from all of the page.
+    // The reduced top only at a zoom its level serves: closer in, its pixels would stand for finer ones.
+    const bool full = !d->top.isNull();
+    const bool reduced = !full && !d->reduced.isNull() && d->wantedShift() >= d->reducedShift;
+    const QImage &source = full ? d->top : d->reduced;
+    const int shift = full ? 0 : d->reducedShift;
     int ready = 0;
-    if (d->degrees == 0 && !d->top.isNull() && d->top.height() > 2)
-        ready = int(std::floor((d->top.height() - 2) * d->zoom));
+    if (d->degrees == 0 && (full || reduced) && source.height() > 2)
+        ready = int(std::floor(std::ldexp(double(source.height() - 2), shift) * d->zoom));
     const QRect drawn = need & QRect(0, 0, need.right() + 1, ready);
     if (!drawn.isEmpty()) {
         ScanRender::Look look = d->look();
-        look.imageSize = d->top.size(); // the same width: at no turn its rows map as the whole's do
-        d->frame = ScanRender::renderForScreen(d->top, 0, look, drawn, std::move(d->frame));
+        // The same width: at no turn its rows map as the whole's do.
+        look.imageSize =
+            QSize(d->pictureSize.width(), qMin(d->pictureSize.height(), source.height() << shift));
+        d->frame = ScanRender::renderForScreen(source, shift, look, drawn, std::move(d->frame));
         p.drawImage(drawn.topLeft() - scroll, d->frame, QRect(QPoint(0, 0), drawn.size()));
     }
     const QRegion rest = QRegion(need).subtracted(drawn).translated(-scroll);

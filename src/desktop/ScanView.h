@@ -15,7 +15,10 @@
 // Loading decodes on worker threads; LoadComplete is false until loadFinished. A large picture is shown
 // as soon as its header has been checked (showable): the rows its first frame shows are then decoded
 // apart, where the coding allows it (JPEG, TIFF: loadScanTop), and shown (firstPartLoaded), while the
-// whole is decoded beside them. Until the whole is there the view draws only rows decoded, and a shade
+// whole is decoded beside them. A view zoomed out to half or less asks first for those rows reduced to
+// the level it draws from (a JPEG's: loadScanReducedTop), a fraction of the work; it shows them only at
+// a zoom that level serves, the shade at a closer one, and goes on to the whole (or, zoomed in
+// meanwhile, to the full top). Until the whole is there the view draws only rows decoded, and a shade
 // where the rest will come (everywhere while the picture is turned); image() stays null. Painting draws only
 // the exposed part of the viewport, from a copy of the shown picture kept ready for the present zoom
 // and angle (built in the background) or, until that is ready, straight from the picture or from a
@@ -50,11 +53,16 @@ public:
     struct Decoders {
         std::function<LoadedScan(const QString &)> whole = loadScan;
         std::function<LoadedScan(const QString &, const std::function<int(QSize)> &)> top = loadScanTop;
+        std::function<LoadedScan(const QString &, const std::function<int(QSize)> &, int)> reducedTop =
+            loadScanReducedTop;
     };
     void setDecoders(Decoders decoders);
     void whenShowable(QObject *context, std::function<void()> done) override;
     // Picture rows decoded and shown while the rest is decoded: 0 when none or once all are.
     int topRows() const;
+    // How those rows are shown: 0 at full resolution, else from the reduced top of that shift (see
+    // loadScanReducedTop), decoded first for a view zoomed out that far.
+    int topShift() const;
     // Whether the last frame showed the loading shade anywhere (a part of the picture not yet decoded).
     bool lastFrameShaded() const;
 
@@ -135,6 +143,9 @@ private:
     void ensureSpares();
     void checkIdle();
     void askTop();
+    void askFullTop(int rows);
+    void askReducedTop(int rows, int shift);
+    void takeFullTop(QImage top, const GreyRange &range);
     void startWhole();
     void paintTop(class QPainter &p, const QRect &shown, const QPoint &scroll);
     QRect loupeRect() const;

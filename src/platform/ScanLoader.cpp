@@ -1,6 +1,7 @@
 #include "platform/ScanLoader.h"
 
 #include "platform/CodedSize.h"
+#include "platform/JpegTop.h"
 #include "platform/TiffTop.h"
 
 #include <QDir>
@@ -273,6 +274,24 @@ LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &row
     } else if (o.format == "tiff") {
         img = readTiffTop(path, o.size, top.height());
     }
+    if (!img.isNull())
+        r.image = toViewFormat(std::move(img));
+    return r;
+}
+
+LoadedScan loadScanReducedTop(const QString &path, const std::function<int(QSize)> &rowsFor, int shift) {
+    Opened o = openScan(path);
+    if (o.refusal.error != ScanError::None)
+        return o.refusal;
+    LoadedScan r;
+    r.format = o.format;
+    r.fileSize = o.file->size();
+    r.pictureSize = o.size;
+    const int rows = o.size.isValid() && rowsFor ? rowsFor(o.size) : 0;
+    if (rows <= 0 || o.format != "jpeg")
+        return r;
+    o.reader.reset(); // libjpeg reads the file on its own
+    QImage img = readJpegTopReduced(path, o.size, qMin(rows, o.size.height()), shift);
     if (!img.isNull())
         r.image = toViewFormat(std::move(img));
     return r;

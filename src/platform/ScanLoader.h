@@ -53,3 +53,10 @@ LoadedScan loadScan(const QString &path);
 // decode then shows the picture, or says what is wrong with it.
 // rowsFor tells the rows wanted of a picture of the size the header gives (called before decoding).
 LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &rowsFor);
+
+// The top as loadScanTop reads it, reduced to the level copy of that shift (1 to 3) the view draws a
+// zoomed-out picture from: each 2^shift square of pixels one pixel, its rows the top's rows rounded down
+// to whole squares. Decoded at that scale inside the JPEG decoder, so that it costs a fraction of the
+// full top: a stand-in for the first frame, close to the average of each square but not equal to it.
+// Null image (error 0) for any other kind of picture or layout, as for loadScanTop; refusals alike.
+LoadedScan loadScanReducedTop(const QString &path, const std::function<int(QSize)> &rowsFor, int shift);

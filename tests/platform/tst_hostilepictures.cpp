@@ -206,6 +206,18 @@ void TestHostilePictures::refused() {
     } else {
         QCOMPARE(error, ScanError::Damaged);
     }
+    // And reduced, as a view zoomed out reads it.
+    for (const int shift : {1, 3}) {
+        const LoadedScan reduced = loadScanReducedTop(
+            dir.filePath(name), [](QSize size) { return qMin(size.height(), 64); }, shift);
+        if (reduced.error != ScanError::None) {
+            QCOMPARE(reduced.error, error);
+            QCOMPARE(reduced.errorText, s.errorText);
+            QVERIFY(reduced.image.isNull());
+        } else {
+            QCOMPARE(error, ScanError::Damaged);
+        }
+    }
 }
 
 void TestHostilePictures::firstPageOfMany_data() {

@@ -1,6 +1,7 @@
 // The top rows of a scan read apart from the rest (loadScanTop): the same pixels as the whole decode
 // gives those rows, for each kind and layout it reads; none for the others, and the same refusals.
 #include "platform/ScanLoader.h"
+#include "platform/ScanRender.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -27,6 +28,27 @@ QImage page(int w, int h, QImage::Format format) {
 
 int allOf(QSize picture) {
     return picture.height();
+}
+
+// The largest difference of a channel between two pictures of one size and layout, and their mean.
+struct Difference {
+    int most = 0;
+    double mean = 0;
+};
+Difference difference(const QImage &a, const QImage &b) {
+    Difference d;
+    qint64 sum = 0, count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int c : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                d.most = qMax(d.most, qAbs(c));
+                sum += qAbs(c);
+                ++count;
+            }
+        }
+    d.mean = count ? double(sum) / count : 0;
+    return d;
 }
 
 } // namespace
@@ -94,6 +116,48 @@ private slots:
         QCOMPARE(top.image, whole.image.copy(0, 0, 331, rows));
     }
 
+    // The reduced top is the level copy the view would draw from at that zoom, near enough: the
+    // decoder's own scaling keeps each square's average but not its rounding.
+    void reducedTopIsTheLevelOfTheTop_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("reducedRows");
+        // Rows that end inside a square, and all of a picture whose last square is cut short.
+        QTest::newRow("grey, halves") << int(QImage::Format_Grayscale8) << 1 << 133 << 66;
+        QTest::newRow("grey, quarters") << int(QImage::Format_Grayscale8) << 2 << 133 << 33;
+        QTest::newRow("grey, eighths") << int(QImage::Format_Grayscale8) << 3 << 133 << 16;
+        QTest::newRow("grey, eighths of all") << int(QImage::Format_Grayscale8) << 3 << 300 << 38;
+        QTest::newRow("colour, quarters") << int(QImage::Format_RGB32) << 2 << 77 << 19;
+        QTest::newRow("colour, eighths of all") << int(QImage::Format_RGB32) << 3 << 300 << 38;
+    }
+    void reducedTopIsTheLevelOfTheTop() {
+        QFETCH(int, format);
+        QFETCH(int, shift);
+        QFETCH(int, rows);
+        QFETCH(int, reducedRows);
+        const QString path = write(QStringLiteral("reduced-%1-%2.jpg").arg(format).arg(shift),
+                                   page(331, 300, QImage::Format(format)), "jpeg", -1);
+        const LoadedScan whole = loadScan(path);
+        QCOMPARE(whole.error, ScanError::None);
+        const LoadedScan top = loadScanReducedTop(
+            path, [rows](QSize) { return rows; }, shift);
+        QCOMPARE(top.error, ScanError::None);
+        QCOMPARE(top.pictureSize, whole.image.size());
+        QCOMPARE(top.image.size(), QSize((331 + (1 << shift) - 1) >> shift, reducedRows));
+        QCOMPARE(top.image.format(), whole.image.format());
+        const QImage level =
+            ScanRender::boxDownscale(whole.image, shift).copy(0, 0, top.image.width(), reducedRows);
+        // The squares cut short at the right and foot average the decoder's padding too: left out.
+        const QRect inner(0, 0, 331 >> shift, rows < 300 ? reducedRows : 300 >> shift);
+        const Difference d = difference(top.image.copy(inner), level.copy(inner));
+        // Grey within a rounding; colour's chroma, stored at half the rows and columns, is spread back
+        // out another way at a reduced scale, which this page's hard coloured edges show.
+        const bool grey = format == QImage::Format_Grayscale8;
+        QVERIFY2(grey ? d.mean < 0.5 && d.most <= 2 : d.mean < 6 && d.most <= 64,
+                 qPrintable(QStringLiteral("mean %1, most %2").arg(d.mean).arg(d.most)));
+    }
+
     // Kinds and layouts with no cheap way to their top: the whole decode shows them.
     void noTopWhereTheCodingHasNone_data() {
         QTest::addColumn<QString>("name");
@@ -117,6 +181,10 @@ private slots:
         QCOMPARE(top.error, ScanError::None);
         QVERIFY(top.image.isNull());
         QCOMPARE(top.pictureSize, QSize(120, 90));
+        const LoadedScan reduced = loadScanReducedTop(path, allOf, 2);
+        QCOMPARE(reduced.error, ScanError::None);
+        QVERIFY(reduced.image.isNull());
+        QCOMPARE(reduced.pictureSize, QSize(120, 90));
     }
 
     // A file refused before decoding is refused by both; one whose data fails further down is for the
@@ -148,10 +216,15 @@ private slots:
         const LoadedScan full = loadScan(path);
         QCOMPARE(full.error, ScanError::Damaged);
         const LoadedScan top = loadScanTop(path, [](QSize) { return 40; });
+        const LoadedScan reduced = loadScanReducedTop(
+            path, [](QSize) { return 40; }, 3);
         if (refusedAtOnce) {
             QCOMPARE(top.error, full.error);
             QCOMPARE(top.errorText, full.errorText);
             QVERIFY(top.image.isNull());
+            QCOMPARE(reduced.error, full.error);
+            QCOMPARE(reduced.errorText, full.errorText);
+            QVERIFY(reduced.image.isNull());
         } else {
             QCOMPARE(top.error, ScanError::None);
             // Rows read are rows of the picture; rows the file lacks are never made up.

@@ -80,6 +80,31 @@ int pictureRows(const QImage &shown, const QImage &reference) {
     return same;
 }
 
+// Rows of shown within tolerance of the reference's row in every channel of every pixel, or shade; -1
+// when a pixel is neither.
+int nearRows(const QImage &shown, const QImage &reference, int tolerance) {
+    if (shown.size() != reference.size())
+        return -1;
+    int near = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        bool all = true;
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool close = qAbs(qRed(a[x]) - qRed(b[x])) <= tolerance &&
+                               qAbs(qGreen(a[x]) - qGreen(b[x])) <= tolerance &&
+                               qAbs(qBlue(a[x]) - qBlue(b[x])) <= tolerance;
+            if (!close && !isShade(a[x])) {
+                qWarning("row %d, pixel %d: %08x where the picture shows %08x", y, x, a[x], b[x]);
+                return -1;
+            }
+            all = all && close;
+        }
+        near += all ? 1 : 0;
+    }
+    return near;
+}
+
 } // namespace
 
 class TestScanViewTop : public QObject {
@@ -203,6 +228,88 @@ private slots:
         QCOMPARE(view.image(), loadScan(path).image);
         QVERIFY(settle(view));
         QCOMPARE(view.ScrollY(), reference.ScrollY());
+        QCOMPARE(shown(view), whole);
+    }
+
+    // A view zoomed out to half or less is first shown the top reduced to the level it draws from (a
+    // JPEG's), near the whole's frame; zoomed in past that level it shows the shade until the whole
+    // arrives, never the reduced pixels blown up; the whole is then the plain decode. A TIFF has no
+    // reduced top and shows its full one as before.
+    void reducedTopStandsIn_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("shift");            // of the top shown first
+        QTest::addColumn<int>("leastPictureRows"); // near the whole's, of the viewport's; -1 for all
+        QTest::addColumn<int>("mostPictureRows");
+        // Greys a pixel may be off the whole's: the reduced top's averages differ from the level copy's
+        // by a rounding, which drawing takes up to 5 greys off on this fine pattern; the full top is
+        // drawn from the picture itself where the whole is drawn from its level copy.
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("jpeg at a half") << "jpeg" << 0.45 << "" << 1 << -1 << -1 << 6;
+        QTest::newRow("jpeg at a quarter") << "jpeg" << 0.2 << "" << 2 << -1 << -1 << 6;
+        QTest::newRow("jpeg at a quarter, zoomed in") << "jpeg" << 0.2 << "zoomed in" << 2 << 0 << 0 << 6;
+        QTest::newRow("jpeg at a quarter, scrolled below the top")
+            << "jpeg" << 0.2 << "scrolled below the top" << 2 << 0 << 0 << 6;
+        QTest::newRow("jpeg at a quarter, turned") << "jpeg" << 0.2 << "turned" << 2 << 0 << 0 << 6;
+        QTest::newRow("jpeg at a quarter, negated") << "jpeg" << 0.2 << "negated" << 2 << -1 << -1 << 6;
+        QTest::newRow("tiff at a quarter") << "tiff" << 0.2 << "" << 0 << -1 << -1 << 255;
+    }
+    void reducedTopStandsIn() {
+        QFETCH(QString, kind);
+        QFETCH(double, zoom);
+        QFETCH(QString, action);
+        QFETCH(int, shift);
+        QFETCH(int, leastPictureRows);
+        QFETCH(int, mostPictureRows);
+        QFETCH(int, tolerance);
+        const QString path = kind == "jpeg" ? jpeg : tiff;
+        const auto zoomedOut = [this, zoom](ScanView &view) {
+            view.resize(port);
+            view.SetZoom(zoom);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+        };
+
+        ScanView reference;
+        zoomedOut(reference);
+        QSignalSpy referenceLoaded(&reference, &ScanView::loadFinished);
+        reference.setFileName(path);
+        QVERIFY(referenceLoaded.wait(10000));
+        act(reference, action);
+        QTRY_VERIFY(laidOut(reference));
+        // A first frame drawn before the level copy is made starts the work for the settled one.
+        shown(reference);
+        QVERIFY(settle(reference));
+        const QImage whole = shown(reference);
+        QVERIFY(reference.drewFromReadyCopy());
+
+        ScanView view;
+        Gate gate; // opened first as the test ends, so that the view's end never waits on it
+        view.setDecoders(gate.decoders());
+        zoomedOut(view);
+        QSignalSpy top(&view, &ScanView::firstPartLoaded);
+        QSignalSpy loaded(&view, &ScanView::loadFinished);
+        view.setFileName(path);
+        QVERIFY(top.wait(10000));
+        QCOMPARE(view.topShift(), shift);
+        QVERIFY(view.image().isNull());
+        QVERIFY(view.topRows() > int(port.height() / zoom) && view.topRows() < 5000);
+        act(view, action);
+        QTRY_VERIFY(laidOut(view));
+        QCOMPARE(view.viewport()->size(), reference.viewport()->size());
+        if (mostPictureRows < 0)
+            leastPictureRows = mostPictureRows = view.viewport()->height();
+        const int rows = nearRows(shown(view), whole, tolerance);
+        QVERIFY2(rows >= leastPictureRows && rows <= mostPictureRows, qPrintable(QString::number(rows)));
+
+        gate.release();
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(view.topRows(), 0);
+        QCOMPARE(view.topShift(), 0);
+        QCOMPARE(view.image(), loadScan(path).image);
+        shown(view);
+        QVERIFY(settle(view));
         QCOMPARE(shown(view), whole);
     }
 
