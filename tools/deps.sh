@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev qt6-image-formats-plugins libgl-dev
-          fonts-liberation fonts-dejavu-core pkg-config libtesseract-dev tesseract-ocr-eng libtiff-dev
+          fonts-liberation fonts-dejavu-core pkg-config libtesseract-dev tesseract-ocr-eng libtiff-dev libjpeg-dev
           desktop-file-utils appstream shared-mime-info help2man poppler-utils)
 # "checked": the sanitizer and fuzzing build (clang with its runtimes); "package": the Debian
 # package build (dpkg-shlibdeps finds the libraries the program needs; lintian checks the package).
