@@ -7,6 +7,8 @@
 // About twelve minutes on two cores.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_readingerrors
 // BENCH_QUICK=1: one small page of one period at the starting zoom, and one of a kind of scan zoomed in.
+// BENCH_KINDS="top half,middle third": only those kinds of scan, without the periods (a few minutes
+// less when one kind is being looked into); BENCH_ZOOM=start or zoomed: only that zoom.
 #include "BenchSupport.h"
 #include "ReadingScore.h"
 
@@ -60,7 +62,15 @@ int main(int argc, char **argv) {
     const bool quick = Bench::quick();
     SamplePages::Options options;
     options.small = quick;
-    const QList<double> zooms = {0.0, 2.0};
+    QStringList onlyKinds;
+    for (const QString &k : qEnvironmentVariable("BENCH_KINDS").split(u',', Qt::SkipEmptyParts))
+        onlyKinds << k.trimmed();
+    const QString onlyZoom = qEnvironmentVariable("BENCH_ZOOM");
+    QList<double> zooms = {0.0, 2.0};
+    if (onlyZoom == QLatin1String("start"))
+        zooms = {0.0};
+    else if (onlyZoom == QLatin1String("zoomed"))
+        zooms = {2.0};
 
     struct Period {
         const char *name, *base;
@@ -91,6 +101,8 @@ int main(int argc, char **argv) {
     };
     Score allPeriods[2];
     for (const Period &p : periods) {
+        if (!onlyKinds.isEmpty())
+            break;
         for (int z = 0; z < zooms.size(); ++z) {
             if (quick && z > 0)
                 break;
@@ -104,7 +116,7 @@ int main(int argc, char **argv) {
         if (quick)
             break;
     }
-    for (int z = 0; z < zooms.size() && !quick; ++z)
+    for (int z = 0; z < zooms.size() && !quick && onlyKinds.isEmpty(); ++z)
         report(QStringLiteral("all periods"), zooms[z], allPeriods[z], 0.15, 0.03, 0);
 
     // The kinds of scan (later-period faces, low contrast, fold shadows, scanner borders, short last
@@ -112,12 +124,19 @@ int main(int argc, char **argv) {
     // zoom; the small print of the scans of a half or a third of a page (letters four or five pixels
     // high) and pale ink are where it falls short.
     for (int z = 0; z < zooms.size(); ++z) {
-        if (quick && z == 0)
+        if (quick && z == 0 && zooms.size() > 1)
             continue;
         QHash<QString, Score> byKind;
         QStringList kinds;
         for (SamplePages::Sample s : SamplePages::pageKinds()) {
+            if (!onlyKinds.isEmpty() && !onlyKinds.contains(s.kind))
+                continue;
             s.typingErrorsPer100 = 4;
+            // What each page was drawn with, so that its misses can be told by its wear.
+            if (!onlyKinds.isEmpty())
+                std::printf("page %s (%s): %d dpi, blur %d, grain %.1f, skew %.2f, stains %d\n",
+                            qPrintable(s.base), qPrintable(s.kind), s.dpi, s.blurRadius, s.grain,
+                            s.skewDegrees, s.stains);
             if (!kinds.contains(s.kind))
                 kinds << s.kind;
             byKind[s.kind].add(ReadingScore::measure(s, zooms[z], options));
@@ -130,9 +149,11 @@ int main(int argc, char **argv) {
             total.add(k);
             const QByteArray name = kind.toUtf8() + ", " + zoomName(zooms[z]);
             std::printf("%s: %s\n", name.constData(), qPrintable(ReadingScore::summary(k)));
-            for (const QString &m : k.missed.mid(0, 4))
+            // Every one when only a few kinds are measured.
+            const int examples = onlyKinds.isEmpty() ? 4 : -1;
+            for (const QString &m : k.missed.mid(0, examples))
                 std::printf("  missed %s\n", qPrintable(m));
-            for (const QString &f : k.falsely.mid(0, 4))
+            for (const QString &f : k.falsely.mid(0, examples))
                 std::printf("  marked %s\n", qPrintable(f));
         }
         report(QStringLiteral("all kinds of scan"), zooms[z], total, 0.25, 0.02, 0);

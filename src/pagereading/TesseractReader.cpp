@@ -221,7 +221,33 @@ public:
                     out = std::move(surer);
             }
         }
+        if (kind == FieldKind::Volume && FieldCompare::normalised(out.text, kind).isEmpty())
+            return smallerVolume(grey, std::move(out));
         return out;
+    }
+
+    // A volume of two sharp characters the engine often reads as nothing at the size the line was
+    // enlarged to, and rightly a little smaller. Read at three smaller sizes, a reading two of them
+    // agree on stands, as sure as its least sure character in either; only one of two characters or
+    // more that starts with a figure: on blurred print the letters a figure is taken for ("Ld" for
+    // "8e") come out alike too, and smaller print loses a volume's letter ("8" for "8e").
+    FieldText smallerVolume(const QImage &grey, FieldText none) {
+        const int shares[] = {80, 70, 60};
+        FieldText read[3];
+        for (int i = 0; i < 3; ++i) {
+            const int w = grey.width() * shares[i] / 100, h = grey.height() * shares[i] / 100;
+            if (w < 4 || h < 4)
+                return none;
+            read[i] = readOnce(grey.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j)
+                if (read[i].text.size() >= 2 && read[i].text == read[j].text && read[i].text[0].isDigit()) {
+                    FieldText &surer = read[i].confidence >= read[j].confidence ? read[i] : read[j];
+                    surer.confidence = std::min(leastCharacter(read[i]), leastCharacter(read[j]));
+                    return std::move(surer);
+                }
+        return none;
     }
 
     FieldText readOnce(const QImage &grey) {

@@ -72,6 +72,10 @@ private slots:
                     << pageOf(QString::fromLatin1(p.base)) << zoom << 0.85 << 0.03;
         QTest::newRow("fold shadow, starting zoom")
             << kindNamed(QStringLiteral("fold shadow")) << 0.0 << 0.75 << 0.05;
+        // A third of a page at 200 dpi: sharp volumes ("8c") the engine reads as nothing at the
+        // size the line is enlarged to.
+        QTest::newRow("bottom third, starting zoom")
+            << kindNamed(QStringLiteral("bottom third")) << 0.0 << 0.9 << 0.03;
     }
     void typingErrorsFound() {
         QFETCH(Sample, sample);
