@@ -253,15 +253,33 @@ LoadedScan loadScan(const QString &path) {
     return r;
 }
 
+namespace {
+// A scan opened for its top: what its header tells (or its refusal), and the rows wanted of it (0: none).
+struct TopAsked {
+    Opened opened;
+    LoadedScan scan;
+    int rows = 0;
+};
+TopAsked askTop(const QString &path, const std::function<int(QSize)> &rowsFor) {
+    TopAsked a{openScan(path), {}, 0};
+    const Opened &o = a.opened;
+    if (o.refusal.error != ScanError::None) {
+        a.scan = o.refusal;
+        return a;
+    }
+    a.scan.format = o.format;
+    a.scan.fileSize = o.file->size();
+    a.scan.pictureSize = o.size;
+    a.rows = o.size.isValid() && rowsFor ? rowsFor(o.size) : 0;
+    return a;
+}
+} // namespace
+
 LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &rowsFor) {
-    Opened o = openScan(path);
-    if (o.refusal.error != ScanError::None)
-        return o.refusal;
-    LoadedScan r;
-    r.format = o.format;
-    r.fileSize = o.file->size();
-    r.pictureSize = o.size;
-    const int rows = o.size.isValid() && rowsFor ? rowsFor(o.size) : 0;
+    TopAsked a = askTop(path, rowsFor);
+    Opened &o = a.opened;
+    LoadedScan &r = a.scan;
+    const int rows = a.rows;
     if (rows <= 0)
         return r;
     const QRect top(0, 0, o.size.width(), qMin(rows, o.size.height()));
@@ -280,14 +298,10 @@ LoadedScan loadScanTop(const QString &path, const std::function<int(QSize)> &row
 }
 
 LoadedScan loadScanReducedTop(const QString &path, const std::function<int(QSize)> &rowsFor, int shift) {
-    Opened o = openScan(path);
-    if (o.refusal.error != ScanError::None)
-        return o.refusal;
-    LoadedScan r;
-    r.format = o.format;
-    r.fileSize = o.file->size();
-    r.pictureSize = o.size;
-    const int rows = o.size.isValid() && rowsFor ? rowsFor(o.size) : 0;
+    TopAsked a = askTop(path, rowsFor);
+    Opened &o = a.opened;
+    LoadedScan &r = a.scan;
+    const int rows = a.rows;
     if (rows <= 0 || o.format != "jpeg")
         return r;
     o.reader.reset(); // libjpeg reads the file on its own
