@@ -5,6 +5,7 @@
 // of a series, the process's memory and the least a frame can cost.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QList>
@@ -20,6 +21,21 @@
 #include <vector>
 
 namespace Bench {
+
+// Before the application starts: on the offscreen platform (the default), a screen like a desktop's
+// (1920 x 1080) rather than its 800 x 600, described in a file in folder.
+inline void desktopScreen(const QString &folder) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return;
+    const QString config = QDir(folder).filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+}
 
 // BENCH_QUICK=1: a small page and few rounds, for running the benchmarks under a sanitizer rather
 // than for their figures.

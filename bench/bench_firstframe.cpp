@@ -126,17 +126,7 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    // A screen like a desktop's rather than the offscreen platform's 800 x 600.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty() || platform == "offscreen") {
-        const QString config = dir.filePath(QStringLiteral("screen.json"));
-        QFile f(config);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    }
+    Bench::desktopScreen(dir.path());
     QStandardPaths::setTestModeEnabled(true);
     QApplication qapp(argc, argv);
     QImageReader::setAllocationLimit(ScanLimits::DecoderAllocationMB); // as the view allows
