@@ -43,6 +43,9 @@ void report(const QString &what, double zoom, const Score &s, double missedGoal,
     figure("errors missed, " + name, 1 - s.foundShare(), missedGoal, {threads, "the typing errors put in"});
     figure("rightly typed entries marked, " + name, s.falseShare(), markedGoal,
            {threads, "the rightly typed entries"});
+    // The goal holds on every page, not only on the whole.
+    figure("rightly typed entries marked on the worst page, " + name, s.worstPageShare, 0.03,
+           {threads, "the rightly typed entries of " + s.worstPage.toUtf8()});
 }
 
 } // namespace

@@ -44,7 +44,14 @@ inline bool names(PrintedFields::Field f, const QString &field) {
 struct Score {
     int errors = 0, found = 0, right = 0, falseMarks = 0, pages = 0;
     QStringList missed, falsely; // each with what was typed and read in every field of its entry
+    // The page whose rightly typed entries were marked most, by share: the goal holds on every page.
+    double worstPageShare = 0;
+    QString worstPage;
     void add(const Score &o) {
+        if (o.worstPageShare > worstPageShare || worstPage.isEmpty()) {
+            worstPageShare = o.worstPageShare;
+            worstPage = o.worstPage;
+        }
         errors += o.errors;
         found += o.found;
         right += o.right;
@@ -129,6 +136,8 @@ inline Score measure(const SamplePages::Sample &sample, double zoomOf1000,
             }
         }
     }
+    score.worstPageShare = score.falseShare();
+    score.worstPage = sample.base;
     return score;
 }
 
@@ -154,14 +163,16 @@ inline QList<SamplePages::Sample> pagesOf(const SamplePages::Sample &base, int n
 // The score as one line: pages, errors found and rightly typed entries marked, with their shares.
 inline QString summary(const Score &s) {
     return QStringLiteral("%1 pages, %2 of %3 errors found (%4 %), %5 of %6 rightly typed entries marked "
-                          "(%7 %)")
+                          "(%7 %; worst page %8 %, %9)")
         .arg(s.pages)
         .arg(s.found)
         .arg(s.errors)
         .arg(100 * s.foundShare(), 0, 'f', 1)
         .arg(s.falseMarks)
         .arg(s.right)
-        .arg(100 * s.falseShare(), 0, 'f', 1);
+        .arg(100 * s.falseShare(), 0, 'f', 1)
+        .arg(100 * s.worstPageShare, 0, 'f', 1)
+        .arg(s.worstPage.isEmpty() ? QStringLiteral("none") : s.worstPage);
 }
 
 } // namespace ReadingScore
