@@ -242,8 +242,9 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
     };
     // A field read otherwise than typed is looked at once more, larger: the engine's slips on a
     // letter (h read n, W read M) come and go with the size of the print it sees, a typing error
-    // is printed alike at every size. Read as typed the second time, the difference was the
-    // engine's: a weak sign only.
+    // is printed alike at every size. Read as typed the second time, and as surely, the difference
+    // was the engine's: a weak sign only. (Less surely, it may be the larger print's own slip: a 5
+    // blurred into the 9 typed.)
     auto secondLook = [&](const PrintedFields::Place &place, const QImage &crop, QVector<FieldRead> &fields) {
         if (crop.isNull() || std::none_of(fields.begin(), fields.end(),
                                           [](const FieldRead &r) { return r.compared && !r.agrees; }))
@@ -259,7 +260,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             if (!r.compared || r.agrees)
                 continue;
             for (const FieldRead &o : again)
-                if (o.field == r.field && !o.read.isEmpty() &&
+                if (o.field == r.field && !o.read.isEmpty() && o.confidence >= r.confidence &&
                     FieldCompare::agree(r.typed, o.read, kindOf(r.field))) {
                     r.doubt = std::min(r.doubt, weak);
                     r.agrees = r.doubt < MinConfidence;
