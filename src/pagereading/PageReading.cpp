@@ -180,7 +180,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             nextEdges[i] = LineImage::snapToGap(next, fieldStart(i), reach, minGap);
     }
 
-    auto add = [&](Field f, FieldKind kind, const FieldText &read) {
+    auto make = [&](Field f, FieldKind kind, const FieldText &read) {
         FieldRead r;
         r.field = f;
         r.typed = PrintedFields::typed(t, *in_.model, f);
@@ -195,7 +195,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                 FieldCompare::doubtConfidence(r.typed, r.read, r.characters, r.confidence, kind, r.choices);
             r.agrees = r.doubt < MinConfidence;
         }
-        out.fields << r;
+        return r;
     };
     // Part of a reading, from character from to before to, trimmed.
     auto part = [](const FieldText &text, int from, int to) {
@@ -211,10 +211,69 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         return p;
     };
 
+    // The fields a reading of a place gives: the name split into its surname and forenames as the
+    // print sets them. continues: set where the print says the entry goes on with the surname above.
+    auto fieldsOf = [&](const PrintedFields::Place &place, const FieldText &text, bool *continues) {
+        QVector<FieldRead> f;
+        if (place.field != Field::Name) {
+            f << make(place.field, place.kind, text);
+            return f;
+        }
+        // The surname is printed in capitals: a line read without a comma whose first word is
+        // not in capitals holds the forenames only, however far the line is indented.
+        const QString firstWord = text.text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        const bool capitals = firstWord.size() >= 2 && firstWord == firstWord.toUpper();
+        const int comma = PrintedFields::surnameEnd(text.text);
+        const bool indented = s.left > 0.8 * pitchPx || !capitals;
+        const int size = int(text.text.size());
+        if (comma > 0) {
+            f << make(Field::Surname, FieldKind::Name, part(text, 0, comma));
+            f << make(Field::Forenames, FieldKind::Name, part(text, comma + 1, size));
+        } else if (indented) {
+            // The surname is left to the line above: only the forenames are printed here.
+            f << make(Field::Forenames, FieldKind::Name, part(text, 0, size));
+            // Set in from the column's edge: the print says the entry goes on with the surname above.
+            if (continues)
+                *continues = s.left > 0.8 * pitchPx && !capitals;
+        } else {
+            f << make(Field::Name, FieldKind::Name, text);
+        }
+        return f;
+    };
+    // A field read otherwise than typed is looked at once more, larger: the engine's slips on a
+    // letter (h read n, W read M) come and go with the size of the print it sees, a typing error
+    // is printed alike at every size. Read as typed the second time, and as surely, the difference
+    // was the engine's: a weak sign only. (Less surely, it may be the larger print's own slip: a 5
+    // blurred into the 9 typed.)
+    auto secondLook = [&](const PrintedFields::Place &place, const QImage &crop, QVector<FieldRead> &fields) {
+        if (crop.isNull() || std::none_of(fields.begin(), fields.end(),
+                                          [](const FieldRead &r) { return r.compared && !r.agrees; }))
+            return;
+        QImage larger = crop.scaled(crop.width() * 3 / 2, crop.height() * 3 / 2, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+        for (const QString &key : crop.textKeys())
+            larger.setText(key, crop.text(key));
+        larger.setText(QStringLiteral("look"), QStringLiteral("2"));
+        const QVector<FieldRead> again = fieldsOf(place, reader.read(larger, place.kind), nullptr);
+        const int weak = 60;
+        for (FieldRead &r : fields) {
+            if (!r.compared || r.agrees)
+                continue;
+            for (const FieldRead &o : again)
+                if (o.field == r.field && !o.read.isEmpty() && o.confidence >= r.confidence &&
+                    FieldCompare::agree(r.typed, o.read, kindOf(r.field))) {
+                    r.doubt = std::min(r.doubt, weak);
+                    r.agrees = r.doubt < MinConfidence;
+                    r.readAsTypedLarger = true;
+                }
+        }
+    };
+
     for (int i = 0; i < n && !cancelled(); ++i) {
         const PrintedFields::Place &place = table_.places[i];
         const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
         FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
+        bool folded = false;
         // A name or third column folded onto the entry's second line.
         if (p.printedLines > 1 && (place.field == Field::Forenames || place.field == Field::ThirdCol)) {
             const QImage rest =
@@ -224,6 +283,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                 const FieldText more = reader.read(rest, place.kind);
                 text.confidence = std::min(text.confidence, more.confidence);
                 if (!more.text.isEmpty()) {
+                    folded = true;
                     if (text.characters.size() != text.text.size())
                         text.characters = QVector<int>(text.text.size(), text.confidence);
                     text.text += QLatin1Char(' ') + more.text;
@@ -240,35 +300,20 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                 }
             }
         }
-        if (place.field == Field::Name) {
-            // The surname is printed in capitals: a line read without a comma whose first word is
-            // not in capitals holds the forenames only, however far the line is indented.
-            const QString firstWord = text.text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-            const bool capitals = firstWord.size() >= 2 && firstWord == firstWord.toUpper();
-            const int comma = PrintedFields::surnameEnd(text.text);
-            const bool indented = s.left > 0.8 * pitchPx || !capitals;
-            const int size = int(text.text.size());
-            if (comma > 0) {
-                add(Field::Surname, FieldKind::Name, part(text, 0, comma));
-                add(Field::Forenames, FieldKind::Name, part(text, comma + 1, size));
-            } else if (indented) {
-                // The surname is left to the line above: only the forenames are printed here.
-                add(Field::Forenames, FieldKind::Name, part(text, 0, size));
-                // Set in from the column's edge: the print says the entry goes on with the
-                // surname above.
-                out.continuesSurname = s.left > 0.8 * pitchPx && !capitals;
-            } else {
-                add(Field::Name, FieldKind::Name, text);
-            }
-            continue;
-        }
-        add(place.field, place.kind, text);
+        QVector<FieldRead> fields = fieldsOf(place, text, &out.continuesSurname);
+        // A field folded onto a second line is not looked at again: its two lines read as one.
+        if (!folded)
+            secondLook(place, crop, fields);
+        out.fields << fields;
     }
     if (table_.surnameHeading && p.heading) {
         const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
         const QImage crop = tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p, Field::Surname, 0);
         const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
-        add(Field::Surname, FieldKind::Name, text);
+        const PrintedFields::Place heading{Field::Surname, FieldKind::Name};
+        QVector<FieldRead> fields{make(Field::Surname, FieldKind::Name, text)};
+        secondLook(heading, crop, fields);
+        out.fields << fields;
     }
     out.continuesSurname = out.continuesSurname || p.continuesSurname;
     return out;
@@ -356,7 +401,7 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
     QHash<QString, int> seen;
     for (const EntryRead &e : entries)
         for (const FieldRead &r : e.fields)
-            if (r.compared && !r.agrees)
+            if (r.compared && (!r.agrees || r.readAsTypedLarger))
                 for (const QString &k : keys(r))
                     ++seen[k];
     // Twice only, and the page prints what was read elsewhere and the reader read it rightly
@@ -364,7 +409,7 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
     QSet<QString> readRightly;
     for (const EntryRead &e : entries)
         for (const FieldRead &r : e.fields)
-            if (r.compared && r.agrees)
+            if (r.compared && r.agrees && !r.readAsTypedLarger)
                 readRightly.insert(QString::number(int(r.field)) + QLatin1Char('|') +
                                    FieldCompare::normalised(r.typed, kindOf(r.field)));
     auto repeated = [&](const FieldRead &r) {
@@ -412,7 +457,8 @@ QStringList PageReading::weakenPoorlyReadFields(std::vector<EntryRead> &entries)
             if (r.compared) {
                 Count &c = counts[int(r.field)];
                 ++c.compared;
-                if (!r.agrees) {
+                // What the page shows of its print: a difference gone at a second look counts.
+                if (!r.agrees || r.readAsTypedLarger) {
                     ++c.differ;
                     c.near += nearMiss(r) ? 1 : 0;
                 }

@@ -31,8 +31,9 @@ struct FieldRead {
     QVector<int> characters;              // the reader's for each character read
     QVector<QVector<CharChoice>> choices; // the other characters the reader saw at each
     bool compared = false;                // read well enough to say something
-    bool agrees = true; // compared, and the same as typed, or too unsure of the difference to say
-    int doubt = -1;     // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    bool agrees = true;             // compared, and the same as typed, or too unsure of the difference to say
+    int doubt = -1;                 // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    bool readAsTypedLarger = false; // read otherwise, and as typed when looked at again larger
 };
 
 struct EntryRead {

@@ -769,6 +769,58 @@ private slots:
         QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::District);
     }
 
+    // An engine's slip on one letter of one entry: looked at again larger, the field reads as typed
+    // and is not marked; a slip the engine makes at both sizes is believed. A typing error elsewhere
+    // is marked either way.
+    void aSlipGoneAtASecondLookIsNotMarked_data() {
+        QTest::addColumn<bool>("goneLarger");
+        QTest::newRow("read as typed larger") << true;
+        QTest::newRow("read alike larger") << false;
+    }
+    void aSlipGoneAtASecondLookIsNotMarked() {
+        QFETCH(bool, goneLarger);
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        QList<int> lines;
+        for (int k = 1; k <= printed.LineCount && lines.size() < 2; ++k)
+            if (printed.at(k).EntryNo > 0 && printed.at(k).District.size() > 4 &&
+                (lines.isEmpty() || printed.at(k).District != printed.at(lines[0]).District))
+                lines << k;
+        QVERIFY(lines.size() == 2);
+        const int slipped = lines[0], mistyped = lines[1];
+        struct SizeSlipReader : PrintReader {
+            SizeSlipReader(std::shared_ptr<const Transcription> p, int line, bool gone)
+                : PrintReader(std::move(p)), line_(line), gone_(gone) {}
+            FieldText read(const QImage &crop, FieldKind kind) override {
+                FieldText t = PrintReader::read(crop, kind);
+                const bool larger = crop.text(QStringLiteral("look")) == QLatin1String("2");
+                if (crop.text(QStringLiteral("entry")).toInt() == line_ &&
+                    PrintedFields::Field(crop.text(QStringLiteral("field")).toInt()) ==
+                        PrintedFields::Field::District &&
+                    !(larger && gone_))
+                    t.text[1] = t.text[1] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+                return t;
+            }
+            int line_;
+            bool gone_;
+        };
+        auto typed = std::make_shared<Transcription>(printed);
+        typed->lines[mistyped].District[0] =
+            typed->lines[mistyped].District[0] == QLatin1Char('W') ? QLatin1Char('V') : QLatin1Char('W');
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(
+            in, [&] { return std::make_unique<SizeSlipReader>(page.calibrated.model, slipped, goneLarger); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QSet<int> marked;
+        for (const EntryDoubt &d : r.doubts)
+            marked << d.line;
+        QCOMPARE(marked, goneLarger ? QSet<int>{mistyped} : (QSet<int>{slipped, mistyped}));
+    }
+
     // The typist slipping alike on two entries ("Hul" for "Hull" twice) where the page prints the
     // word, read rightly, on others: both are marked (three slips alike would be the print's).
     void theSameSlipTwiceOnAWordReadRightlyElsewhere() {
