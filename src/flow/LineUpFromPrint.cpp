@@ -63,9 +63,19 @@ QString onceKey(const RunState &s) {
     return QStringLiteral("%1|%2|%3").arg(s.model.ScanFile).arg(s.ScanLoads).arg(s.TransReads);
 }
 
-bool asProposed(const RunState &s) {
-    return s.calib.CalibStage == 1 && s.found.proposed && s.calib.PosnTop == s.found.proposedTop &&
+// The box as the first stage put it, under the entry it chose.
+bool untouched(const RunState &s) {
+    return s.calib.CalibStage == 1 && s.calib.PosnTop == s.found.proposedTop &&
            s.calib.PosnLeft == s.found.proposedLeft && s.model.CurrentLine == s.found.proposedLine;
+}
+
+bool asProposed(const RunState &s) {
+    return untouched(s) && s.found.proposed;
+}
+
+// The first stage as the lines found propose it, or in the layout shown instead.
+bool toDecide(const RunState &s) {
+    return asProposed(s) || shownInstead(s);
 }
 
 QList<QList<int>> headsByColumn(const Transcription &m, const Calibration &c, int columns, int perColumn) {
@@ -83,9 +93,7 @@ QList<QList<int>> headsByColumn(const Transcription &m, const Calibration &c, in
     return out;
 }
 
-} // namespace
-
-std::optional<Calibration> proposed(const RunState &s) {
+std::optional<Calibration> allStages(const RunState &s) {
     if (!asProposed(s) || LineProposals::isPart(s.layout) || !s.im)
         return std::nullopt;
     // The stages walked on a copy, each proposal accepted where it stands, as ENTER would take it.
@@ -117,6 +125,47 @@ std::optional<Calibration> proposed(const RunState &s) {
     return c;
 }
 
+} // namespace
+
+std::optional<PeriodLayout> shownInstead(const RunState &s) {
+    if (!untouched(s) || s.found.proposed || s.layout.ScanTypeChosen || LineProposals::isPart(s.layout) ||
+        !s.im)
+        return std::nullopt;
+    const std::optional<LineProposals::ShownLayout> shown = LineProposals::shownLayout(s);
+    if (!shown)
+        return std::nullopt;
+    PeriodLayout layout = s.layout;
+    layout.ScanType = static_cast<qint16>(shown->scanType);
+    layout.NumColumns = static_cast<qint16>(shown->numColumns);
+    if (LineProposals::isPart(layout) || layout.NumColumns < 1 || layout.NumColumns > 6)
+        return std::nullopt;
+    return layout;
+}
+
+std::optional<Proposal> proposal(const RunState &s) {
+    if (asProposed(s)) {
+        const std::optional<Calibration> c = allStages(s);
+        return c ? std::optional<Proposal>(Proposal{*c, s.layout, false}) : std::nullopt;
+    }
+    const std::optional<PeriodLayout> shown = shownInstead(s);
+    if (!shown)
+        return std::nullopt;
+    // The first stage as it would stand once that layout was chosen with C: found there too.
+    RunState t = s;
+    t.layout = *shown;
+    PageGeometry::CalcLineJump(t.model, t.layout, t.calib.ColFirst);
+    PageGeometry::CalcFramePosn(t, 1);
+    if (!asProposed(t))
+        return std::nullopt;
+    const std::optional<Calibration> c = allStages(t);
+    return c ? std::optional<Proposal>(Proposal{*c, *shown, true}) : std::nullopt;
+}
+
+std::optional<Calibration> proposed(const RunState &s) {
+    const std::optional<Proposal> p = proposal(s);
+    return p ? std::optional<Calibration>(p->calibration) : std::nullopt;
+}
+
 QList<int> columnHeads(const Transcription &m, const Calibration &c, int columns, int perColumn) {
     QList<int> out;
     for (const QList<int> &heads : headsByColumn(m, c, columns, perColumn))
@@ -141,12 +190,17 @@ bool headsAgree(const PageReadingResult &r, const QList<int> &heads) {
 }
 
 QString key(const RunState &s) {
-    if (!asProposed(s) || !s.im)
+    if (!s.im)
         return QStringLiteral("moved");
+    // The layout the page is lined up in: the chosen one, or the one shown instead.
+    const std::optional<PeriodLayout> shown = asProposed(s) ? std::nullopt : shownInstead(s);
+    if (!asProposed(s) && !shown)
+        return QStringLiteral("moved");
+    const PeriodLayout &layout = shown ? *shown : s.layout;
     return onceKey(s) + QStringLiteral("|%1|%2|%3|%4,%5|%6|%7")
-                            .arg(s.layout.ScanType)
-                            .arg(s.layout.NumColumns)
-                            .arg(s.layout.SurnameOwnLine ? 1 : 0)
+                            .arg(layout.ScanType)
+                            .arg(layout.NumColumns)
+                            .arg(layout.SurnameOwnLine ? 1 : 0)
                             .arg(s.found.proposedTop)
                             .arg(s.found.proposedLeft)
                             .arg(s.im->ZoomFactor())
@@ -154,29 +208,30 @@ QString key(const RunState &s) {
 }
 
 QString wanted(const RunState &s) {
-    if (!asProposed(s) || s.found.linedUpFor == onceKey(s))
+    if (!untouched(s) || s.found.linedUpFor == onceKey(s) || !toDecide(s))
         return QString();
     return key(s);
 }
 
 std::optional<JobRunner::Job<std::optional<Calibration>>>
 job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesseract) {
-    const std::optional<Calibration> proposal = proposed(s);
-    if (!proposal) {
+    const std::optional<Proposal> p = proposal(s);
+    if (!p) {
         s.found.linedUpFor = onceKey(s);
         return std::nullopt;
     }
-    const Calibration &c = *proposal;
+    const Calibration &c = p->calibration;
+    const PeriodLayout &layout = p->layout;
     JobRunner::Job<std::optional<Calibration>> j;
     j.key = key(s);
     j.keyNow = [&s] { return key(s); };
-    const QList<QList<int>> byColumn = headsByColumn(s.model, c, s.layout.NumColumns, HeadsPerColumn);
+    const QList<QList<int>> byColumn = headsByColumn(s.model, c, layout.NumColumns, HeadsPerColumn);
     PageReadingInput in;
     in.scan = scan;
     auto model = std::make_shared<Transcription>(s.model);
-    PageGeometry::CalcLineJump(*model, s.layout, c.ColFirst);
+    PageGeometry::CalcLineJump(*model, layout, c.ColFirst);
     in.model = model;
-    in.layout = s.layout;
+    in.layout = layout;
     in.calibration = c;
     in.view.zoomFactor = s.im ? s.im->ZoomFactor() : 1;
     in.view.twipsPerPixelX = s.twips.PerPixelX;
@@ -186,6 +241,7 @@ job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesse
     {
         RunState t = s;
         t.calib = c;
+        t.layout = layout;
         in.withoutHeading = LineProposals::printedWithoutHeading(t);
     }
     j.run = [in = std::move(in), byColumn, c, readers = std::move(readers),
@@ -206,9 +262,12 @@ job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesse
     };
     // Dropped unlanded (the view zoomed meanwhile), it is tried again while the first stage stands
     // as proposed.
-    j.land = [&s](std::optional<Calibration> &c) {
+    j.land = [&s, shown = p->shown ? std::optional<PeriodLayout>(layout)
+                                   : std::nullopt](std::optional<Calibration> &c) {
         s.found.linedUpFor = onceKey(s);
-        if (c)
+        if (c && shown)
+            CalibrationFlow::LinedUpFromPrint(s, *c, *shown);
+        else if (c)
             CalibrationFlow::LinedUpFromPrint(s, *c);
     };
     return j;

@@ -22,11 +22,22 @@ struct Transcription;
 // taken without a key is worse than none.
 namespace LineUpFromPrint {
 
+// Where the file name's guess of the layout proposes no first stage and the page plainly shows
+// another layout (LineProposals::shownLayout), the scan type neither asked of the user nor
+// remembered: that layout, the page to be lined up in it by the same checks. None otherwise.
+std::optional<PeriodLayout> shownInstead(const RunState &s);
+
 // The calibration the stages make when every proposal is accepted, each one made from the lines
-// found; none when one stage would be the page geometry's guess, while the first stage is not as
-// proposed, or on a scan of part of a page: its pieces' tops are told by a reading of their own,
-// and a piece's grid followed down from its top drifts (lined up so, one such scan in ten had a
-// column's foot an entry off).
+// found, in the layout chosen or else the one shown instead; none when one stage would be the page
+// geometry's guess, while the first stage is not as proposed, or on a scan of part of a page: its
+// pieces' tops are told by a reading of their own, and a piece's grid followed down from its top
+// drifts (lined up so, one such scan in ten had a column's foot an entry off).
+struct Proposal {
+    Calibration calibration;
+    PeriodLayout layout; // the layout it was made in
+    bool shown = false;  // the page's own layout, not the one chosen
+};
+std::optional<Proposal> proposal(const RunState &s);
 std::optional<Calibration> proposed(const RunState &s);
 
 // The entries read to judge it: the first perColumn entries of each of the columns calibrated.
