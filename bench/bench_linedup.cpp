@@ -34,6 +34,7 @@ struct Lined {
     bool afterChoice = false; // once the scan type was chosen with C
     bool allWithin = false;   // every entry within a quarter of a line, stepped with ENTER
     QString wrong;
+    QString why; // lined up only once the scan type was chosen: why not before
 };
 
 struct Tally {
@@ -81,6 +82,12 @@ Lined measure(const SamplePages::Sample &base) {
     }
     out.linedUp = s.calib.CalibStage == 0;
     if (!out.linedUp && (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType)) {
+        // Why not with no key: the scan type asked (or remembered), the page not plainly showing
+        // another layout, or not lined up in the one it shows.
+        out.why = s.layout.ScanTypeChosen ? QStringLiteral("the scan type was asked")
+                  : LineProposals::layoutNote(s).isEmpty()
+                      ? QStringLiteral("the page's own layout not told")
+                      : QStringLiteral("not lined up in the layout the page shows");
         r.key(Qt::Key_C);
         if (!QTest::qWaitFor([&] { return decided(r); }, AnswerWaitMs))
             out.wrong = QStringLiteral("not decided once the scan type was chosen");
@@ -153,6 +160,9 @@ int main(int argc, char **argv) {
         all.add(o);
         if (!o.wrong.isEmpty())
             std::printf("  %s (%s): %s\n", qPrintable(describe(s)), qPrintable(kind), qPrintable(o.wrong));
+        else if (o.afterChoice)
+            std::printf("  %s (%s): lined up once the scan type was chosen; with no key, %s\n",
+                        qPrintable(describe(s)), qPrintable(kind), qPrintable(o.why));
     };
     for (const SamplePages::Sample &s : SamplePages::standardSamples())
         page(QStringLiteral("standard"), s);

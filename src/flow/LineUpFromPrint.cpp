@@ -131,7 +131,8 @@ std::optional<PeriodLayout> shownInstead(const RunState &s) {
     if (!untouched(s) || s.found.proposed || s.layout.ScanTypeChosen || LineProposals::isPart(s.layout) ||
         !s.im)
         return std::nullopt;
-    const std::optional<LineProposals::ShownLayout> shown = LineProposals::shownLayout(s);
+    const std::optional<LineProposals::ShownLayout> shown =
+        LineProposals::shownLayout(s, LineProposals::Fit::Aligned);
     if (!shown)
         return std::nullopt;
     PeriodLayout layout = s.layout;
