@@ -1,6 +1,7 @@
 #include "flow/LineUpFromPrint.h"
 
 #include "commands/CalibrationFlow.h"
+#include "geometry/EntryPlacement.h"
 #include "geometry/LineProposals.h"
 #include "geometry/PageGeometry.h"
 #include "pagereading/FieldCompare.h"
@@ -32,30 +33,49 @@ bool runsOn(const FieldRead &f) {
            read.at(typed.size()) == QLatin1Char(' ');
 }
 
+bool sameLetters(const FieldRead &f) {
+    return !f.typed.simplified().isEmpty() &&
+           f.read.simplified().compare(f.typed.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+// One letter of the name read otherwise, dropped, added or two swapped (blurred print's m for rn, a
+// typing slip).
+bool letterApart(const FieldRead &f) {
+    const QString typed = f.typed.simplified().toLower(), read = f.read.simplified().toLower();
+    return typed.size() >= 4 && EntryPlacement::SlipApart(typed, read);
+}
+
 // An entry as read: its forenames (or its whole name) read surely tell it, and differ or agree; of its
 // other fields read surely (the surname among them), one differing is a typing slip or a letter
-// misread, two another entry.
+// misread, two another entry. Where two other fields at least read surely as typed and none
+// differs, a name a letter apart, or read as typed but unsurely (the start of its line clipped or
+// faint), is the entry's too: a neighbour's entry has its own district, volume and page.
 Head judge(const EntryRead &e) {
-    bool named = false;
-    int differing = 0;
+    const FieldRead *name = nullptr;
+    int differing = 0, asTyped = 0;
     for (const FieldRead &f : e.fields) {
+        if (f.field == PrintedFields::Field::Forenames || f.field == PrintedFields::Field::Name) {
+            name = &f;
+            continue;
+        }
         if (!f.compared)
             continue;
         // The comparison itself, not the reading's verdict: a field read otherwise on most entries
         // is taken there for poorly read, here for a column off its place.
-        const bool nameKind = f.field == PrintedFields::Field::Forenames ||
-                              f.field == PrintedFields::Field::Name ||
-                              f.field == PrintedFields::Field::Surname;
-        const bool agrees = nameKind ? FieldCompare::agree(f.typed, f.read, FieldKind::Name) : f.agrees;
-        if (f.field == PrintedFields::Field::Forenames || f.field == PrintedFields::Field::Name) {
-            if (!agrees && !runsOn(f))
-                return Head::Differs;
-            named = true;
-        } else if (!agrees) {
-            ++differing;
-        }
+        const bool agrees = f.field == PrintedFields::Field::Surname
+                                ? FieldCompare::agree(f.typed, f.read, FieldKind::Name)
+                                : f.agrees;
+        differing += agrees ? 0 : 1;
+        asTyped += sameLetters(f) ? 1 : 0;
     }
-    return !named ? Head::Unread : differing >= 2 ? Head::Differs : Head::Agrees;
+    if (!name)
+        return Head::Unread;
+    const bool confirmed = asTyped >= 2 && differing == 0;
+    if (!name->compared)
+        return confirmed && sameLetters(*name) ? Head::Agrees : Head::Unread;
+    if (!FieldCompare::agree(name->typed, name->read, FieldKind::Name) && !runsOn(*name))
+        return confirmed && letterApart(*name) ? Head::Agrees : Head::Differs;
+    return differing >= 2 ? Head::Differs : Head::Agrees;
 }
 
 // Once per scan load and transcription read: a user who has gone on by hand is not overruled later.

@@ -47,7 +47,9 @@ QList<int> columnHeads(const Transcription &m, const Calibration &c, int columns
 // most one differs, fewer than agree: an entry agrees when its forenames (or its name) read surely
 // are as typed and no more than one other field read surely (its surname, district ...) is not (a
 // typing slip), and differs when its forenames differ or two other fields do; a name not read
-// surely says nothing. The column then stands where its entries are printed.
+// surely says nothing. Where two other fields read surely as typed and none differs, forenames a
+// letter apart (a letter misread on blurred print, a typing slip) or read as typed but unsurely
+// agree too. The column then stands where its entries are printed.
 bool headsAgree(const PageReadingResult &r, const QList<int> &heads);
 
 // The key of the decision for the page now: the scan and its load, the transcription read, the
