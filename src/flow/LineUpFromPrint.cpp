@@ -234,6 +234,49 @@ QString wanted(const RunState &s) {
     return key(s);
 }
 
+HeadsCheck headsCheck(const RunState &s, const QImage &scan, const Calibration &c,
+                      const PeriodLayout &layout) {
+    HeadsCheck h;
+    h.byColumn = headsByColumn(s.model, c, layout.NumColumns, HeadsPerColumn);
+    h.columns = layout.NumColumns;
+    PageReadingInput &in = h.input;
+    in.scan = scan;
+    auto model = std::make_shared<Transcription>(s.model);
+    PageGeometry::CalcLineJump(*model, layout, c.ColFirst);
+    in.model = model;
+    in.layout = layout;
+    in.calibration = c;
+    in.view.zoomFactor = s.im ? s.im->ZoomFactor() : 1;
+    in.view.twipsPerPixelX = s.twips.PerPixelX;
+    in.view.twipsPerPixelY = s.twips.PerPixelY;
+    in.view.rotation = s.RotationAngle;
+    in.view.imageSize = scan.size();
+    RunState t = s;
+    t.calib = c;
+    t.layout = layout;
+    in.withoutHeading = LineProposals::printedWithoutHeading(t);
+    return h;
+}
+
+QList<bool> columnsAgree(const HeadsCheck &h, const FieldReaderFactory &readers,
+                         std::function<bool()> cancelled) {
+    QList<int> heads;
+    for (const QList<int> &column : h.byColumn)
+        heads << column;
+    PageReading reading(h.input, readers);
+    reading.setOnly(heads);
+    if (cancelled)
+        reading.setCancelCheck(std::move(cancelled));
+    const PageReadingResult r = reading.run(1);
+    QList<bool> out;
+    for (const QList<int> &column : h.byColumn)
+        out << headsAgree(r, column);
+    // A column with no heads of its own is not lined up.
+    while (out.size() < h.columns)
+        out << false;
+    return out;
+}
+
 std::optional<JobRunner::Job<std::optional<Calibration>>>
 job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesseract) {
     const std::optional<Proposal> p = proposal(s);
@@ -246,40 +289,12 @@ job(RunState &s, const QImage &scan, FieldReaderFactory readers, bool checkTesse
     JobRunner::Job<std::optional<Calibration>> j;
     j.key = key(s);
     j.keyNow = [&s] { return key(s); };
-    const QList<QList<int>> byColumn = headsByColumn(s.model, c, layout.NumColumns, HeadsPerColumn);
-    PageReadingInput in;
-    in.scan = scan;
-    auto model = std::make_shared<Transcription>(s.model);
-    PageGeometry::CalcLineJump(*model, layout, c.ColFirst);
-    in.model = model;
-    in.layout = layout;
-    in.calibration = c;
-    in.view.zoomFactor = s.im ? s.im->ZoomFactor() : 1;
-    in.view.twipsPerPixelX = s.twips.PerPixelX;
-    in.view.twipsPerPixelY = s.twips.PerPixelY;
-    in.view.rotation = s.RotationAngle;
-    in.view.imageSize = scan.size();
-    {
-        RunState t = s;
-        t.calib = c;
-        t.layout = layout;
-        in.withoutHeading = LineProposals::printedWithoutHeading(t);
-    }
-    j.run = [in = std::move(in), byColumn, c, readers = std::move(readers),
+    j.run = [heads = headsCheck(s, scan, c, layout), c, readers = std::move(readers),
              checkTesseract](JobRunner::Context &ctx) -> std::optional<Calibration> {
         if (!readers || (checkTesseract && !TesseractReader::available(nullptr)))
             return std::nullopt;
-        QList<int> heads;
-        for (const QList<int> &h : byColumn)
-            heads << h;
-        PageReading reading(in, readers);
-        reading.setOnly(heads);
-        reading.setCancelCheck([&ctx] { return ctx.cancelled(); });
-        const PageReadingResult r = reading.run(1);
-        for (const QList<int> &h : byColumn)
-            if (!headsAgree(r, h))
-                return std::nullopt;
-        return byColumn.size() == in.layout.NumColumns ? std::optional<Calibration>(c) : std::nullopt;
+        const QList<bool> agree = columnsAgree(heads, readers, [&ctx] { return ctx.cancelled(); });
+        return !agree.isEmpty() && !agree.contains(false) ? std::optional<Calibration>(c) : std::nullopt;
     };
     // Dropped unlanded (the view zoomed meanwhile), it is tried again while the first stage stands
     // as proposed.

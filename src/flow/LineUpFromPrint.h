@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct PeriodLayout;
@@ -51,6 +52,19 @@ QList<int> columnHeads(const Transcription &m, const Calibration &c, int columns
 // letter apart (a letter misread on blurred print, a typing slip) or read as typed but unsurely
 // agree too. The column then stands where its entries are printed.
 bool headsAgree(const PageReadingResult &r, const QList<int> &heads);
+
+// The reading that judges a calibration c in layout: the first entries of each of its columns, read
+// where c puts them; and for each column, whether they agree (headsAgree). A column without heads
+// does not.
+struct HeadsCheck {
+    PageReadingInput input;
+    QList<QList<int>> byColumn;
+    int columns = 0;
+};
+HeadsCheck headsCheck(const RunState &s, const QImage &scan, const Calibration &c,
+                      const PeriodLayout &layout);
+QList<bool> columnsAgree(const HeadsCheck &h, const FieldReaderFactory &readers,
+                         std::function<bool()> cancelled = {});
 
 // The key of the decision for the page now: the scan and its load, the transcription read, the
 // layout and the first stage's proposal; empty while none is wanted (another stage, a proposal the
