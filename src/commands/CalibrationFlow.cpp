@@ -229,9 +229,10 @@ QString linedUpNote() {
 }
 
 QString linedUpNote(const PeriodLayout &shown, const PeriodLayout &guessed) {
-    return QStringLiteral("This page was lined up from its print as %1, which its entries fill, not as %2 "
-                          "its file name suggests: press ENTER to check each entry, or the C key to "
-                          "choose the type of scan and calibrate by hand")
+    return QStringLiteral(
+               "This page was lined up from its print as %1, which its entries fill, not as %2 that "
+               "its file name suggests: press ENTER to check each entry, or the C key to "
+               "choose the type of scan and calibrate by hand")
         .arg(ScanTypes::describe(shown), ScanTypes::describe(guessed));
 }
 
