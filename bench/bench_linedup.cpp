@@ -6,15 +6,18 @@
 // type is chosen with C where the file name's guess is not the page's layout, and of those lined
 // up, the share with every entry, stepped with ENTER from the first to the last, within a quarter
 // of a line of its print. A wrong calibration taken without a key is worse than none: that last
-// share must stay 100 %.
+// share must stay 100 %. And the check's margin: each lined-up page's columns put an entry up or
+// down, read again; the share of those the check lets pass must stay 0.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_linedup
 // BENCH_QUICK=1: the three standard pages. BENCH_ONLY=1996M-1414: the pages of that name alone.
 #include "BenchSupport.h"
 #include "EnterAlone.h"
 
+#include "desktop/ScanView.h"
 #include "flow/LineUpFromPrint.h"
 #include "flow/WindowJobs.h"
 #include "threads/JobRunner.h"
+#include "transcription/PeriodPrint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,12 +37,18 @@ struct Lined {
     bool afterChoice = false; // once the scan type was chosen with C
     bool allWithin = false;   // every entry within a quarter of a line, stepped with ENTER
     QString wrong;
+    QString why; // lined up only once the scan type was chosen: why not before
+    // Of the columns lined up, each put an entry up or down instead: how many, and how many of them
+    // the first-entries check let pass.
+    int offColumns = 0, offPassed = 0;
 };
 
 struct Tally {
-    int pages = 0, linedUp = 0, afterChoice = 0, within = 0;
+    int pages = 0, linedUp = 0, afterChoice = 0, within = 0, offColumns = 0, offPassed = 0;
     void add(const Lined &o) {
         ++pages;
+        offColumns += o.offColumns;
+        offPassed += o.offPassed;
         linedUp += o.linedUp ? 1 : 0;
         afterChoice += o.linedUp || o.afterChoice ? 1 : 0;
         within += (o.linedUp || o.afterChoice) && o.allWithin ? 1 : 0;
@@ -55,6 +64,34 @@ bool decided(SampleRun &r) {
         return true;
     return !r.app->jobs().busy(WindowJobs::LiningUp) &&
            (!s.found.proposed || s.found.linedUpFor.startsWith(s.model.ScanFile + QLatin1Char('|')));
+}
+
+// The margin of the first-entries check: the page's calibration with every column's first entry
+// taken as the one below it (the box an entry up) or the one above (an entry down, from column 2),
+// its heads read again by the real reader. Each column that passes so would line a page up wrong.
+void offByAnEntry(SampleRun &r, Lined &out) {
+    const RunState &s = r.s();
+    const auto *view = r.window()->findChild<ScanView *>();
+    if (!view)
+        return;
+    for (int step : {1, -1}) {
+        Calibration c = s.calib;
+        QList<int> shifted;
+        for (int k = 1; k <= s.layout.NumColumns && k <= 6; ++k) {
+            const int line = step > 0 ? PeriodPrint::NextPrintedEntry(s.model, int(c.ColFirst[k]))
+                                      : PeriodPrint::PreviousPrintedEntry(s.model, int(c.ColFirst[k]));
+            if (line >= 1 && line <= s.model.LineCount && (step > 0 || k > 1)) {
+                c.ColFirst[k] = line;
+                shifted << k;
+            }
+        }
+        const LineUpFromPrint::HeadsCheck heads = LineUpFromPrint::headsCheck(s, view->image(), c, s.layout);
+        const QList<bool> agree = LineUpFromPrint::columnsAgree(heads, r.readers);
+        for (int k : shifted) {
+            ++out.offColumns;
+            out.offPassed += agree.value(k - 1) ? 1 : 0;
+        }
+    }
 }
 
 Lined measure(const SamplePages::Sample &base) {
@@ -81,6 +118,12 @@ Lined measure(const SamplePages::Sample &base) {
     }
     out.linedUp = s.calib.CalibStage == 0;
     if (!out.linedUp && (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType)) {
+        // Why not with no key: the scan type asked (or remembered), the page not plainly showing
+        // another layout, or not lined up in the one it shows.
+        out.why = s.layout.ScanTypeChosen ? QStringLiteral("the scan type was asked")
+                  : LineProposals::layoutNote(s).isEmpty()
+                      ? QStringLiteral("the page's own layout not told")
+                      : QStringLiteral("not lined up in the layout the page shows");
         r.key(Qt::Key_C);
         if (!QTest::qWaitFor([&] { return decided(r); }, AnswerWaitMs))
             out.wrong = QStringLiteral("not decided once the scan type was chosen");
@@ -95,6 +138,7 @@ Lined measure(const SamplePages::Sample &base) {
                         : QStringLiteral("not lined up: first entries not read surely");
         return out;
     }
+    offByAnEntry(r, out);
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)
             r.key(Qt::Key_Return);
@@ -153,6 +197,9 @@ int main(int argc, char **argv) {
         all.add(o);
         if (!o.wrong.isEmpty())
             std::printf("  %s (%s): %s\n", qPrintable(describe(s)), qPrintable(kind), qPrintable(o.wrong));
+        else if (o.afterChoice)
+            std::printf("  %s (%s): lined up once the scan type was chosen; with no key, %s\n",
+                        qPrintable(describe(s)), qPrintable(kind), qPrintable(o.why));
     };
     for (const SamplePages::Sample &s : SamplePages::standardSamples())
         page(QStringLiteral("standard"), s);
@@ -167,6 +214,8 @@ int main(int argc, char **argv) {
     for (const QString &kind : kinds)
         line(kind, byKind[kind]);
     line(QStringLiteral("all whole pages"), all);
+    std::printf("columns put an entry up or down: %d, of which the first-entries check passed %d\n",
+                all.offColumns, all.offPassed);
     // Goals: nine pages in ten lined up once their layout is known, and never one wrong.
     const Bench::Measured how{"the window's own; the first entries read on the reading's threads",
                               "the pages measured, in this run"};
@@ -175,6 +224,9 @@ int main(int argc, char **argv) {
            0.1, how);
     figure("lined-up pages with an entry over a quarter line off, share",
            1 - share(all.within, all.afterChoice), 0, {how.threads, "the pages lined up, in this run"});
+    figure("columns an entry off that the first-entries check passes, share",
+           share(all.offPassed, all.offColumns), 0,
+           {how.threads, "the lined-up pages' columns each put an entry up and down, in this run"});
     std::fprintf(stderr, "bench_linedup: %.0f s\n", clock.elapsed() / 1000.0);
     return 0;
 }

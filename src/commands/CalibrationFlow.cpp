@@ -175,15 +175,22 @@ void AskScanTypes(RunState &s) {
         why = shown->why;
     }
     const ScanTypeChooser::Choice c = s.scanTypes->choose(scanType, columns, s.layout.SurnameOwnLine, why);
+    // Asked, the answer stands, left as it was or not.
+    s.layout.ScanTypeChosen = true;
     if (ScanTypes::SetScanTypes(s.layout, c.columns, c.page, c.surnameOwnLine))
         PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
 }
 
-bool LinedUpFromPrint(RunState &s, const Calibration &c) {
+namespace {
+// The box as the first stage put it, under the entry it chose.
+bool untouched(const RunState &s) {
+    const Calibration &k = s.calib;
+    return k.CalibStage == 1 && k.PosnTop == s.found.proposedTop && k.PosnLeft == s.found.proposedLeft &&
+           s.model.CurrentLine == s.found.proposedLine;
+}
+
+void take(RunState &s, const Calibration &c) {
     Calibration &k = s.calib;
-    if (k.CalibStage != 1 || !s.found.proposed || k.PosnTop != s.found.proposedTop ||
-        k.PosnLeft != s.found.proposedLeft || s.model.CurrentLine != s.found.proposedLine)
-        return false;
     k.ColTop = c.ColTop;
     k.ColLeft = c.ColLeft;
     k.ColFirst = c.ColFirst;
@@ -193,13 +200,40 @@ bool LinedUpFromPrint(RunState &s, const Calibration &c) {
     PageGeometry::CalcLineJump(s.model, s.layout, k.ColFirst);
     s.found.proposed = false;
     complete(s);
+}
+} // namespace
+
+bool LinedUpFromPrint(RunState &s, const Calibration &c) {
+    if (!untouched(s) || !s.found.proposed)
+        return false;
+    take(s, c);
     s.notes.set(Notes::AddNote, linedUpNote());
+    return true;
+}
+
+bool LinedUpFromPrint(RunState &s, const Calibration &c, const PeriodLayout &shown) {
+    // The guess proposed no first stage; one proposed since (or a choice made) is the user's road.
+    if (!untouched(s) || s.found.proposed || s.layout.ScanTypeChosen)
+        return false;
+    const PeriodLayout guessed = s.layout;
+    s.layout.ScanType = shown.ScanType;
+    s.layout.NumColumns = shown.NumColumns;
+    take(s, c);
+    s.notes.set(Notes::AddNote, linedUpNote(shown, guessed));
     return true;
 }
 
 QString linedUpNote() {
     return QStringLiteral("This page was lined up from its print: press ENTER to check each entry, or "
                           "the C key to calibrate by hand");
+}
+
+QString linedUpNote(const PeriodLayout &shown, const PeriodLayout &guessed) {
+    return QStringLiteral(
+               "This page was lined up from its print as %1, which its entries fill, not as %2 that "
+               "its file name suggests: press ENTER to check each entry, or the C key to "
+               "choose the type of scan and calibrate by hand")
+        .arg(ScanTypes::describe(shown), ScanTypes::describe(guessed));
 }
 
 void LinesFound(RunState &s) {

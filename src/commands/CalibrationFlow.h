@@ -25,8 +25,14 @@ void LinesFound(RunState &s);
 // proposal accepted, is taken without a key, and checking starts on entry 1. Nothing is done once
 // the user has begun the stages themselves (the first stage no longer as proposed).
 bool LinedUpFromPrint(RunState &s, const Calibration &c);
-// The box's note on such a page: how it was lined up, and the key that calibrates by hand instead.
+// The same in shown, the layout the page plainly shows, where the file name's guess (no first stage
+// found in it) could not be lined up: the scan type becomes shown's, as if chosen with C, and the
+// note says so. Nothing is done once the user has moved the box or chosen an entry.
+bool LinedUpFromPrint(RunState &s, const Calibration &c, const PeriodLayout &shown);
+// The box's note on such a page: how it was lined up, and the key that calibrates by hand instead;
+// lined up in the layout shown instead of the one guessed, which layout and why.
 QString linedUpNote();
+QString linedUpNote(const PeriodLayout &shown, const PeriodLayout &guessed);
 
 // The note that the flags of the scan's last check were put back ("3 flagged entries restored"), and
 // how many of them found no line (their entry's text is gone): "1 remembered flag could not be placed".

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct PeriodLayout;
@@ -22,11 +23,22 @@ struct Transcription;
 // taken without a key is worse than none.
 namespace LineUpFromPrint {
 
+// Where the file name's guess of the layout proposes no first stage and the page plainly shows
+// another layout (LineProposals::shownLayout), the scan type neither asked of the user nor
+// remembered: that layout, the page to be lined up in it by the same checks. None otherwise.
+std::optional<PeriodLayout> shownInstead(const RunState &s);
+
 // The calibration the stages make when every proposal is accepted, each one made from the lines
-// found; none when one stage would be the page geometry's guess, while the first stage is not as
-// proposed, or on a scan of part of a page: its pieces' tops are told by a reading of their own,
-// and a piece's grid followed down from its top drifts (lined up so, one such scan in ten had a
-// column's foot an entry off).
+// found, in the layout chosen or else the one shown instead; none when one stage would be the page
+// geometry's guess, while the first stage is not as proposed, or on a scan of part of a page: its
+// pieces' tops are told by a reading of their own, and a piece's grid followed down from its top
+// drifts (lined up so, one such scan in ten had a column's foot an entry off).
+struct Proposal {
+    Calibration calibration;
+    PeriodLayout layout; // the layout it was made in
+    bool shown = false;  // the page's own layout, not the one chosen
+};
+std::optional<Proposal> proposal(const RunState &s);
 std::optional<Calibration> proposed(const RunState &s);
 
 // The entries read to judge it: the first perColumn entries of each of the columns calibrated.
@@ -36,8 +48,23 @@ QList<int> columnHeads(const Transcription &m, const Calibration &c, int columns
 // most one differs, fewer than agree: an entry agrees when its forenames (or its name) read surely
 // are as typed and no more than one other field read surely (its surname, district ...) is not (a
 // typing slip), and differs when its forenames differ or two other fields do; a name not read
-// surely says nothing. The column then stands where its entries are printed.
+// surely says nothing. Where two other fields read surely as typed and none differs, forenames a
+// letter apart (a letter misread on blurred print, a typing slip) or read as typed but unsurely
+// agree too. The column then stands where its entries are printed.
 bool headsAgree(const PageReadingResult &r, const QList<int> &heads);
+
+// The reading that judges a calibration c in layout: the first entries of each of its columns, read
+// where c puts them; and for each column, whether they agree (headsAgree). A column without heads
+// does not.
+struct HeadsCheck {
+    PageReadingInput input;
+    QList<QList<int>> byColumn;
+    int columns = 0;
+};
+HeadsCheck headsCheck(const RunState &s, const QImage &scan, const Calibration &c,
+                      const PeriodLayout &layout);
+QList<bool> columnsAgree(const HeadsCheck &h, const FieldReaderFactory &readers,
+                         std::function<bool()> cancelled = {});
 
 // The key of the decision for the page now: the scan and its load, the transcription read, the
 // layout and the first stage's proposal; empty while none is wanted (another stage, a proposal the

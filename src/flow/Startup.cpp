@@ -52,6 +52,7 @@ void Form_Load2(RunState &s) {
     s.layout.NumColumns = 3;
     s.layout.ScanType = ScanTypes::WholePage;
     s.layout.AskScanType = false;
+    s.layout.ScanTypeChosen = false;
     s.StatsView = 0;
     s.StatsClicked = false;
     s.model.CurrentLine = 0;

@@ -403,12 +403,14 @@ QString skewNote(const FoundLines &found, float rotation, bool mirrored) {
 namespace {
 // The layout the page plainly shows instead of the chosen one: its entries fill that layout's lines
 // and not the chosen one's.
-const PageLines::Found *otherLayout(const RunState &s) {
+const PageLines::Found *otherLayout(const RunState &s, Fit fit) {
     if (s.calib.CalibStage != 1 ||
         !trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()) ||
         usable(s))
         return nullptr;
     const int first = firstLine(s.calib, s.model);
+    const PageLines::Found *aligned = nullptr;
+    int fitting = 0;
     for (const PageLines::Found &f : s.found.reading.layouts) {
         if (isChosen(s.layout, f))
             continue;
@@ -417,20 +419,24 @@ const PageLines::Found *otherLayout(const RunState &s) {
         const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, first);
         if (p.fits && p.corrections == 0 && !p.aligned)
             return &f;
+        if (p.fits && p.corrections == 0) {
+            aligned = &f;
+            ++fitting;
+        }
     }
-    return nullptr;
+    return fit == Fit::Aligned && fitting == 1 ? aligned : nullptr;
 }
 } // namespace
 
 QString layoutNote(const RunState &s) {
-    const PageLines::Found *f = otherLayout(s);
+    const PageLines::Found *f = otherLayout(s, Fit::AsTyped);
     return f ? QStringLiteral("This scan looks like %1: if it is, press the C key to choose the type of scan")
                    .arg(layoutName(*f))
              : QString();
 }
 
-std::optional<ShownLayout> shownLayout(const RunState &s) {
-    const PageLines::Found *f = otherLayout(s);
+std::optional<ShownLayout> shownLayout(const RunState &s, Fit fit) {
+    const PageLines::Found *f = otherLayout(s, fit);
     if (!f)
         return std::nullopt;
     ShownLayout shown;

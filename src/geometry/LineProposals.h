@@ -70,12 +70,16 @@ QString skewNote(const FoundLines &found, float rotation, bool mirrored);
 QString layoutNote(const RunState &s);
 // That layout, for the scan-type question to open on: its scan type (a whole page, or two pages),
 // its columns, and why it is preselected; none when the page does not plainly show another.
+// Fit::Aligned: or laid on its lines by an alignment of their kinds (a wrapped name printed on a
+// line of its own ...), where no other layout takes them so, for a choice the page's own first
+// entries are then read to confirm.
 struct ShownLayout {
     int scanType = 0;
     int numColumns = 0;
     QString why;
 };
-std::optional<ShownLayout> shownLayout(const RunState &s);
+enum class Fit { AsTyped, Aligned };
+std::optional<ShownLayout> shownLayout(const RunState &s, Fit fit = Fit::AsTyped);
 QString foundNote();
 
 } // namespace LineProposals

@@ -7,6 +7,9 @@ struct PeriodLayout {
     qint16 NumColumns = 3; // index columns on the scan, both pages together for a double scan
     qint16 ScanType = 1;   // 1, 21, 22, 31, 32, 33, 40, 41, 42
     bool AskScanType = true;
+    // The scan type was answered by the user or remembered with the scan, not guessed from the file
+    // name: what the page seems to show does not overrule it.
+    bool ScanTypeChosen = false;
     QString FontCode = QStringLiteral("T"); // "T" Times New Roman, "C" Courier New
     qint16 tabFname = 0;
     qint16 tabAge = 0;

@@ -186,9 +186,11 @@ QString BoxFontFace(const PeriodLayout &layout, const QString &current) {
 bool SetupIndexLayout(const Transcription &m, PeriodLayout &layout,
                       const std::optional<RememberedLayout> &remembered) {
     LookupPeriodLayout(m, layout);
+    layout.ScanTypeChosen = false;
 
     const int filePage = TextFolding::ParseFileName(m.ScanFile).page;
     if (remembered) {
+        layout.ScanTypeChosen = true;
         layout.NumColumns = remembered->NumColumns;
         layout.ScanType = remembered->ScanType;
         if (layout.ScanType == ScanTypes::LeftPage && twoPages(m, filePage)) {

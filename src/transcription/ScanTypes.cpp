@@ -35,4 +35,32 @@ bool SetScanTypes(PeriodLayout &layout, int columns, int page, bool surnameOwnLi
     return true;
 }
 
+QString describe(const PeriodLayout &layout) {
+    const int n = layout.NumColumns;
+    const QString columns = n == 1 ? QStringLiteral("1 column") : QStringLiteral("%1 columns").arg(n);
+    switch (layout.ScanType) {
+    case WholePage:
+        return QStringLiteral("one page of ") + columns;
+    case TwoPages:
+        return n == 2 ? QStringLiteral("two pages of 1 column each")
+                      : QStringLiteral("two pages of %1 columns each").arg(n / 2);
+    case LeftPage:
+        return QStringLiteral("the left-hand page of two");
+    case RightPage:
+        return QStringLiteral("the right-hand page of two");
+    case TopHalf:
+        return QStringLiteral("the top half of a page");
+    case BottomHalf:
+        return QStringLiteral("the bottom half of a page");
+    case TopThird:
+        return QStringLiteral("the top third of a page");
+    case MiddleThird:
+        return QStringLiteral("the middle third of a page");
+    case BottomThird:
+        return QStringLiteral("the bottom third of a page");
+    default:
+        return QStringLiteral("a scan of type %1").arg(layout.ScanType);
+    }
+}
+
 } // namespace ScanTypes

@@ -42,4 +42,7 @@ int ExpectedEntries(const PeriodLayout &layout);
 // then recomputes the line jumps (CalcLineJump).
 bool SetScanTypes(PeriodLayout &layout, int columns, int page, bool surnameOwnLine);
 
+// What a scan of this layout shows, for a note: "one page of 3 columns", "the left-hand page of two".
+QString describe(const PeriodLayout &layout);
+
 } // namespace ScanTypes

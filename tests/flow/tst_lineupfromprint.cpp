@@ -11,7 +11,9 @@ namespace {
 
 // An entry read: 'a' its names agree, 'd' its forenames differ, 's' only its surname differs,
 // 'x' its surname and district differ, 'r' its forenames read run on into the district,
-// 'o' only its surname read (agreeing), '-' nothing read.
+// 'o' only its surname read (agreeing), 'm' a letter of its forenames misread, 'M' the same and its
+// district differs, 'u' its forenames read as typed but unsurely, 'U' the same and its district
+// differs, '-' nothing read.
 EntryRead entry(int line, char how) {
     EntryRead e;
     e.line = line;
@@ -31,10 +33,24 @@ EntryRead entry(int line, char how) {
         r.read = r.typed + QStringLiteral(" Leeds");
         return r;
     };
-    e.fields << field(PrintedFields::Field::Surname, true, how != 's' && how != 'x')
-             << (how == 'r' ? runOn(field(PrintedFields::Field::Forenames, true, false))
-                            : field(PrintedFields::Field::Forenames, how != 'o', how != 'd'))
-             << field(PrintedFields::Field::District, true, how != 'x');
+    const auto misread = [](FieldRead r) {
+        r.read = QStringLiteral("Mary Anm");
+        return r;
+    };
+    const auto unread = [](FieldRead r) {
+        r.read.clear();
+        return r;
+    };
+    FieldRead forenames = field(PrintedFields::Field::Forenames, how != 'o' && how != 'u' && how != 'U',
+                                how != 'd' && how != 'm' && how != 'M');
+    if (how == 'r')
+        forenames = runOn(field(PrintedFields::Field::Forenames, true, false));
+    else if (how == 'm' || how == 'M')
+        forenames = misread(forenames);
+    else if (how == 'o')
+        forenames = unread(forenames);
+    e.fields << field(PrintedFields::Field::Surname, true, how != 's' && how != 'x') << forenames
+             << field(PrintedFields::Field::District, true, how != 'x' && how != 'M' && how != 'U');
     return e;
 }
 
@@ -63,6 +79,12 @@ void TestLineUpFromPrint::headsAgree_data() {
     QTest::newRow("two fields differ on one head") << "axaa" << true << true;
     QTest::newRow("forenames run on into the district") << "rrrr" << true << true;
     QTest::newRow("surnames only") << "oooo" << true << false;
+    QTest::newRow("a letter misread in two forenames, the rest as typed") << "amma" << true << true;
+    QTest::newRow("a letter misread in every forename, the rest as typed") << "mmmm" << true << true;
+    QTest::newRow("a letter apart where the districts differ: off by an entry") << "aMMa" << true << false;
+    QTest::newRow("forenames as typed but unsure, the rest as typed") << "uuuu" << true << true;
+    QTest::newRow("forenames as typed but unsure where the districts differ") << "UUUU" << true << false;
+    QTest::newRow("one clear, the rest unsure where the districts differ") << "aUUU" << true << false;
     QTest::newRow("nothing read") << "----" << true << false;
     QTest::newRow("a short column, both agree") << "aa" << true << true;
     QTest::newRow("a short column, one differs") << "ad" << true << false;

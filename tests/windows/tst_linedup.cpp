@@ -108,6 +108,16 @@ struct PrintRun : SampleRun {
         return s().found.linedUpFor.startsWith(s().model.ScanFile + QLatin1Char('|')) &&
                !app->jobs().busy(WindowJobs::LiningUp);
     }
+    // The page read only once *go is set: a key pressed before meets the lining up still running.
+    std::shared_ptr<std::atomic<bool>> held() {
+        auto go = std::make_shared<std::atomic<bool>>(false);
+        readers = [reader = reader, go] {
+            while (!*go)
+                QThread::msleep(5);
+            return std::make_unique<PlaceReader>(*reader);
+        };
+        return go;
+    }
 };
 
 } // namespace
@@ -122,15 +132,23 @@ private slots:
     void keyPressedFirstWins_data();
     void keyPressedFirstWins();
     void scanTypeFromThePage();
+    void aChosenScanTypeStands();
 };
 
 void TestLinedUp::opensLinedUp_data() {
     QTest::addColumn<QString>("base");
     QTest::addColumn<int>("slipColumn"); // a column whose second entry is mistyped; 0 none
-    QTest::newRow("three columns, 1866") << QStringLiteral("1866B3-0244") << 0;
-    QTest::newRow("one column, 1840") << QStringLiteral("1840D1-0031") << 0;
-    QTest::newRow("surnames on lines of their own, 1995") << QStringLiteral("1995B-0123") << 0;
-    QTest::newRow("a typing slip among column 2's first entries") << QStringLiteral("1866B3-0244") << 2;
+    // Where the file name's guess of the layout is not the page's: the scan type chosen with C first
+    // (true), or no key at all, the page lined up in the layout it shows (false).
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("three columns, 1866") << QStringLiteral("1866B3-0244") << 0 << true;
+    QTest::newRow("one column, 1840") << QStringLiteral("1840D1-0031") << 0 << true;
+    QTest::newRow("surnames on lines of their own, 1995") << QStringLiteral("1995B-0123") << 0 << true;
+    QTest::newRow("a typing slip among column 2's first entries")
+        << QStringLiteral("1866B3-0244") << 2 << true;
+    QTest::newRow("one page of three named as a left-hand page, no key")
+        << QStringLiteral("1866B3-0244") << 0 << false;
+    QTest::newRow("the same with a typing slip in column 3") << QStringLiteral("1866B3-0244") << 3 << false;
 }
 
 // Opened, no key: lined up, the note says so and names C, entry 1 shown; ENTER alone steps every
@@ -139,6 +157,7 @@ void TestLinedUp::opensLinedUp_data() {
 void TestLinedUp::opensLinedUp() {
     QFETCH(QString, base);
     QFETCH(int, slipColumn);
+    QFETCH(bool, chosen);
     const Sample sample = sampleNamed(base);
     QCOMPARE(sample.base, base);
     Drawn d;
@@ -161,13 +180,26 @@ void TestLinedUp::opensLinedUp() {
     // A page whose file name's page number makes it a left-hand page of two: its scan type chosen
     // with C, as the note tells (lined up once the lines fit the layout chosen).
     const SampleLayout layout = layoutOf(sample);
-    if (s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType)
+    const PeriodLayout guessed = s.layout;
+    const bool otherLayout = s.layout.NumColumns != layout.numColumns || s.layout.ScanType != layout.scanType;
+    if (chosen && otherLayout)
         r.key(Qt::Key_C);
     QVERIFY(QTest::qWaitFor([&] { return r.decided(); }, AnswerWaitMs));
     QCOMPARE(int(s.calib.CalibStage), 0);
     QVERIFY(!s.calib.CalibIncomplete);
-    QVERIFY(noted(s, CalibrationFlow::linedUpNote()));
-    QVERIFY(CalibrationFlow::linedUpNote().contains(QStringLiteral("C key")));
+    QCOMPARE(int(s.layout.ScanType), layout.scanType);
+    QCOMPARE(int(s.layout.NumColumns), layout.numColumns);
+    if (chosen || !otherLayout) {
+        QVERIFY(noted(s, CalibrationFlow::linedUpNote()));
+        QVERIFY(CalibrationFlow::linedUpNote().contains(QStringLiteral("C key")));
+    } else {
+        // Which layout, why, and the key that chooses another.
+        const QString note = CalibrationFlow::linedUpNote(s.layout, guessed);
+        QVERIFY2(noted(s, note), qPrintable(joined(s.notes.NoteLines)));
+        for (const char *said :
+             {"one page of 3 columns", "left-hand page of two", "file name", "C key", "type of scan"})
+            QVERIFY2(note.contains(QLatin1String(said)), said);
+    }
     QVERIFY(QTest::qWaitFor([&] { return s.reading.phase != PrintReading::Phase::Idle; }, AnswerWaitMs));
     const QList<TruthRow> &rows = d.truth.rows;
     QVERIFY(!rows.isEmpty());
@@ -193,6 +225,9 @@ void TestLinedUp::opensLinedUp() {
     QVERIFY(
         QTest::qWaitFor([&] { return again.app->mainWindow() && t.calib.CalibStage == 1; }, AnswerWaitMs));
     QVERIFY(t.history.current() >= 1 && t.history.current() <= 10);
+    // With the scan type it was lined up in.
+    QCOMPARE(int(t.layout.ScanType), layout.scanType);
+    QCOMPARE(int(t.layout.NumColumns), layout.numColumns);
     QVERIFY(QTest::qWaitFor([&] { return t.found.ready && t.found.scan == t.model.ScanFile; }, AnswerWaitMs));
     QTest::qWait(50);
     QCOMPARE(int(t.calib.CalibStage), 1);
@@ -312,8 +347,8 @@ void TestLinedUp::keyPressedFirstWins() {
 
 // One page of three columns whose file name's page number makes it a left-hand page of six: the
 // first instruction does not name six columns under the note that the page looks like one of three,
-// and C opens the scan-type question on what the page shows, saying why; that answered, the page
-// lines up.
+// and C, pressed while the page is being lined up in what it shows, opens the scan-type question on
+// that, saying why; that answered, the page lines up.
 void TestLinedUp::scanTypeFromThePage() {
     const Sample sample = sampleNamed(QStringLiteral("1866B3-0244"));
     Drawn d;
@@ -322,6 +357,7 @@ void TestLinedUp::scanTypeFromThePage() {
     d.printed = calibrate(d.made, d.truth, 1);
     QVERIFY(d.printed.ok);
     PrintRun r(d, sample);
+    const auto go = r.held();
     r.app->openFiles(d.made.scanPath, d.made.transcriptionPath);
     RunState &s = r.s();
     QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, AnswerWaitMs));
@@ -331,7 +367,12 @@ void TestLinedUp::scanTypeFromThePage() {
     QVERIFY2(!joined(s.notes.CommentLines).contains(QStringLiteral("6 column")),
              qPrintable(joined(s.notes.CommentLines)));
     const int asked = int(r.scanTypes.shown.size());
-    r.key(Qt::Key_C);
+    const bool running =
+        QTest::qWaitFor([&] { return r.app->jobs().busy(WindowJobs::LiningUp); }, AnswerWaitMs);
+    if (running)
+        r.key(Qt::Key_C);
+    *go = true;
+    QVERIFY(running);
     QCOMPARE(int(r.scanTypes.shown.size()), asked + 1);
     const ScriptedScanTypeChooser::Shown &shown = r.scanTypes.shown.last();
     QCOMPARE(shown.scanType, int(ScanTypes::WholePage));
@@ -339,6 +380,37 @@ void TestLinedUp::scanTypeFromThePage() {
     QVERIFY(shown.why.contains(QStringLiteral("one page of 3 columns")));
     QVERIFY(QTest::qWaitFor([&] { return r.decided(); }, AnswerWaitMs));
     QCOMPARE(int(s.calib.CalibStage), 0);
+    QVERIFY(noted(s, CalibrationFlow::linedUpNote()));
+}
+
+// The same page, its scan type asked with C and answered as the file name has it (a left-hand page
+// of two): the answer stands, nothing is lined up in another layout, and the note still says what
+// the page looks like.
+void TestLinedUp::aChosenScanTypeStands() {
+    const Sample sample = sampleNamed(QStringLiteral("1866B3-0244"));
+    Drawn d;
+    d.made = drawn(sample, d.dir, QStringLiteral("page"));
+    d.truth = readTruth(d.made.truthPath);
+    d.printed = calibrate(d.made, d.truth, 1);
+    QVERIFY(d.printed.ok);
+    PrintRun r(d, sample);
+    const auto go = r.held();
+    r.app->openFiles(d.made.scanPath, d.made.transcriptionPath);
+    RunState &s = r.s();
+    QVERIFY(QTest::qWaitFor([&] { return r.app->mainWindow() && s.calib.CalibStage == 1; }, AnswerWaitMs));
+    QCOMPARE(int(s.layout.ScanType), int(ScanTypes::LeftPage));
+    r.scanTypes.answers.clear();
+    r.answerScanTypes(SampleLayout{8, 6, false, 3, ScanTypes::LeftPage}.choice());
+    r.key(Qt::Key_C);
+    *go = true;
+    QCOMPARE(int(s.layout.ScanType), int(ScanTypes::LeftPage));
+    QVERIFY(QTest::qWaitFor([&] { return s.found.ready && s.found.scan == s.model.ScanFile; }, AnswerWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return !r.app->jobs().busy(WindowJobs::LiningUp); }, AnswerWaitMs));
+    QTest::qWait(100);
+    QCOMPARE(int(s.calib.CalibStage), 1);
+    QCOMPARE(int(s.layout.ScanType), int(ScanTypes::LeftPage));
+    QVERIFY(s.calib.CalibIncomplete);
+    QVERIFY(joined(s.notes.NoteLines).contains(QStringLiteral("looks like one page of 3 columns")));
 }
 
 QTEST_MAIN(TestLinedUp)
