@@ -6,7 +6,10 @@
 // fully zoomed in; per kind, the share of pages whose every proposal was right and whose every entry
 // was then right, and the worst of the proposals announced as found. Scans of a half or a third of a
 // page are counted apart (their columns' tops are told by reading the print, which stays silent on
-// print it cannot read surely). About two minutes on two cores.
+// print it cannot read surely). The drawn pages are measured twice: typed as printed, and typed with
+// slips at 4 in a hundred entries of every kind, those that change the typing's layout included (a
+// surname typed a letter off where the print goes on with it, a wrap left out, an entry left out or
+// typed twice). About four minutes on two cores.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_lineproposals
 // BENCH_QUICK=1: one standard page and one of a kind of scan, at the starting zoom.
 #include "BenchSupport.h"
@@ -68,10 +71,18 @@ void line(const QString &kind, const Tally &t) {
                 qPrintable(worst));
 }
 
-Measure measure(bool zoomedIn) {
+// Typing slips in a hundred entries, where the drawn pages are typed with them.
+constexpr int SlipsPer100 = 4;
+
+Measure measure(bool zoomedIn, bool slips) {
     Measure m;
     const bool quick = Bench::quick();
-    const auto drawn = [&](const QString &kind, const SamplePages::Sample &s) {
+    const auto drawn = [&](const QString &kind, const SamplePages::Sample &base) {
+        SamplePages::Sample s = base;
+        if (slips) {
+            s.typingErrorsPer100 = SlipsPer100;
+            s.layoutSlips = true;
+        }
         m.record(kind, describe(s), measureDrawn(kind, s, zoomedIn), layoutOf(s));
     };
     if (quick) {
@@ -90,7 +101,7 @@ Measure measure(bool zoomedIn) {
         drawn(s.kind, s);
     const QStringList folders =
         qEnvironmentVariable("SCANPROOF_PAGE_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &path : folders) {
+    for (const QString &path : slips ? QStringList() : folders) {
         const QString name = QDir(path).dirName();
         const PageFolder f = readPageFolder(path);
         Outcome o;
@@ -117,38 +128,41 @@ int main(int argc, char **argv) {
                      qPrintable(why));
     QElapsedTimer clock;
     clock.start();
-    for (const bool zoomedIn : {false, true}) {
-        if (zoomedIn && Bench::quick())
-            break;
-        std::printf("%s:\n", zoomedIn ? "Fully zoomed in" : "At the starting zoom");
-        const Measure m = measure(zoomedIn);
-        const char *zoom = zoomedIn ? "zoomed in" : "starting zoom";
-        for (const QString &kind : m.kinds)
-            line(kind, m.byKind[kind]);
-        line(QStringLiteral("all but parts of a page"), m.all);
-        line(QStringLiteral("parts of a page"), m.parts);
-        for (const QString &far : m.farAnnounced)
-            std::printf("  far off: %s\n", qPrintable(far));
-        const QByteArray tag = QByteArray(", ") + zoom;
-        // Shares and lines, not times: the window's threads only say how the pages were found.
-        const QByteArray threads =
-            "the window's (line finder " + QByteArray::number(QThread::idealThreadCount()) + ")";
-        const Bench::Measured ofWhole{threads, "the whole pages drawn"},
-            ofParts{threads, "the parts of pages drawn"};
-        // Goals: right on 95 % of whole pages; on a part, whatever the reading could tell; nothing
-        // announced that is not where it says, anywhere.
-        figure("pages with a proposal wrong, all but parts of a page" + tag,
-               m.all.wrongShare(m.all.proposalsRight), 0.05, ofWhole);
-        figure("pages with an entry wrong, all but parts of a page" + tag, m.all.wrongShare(m.all.allRight),
-               0.05, ofWhole);
-        figure("pages with an entry wrong, parts of a page" + tag, m.parts.wrongShare(m.parts.allRight), 0.1,
-               ofParts);
-        figure("proposals announced far off" + tag, m.all.farAnnounced + m.parts.farAnnounced, 0,
-               {threads, "none: proposals"});
-        figure("worst announced proposal, lines off" + tag,
-               std::max(0.0, std::max(m.all.worstAnnounced, m.parts.worstAnnounced)), 0.5,
-               {threads, "none: printed lines"});
-    }
+    for (const bool slips : {false, true})
+        for (const bool zoomedIn : {false, true}) {
+            if (zoomedIn && Bench::quick())
+                break;
+            std::printf("%s%s:\n", zoomedIn ? "Fully zoomed in" : "At the starting zoom",
+                        slips ? ", typed with slips" : "");
+            const Measure m = measure(zoomedIn, slips);
+            const char *zoom = zoomedIn ? (slips ? "zoomed in, typed with slips" : "zoomed in")
+                                        : (slips ? "starting zoom, typed with slips" : "starting zoom");
+            for (const QString &kind : m.kinds)
+                line(kind, m.byKind[kind]);
+            line(QStringLiteral("all but parts of a page"), m.all);
+            line(QStringLiteral("parts of a page"), m.parts);
+            for (const QString &far : m.farAnnounced)
+                std::printf("  far off: %s\n", qPrintable(far));
+            const QByteArray tag = QByteArray(", ") + zoom;
+            // Shares and lines, not times: the window's threads only say how the pages were found.
+            const QByteArray threads =
+                "the window's (line finder " + QByteArray::number(QThread::idealThreadCount()) + ")";
+            const Bench::Measured ofWhole{threads, "the whole pages drawn"},
+                ofParts{threads, "the parts of pages drawn"};
+            // Goals: right on 95 % of whole pages; on a part, whatever the reading could tell; nothing
+            // announced that is not where it says, anywhere.
+            figure("pages with a proposal wrong, all but parts of a page" + tag,
+                   m.all.wrongShare(m.all.proposalsRight), 0.05, ofWhole);
+            figure("pages with an entry wrong, all but parts of a page" + tag,
+                   m.all.wrongShare(m.all.allRight), 0.05, ofWhole);
+            figure("pages with an entry wrong, parts of a page" + tag, m.parts.wrongShare(m.parts.allRight),
+                   0.1, ofParts);
+            figure("proposals announced far off" + tag, m.all.farAnnounced + m.parts.farAnnounced, 0,
+                   {threads, "none: proposals"});
+            figure("worst announced proposal, lines off" + tag,
+                   std::max(0.0, std::max(m.all.worstAnnounced, m.parts.worstAnnounced)), 0.5,
+                   {threads, "none: printed lines"});
+        }
     std::fprintf(stderr, "bench_lineproposals: %.0f s\n", clock.elapsed() / 1000.0);
     return 0;
 }

@@ -144,9 +144,12 @@ struct Grid {
 
     int columnsUsed() const { return int(columns.size()) - first; }
     int lines(int c) const { return columns[first + c].lines; }
-    // States of column c: entries placed 0..n, line -1..lines+1, whether the column has an entry.
-    int index(int c, int i, int l, bool e) const {
-        return offset[size_t(c)] + ((l + 1) * (n + 1) + i) * 2 + (e ? 1 : 0);
+    // States of column c: entries placed 0..n, line -1..lines+1, whether the column has an entry and
+    // whether the entry above was laid going on with the surname above its typing (so the one below,
+    // typed with that surname again, goes on with it as typed).
+    static constexpr int Ways = 3;
+    int index(int c, int i, int l, bool e, bool goesOn = false) const {
+        return offset[size_t(c)] + ((l + 1) * (n + 1) + i) * Ways + (e ? (goesOn ? 2 : 1) : 0);
     }
     Kind kind(int c, int l) const {
         if (l < 0 || l >= lines(c))
@@ -175,7 +178,7 @@ struct Grid {
     int run(const QList<Forbid> &forbid, double bound) {
         offset.assign(size_t(columnsUsed() + 1), 0);
         for (int c = 0; c < columnsUsed(); ++c)
-            offset[size_t(c + 1)] = offset[size_t(c)] + (lines(c) + 3) * (n + 1) * 2;
+            offset[size_t(c + 1)] = offset[size_t(c)] + (lines(c) + 3) * (n + 1) * Ways;
         cells.assign(size_t(offset.back()), Cell());
         if (start.placed) {
             for (int l = std::max(-1, start.gridLine - 3); l <= start.gridLine; ++l)
@@ -190,8 +193,9 @@ struct Grid {
             const int L = lines(c);
             for (int l = -1; l <= L + 1; ++l)
                 for (int i = 0; i <= n; ++i)
-                    for (const bool e : {false, true}) {
-                        const int at = index(c, i, l, e);
+                    for (const int state : {0, 1, 2}) {
+                        const bool e = state > 0, goesOn = state == 2;
+                        const int at = index(c, i, l, e, goesOn);
                         const double f = cells[size_t(at)].cost;
                         if (!std::isfinite(f) || f > bound)
                             continue;
@@ -207,11 +211,11 @@ struct Grid {
                             continue;
                         if (l >= 0 && l < L) {
                             if (kind(c, l) == Kind::Blank)
-                                relax(index(c, i, l + 1, e),
+                                relax(index(c, i, l + 1, e, goesOn),
                                       f + (e && i < n && typed[size_t(i)].gap ? 0 : 0.5), at, Move::Blank);
                             else if (e || l > 0) {
                                 // An entry of the print that the typing lacks: one line, or two.
-                                const double later = Later * (offset[size_t(c)] / 2.0 / (n + 1) + l);
+                                const double later = Later * (offset[size_t(c)] / double(Ways) / (n + 1) + l);
                                 relax(index(c, i, l + 1, true), f + 1.5 + later, at, Move::Extra);
                                 if (l + 1 < L && kind(c, l + 1) != Kind::Blank)
                                     relax(index(c, i, l + 2, true), f + 2 + later, at, Move::Extra);
@@ -231,9 +235,7 @@ struct Grid {
                         std::array<Way, 2> ways{Way{t.newSurname, Slip::None, 0}, Way{}};
                         int count = 1;
                         // Back to the group's surname after a slip in the entry above: typed right.
-                        const Cell &came = cells[size_t(at)];
-                        const bool back =
-                            t.back && came.move == Move::Place && came.slip == Slip::ContinuesSurname;
+                        const bool back = t.back && goesOn;
                         if (t.newSurname && e)
                             ways[size_t(count++)] =
                                 back ? Way{false, Slip::None, 0}
@@ -288,8 +290,8 @@ struct Grid {
                                                      kind(c, entry));
                                     if (wraps && box < L)
                                         cost += lineCost(Kind::Further, kind(c, box));
-                                    relax(index(c, i + 1, box + 1, true), cost, at, Move::Place, slip,
-                                          heading, wraps);
+                                    relax(index(c, i + 1, box + 1, true, slip == Slip::ContinuesSurname),
+                                          cost, at, Move::Place, slip, heading, wraps);
                                 }
                     }
         }
@@ -305,7 +307,7 @@ struct Grid {
     }
     void decode(int at, int *c, int *i, int *l) const {
         *c = columnOf(at);
-        const int k = (at - offset[size_t(*c)]) / 2;
+        const int k = (at - offset[size_t(*c)]) / Ways;
         *i = k % (n + 1);
         *l = k / (n + 1) - 1;
     }

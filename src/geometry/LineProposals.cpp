@@ -266,10 +266,36 @@ bool proposeFirstOfColumn1(RunState &s) {
     return true;
 }
 
+// The printed lines from the first entry of column 1 to the tenth where the entries aligned to the
+// lines found stand otherwise than typed between them (a wrap, an entry left out or typed twice, a
+// surname the print goes on with): the box goes under the tenth's print and the line pitch is taken
+// over the print's lines. The typing's count where they stand as typed, or the column ends first.
+int printedLinesToTenth(const RunState &s, const PageLines::Found &f) {
+    const Transcription &m = s.model;
+    const int typed = s.calib.LinesTo10th;
+    if (isPart(s.layout))
+        return typed;
+    const EntryPlacement::Placement p = placeFrom(m, s.layout, f, s.calib.ColFirst[1]);
+    if (!p.fits || !p.aligned || p.printedAs.isEmpty())
+        return typed;
+    const int upTo = std::min<int>(m.CurrentLine, m.LineCount);
+    if (p.columns.size() > 1 && p.columns[1].first <= upTo)
+        return typed;
+    int lines = 0, typedLines = 0;
+    for (int i = s.calib.ColFirst[1] + 1; i <= upTo; ++i) {
+        const EntryLayout *printed = EntryLayouts::of(p.printedAs, i);
+        lines += printed ? printed->jump : m.at(i).LineJump;
+        typedLines += m.at(i).LineJump;
+    }
+    // The typing's count taken as the calibration's own: only a difference the alignment explains.
+    return typedLines == typed && lines > 0 ? lines : typed;
+}
+
 bool proposeTenth(RunState &s) {
     if (s.calib.ColTop[1] < 0 || !usableFrom(s, s.calib.ColFirst[1]))
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
+    s.calib.LinesTo10th = static_cast<std::int16_t>(printedLinesToTenth(s, f));
     const Display d = displayOf(s);
     const QList<double> shifts = shiftsOf(s);
     const Nearest n = nearest(d, f, s.calib.ColTop[1], s.calib.ColLeft[1], shifts);

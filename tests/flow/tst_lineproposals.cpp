@@ -56,6 +56,8 @@ private slots:
     void calibratedWithEnterAlone_data();
     void calibratedWithEnterAlone();
     void readingFollowsThePrint();
+    void tenthUnderItsPrint_data();
+    void tenthUnderItsPrint();
 };
 
 void TestLineProposals::calibratedWithEnterAlone_data() {
@@ -153,6 +155,50 @@ void TestLineProposals::readingFollowsThePrint() {
     s.calib.ColTop[2] += std::int32_t(3 * s.calib.LineIncrTop);
     QVERIFY(LineProposals::printedWithoutHeading(s).isEmpty());
     s.calib.ColTop[2] = top;
+}
+
+void TestLineProposals::tenthUnderItsPrint_data() {
+    QTest::addColumn<bool>("twice"); // the entry typed twice, else left out
+    QTest::newRow("an entry left out") << false;
+    QTest::newRow("an entry typed twice") << true;
+}
+
+// A page typed with an entry left out or typed twice between the first entry and the tenth: the
+// entries aligned to the lines found put the tenth's print a line from where the typing's lines
+// would, and the proposal announced for it stands under its print.
+void TestLineProposals::tenthUnderItsPrint() {
+    QFETCH(bool, twice);
+    QTemporaryDir dir;
+    const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
+    const Result made = drawn(sample, dir, QStringLiteral("page"));
+    QList<TruthRow> rows = readTruth(made.truthPath).rows;
+    QFile file(made.transcriptionPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    // The fifth entry, inside a group of three.
+    const int slipped = rows.value(4).line;
+    QVERIFY(slipped > 0 && rows[3].column == 1 && rows[9].column == 1);
+    if (twice) {
+        lines.insert(slipped - 1, lines[slipped - 1]);
+        rows.insert(5, rows[4]);
+    } else {
+        lines.removeAt(slipped - 1);
+        rows.removeAt(4);
+    }
+    for (int i = twice ? 5 : 4; i < rows.size(); ++i)
+        rows[i].line += twice ? 1 : -1;
+    const QString typedPath = dir.filePath(QStringLiteral("page/typed.SCA"));
+    QFile out(typedPath);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(lines.join('\n'));
+    out.close();
+    const Outcome o = calibrateWithEnter(
+        Page{QStringLiteral("standard"), made.scanPath, typedPath, rows, layoutOf(sample)}, false);
+    QVERIFY2(o.started, qPrintable(o.wrong));
+    QVERIFY2(o.farAnnounced.isEmpty(), qPrintable(o.farAnnounced.join(QLatin1Char('\n'))));
+    QVERIFY2(!o.wrong.startsWith(QLatin1String("stage 1")) && !o.wrong.startsWith(QLatin1String("stage 2")),
+             qPrintable(o.wrong));
 }
 
 void TestLineProposals::nothingAnnouncedOnBadInput_data() {

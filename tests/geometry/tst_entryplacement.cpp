@@ -296,6 +296,17 @@ void TestEntryPlacement::structureSlips_data() {
     QTest::newRow("a new surname where the print goes on with one")
         << page << newSurname << true << false << true << QList<int>{1, 31}
         << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{6};
+    // The same below a group's first entry, both it and the slipped one wrapping: the slipped one's
+    // heading may as well be taken for the wrapped line above, at the cost of that wrap, and the
+    // entry below, typed with its group's surname again, still goes on with it as typed.
+    QString wrapsAbove = page;
+    wrapsAbove[3] = QLatin1Char('b');
+    wrapsAbove[4] = QLatin1Char('b');
+    QString newBelowWrap = wrapsAbove;
+    newBelowWrap[4] = QLatin1Char('q');
+    QTest::newRow("a new surname where the print goes on with one, below a wrapped entry")
+        << wrapsAbove << newBelowWrap << true << false << true << QList<int>{1, 31}
+        << int(EntryLayout::Slip::ContinuesSurname) << QList<int>{5};
     QTest::newRow("a surname going on at a column's top, printed there again")
         << page << page << true << true << true << QList<int>{1, 31} << none << QList<int>();
     QTest::newRow("a wrap the typing lacks, the surname printed again at the top")

@@ -65,6 +65,7 @@ private slots:
     void kindsAgree();
     void sameSeedSameFiles_data();
     void sameSeedSameFiles();
+    void layoutSlipsAgree();
     void gifRoundTrip();
     void boxSetsOutThePrint_data();
     void boxSetsOutThePrint();
@@ -335,6 +336,42 @@ void TestSamplePages::sameSeedSameFiles() {
 }
 
 // Noise makes the code table fill and restart many times; Qt's reader must give back every pixel.
+// Typed with slips of layout among the typing errors: an entry left out has no line and no truth
+// row, an entry typed twice two lines and a row for each at the entry's print, and the .errors file
+// names each.
+void TestSamplePages::layoutSlipsAgree() {
+    Sample sample = standardSamples().value(1); // three columns of entries
+    sample.typingErrorsPer100 = 30;
+    sample.layoutSlips = true;
+    QTemporaryDir dir;
+    Options options;
+    options.small = true;
+    options.dpi = 150;
+    Result r;
+    QString error;
+    QVERIFY2(makeSample(sample, options, dir.path(), &r, &error), qPrintable(error));
+    QList<int> entryLines, pageNumbers;
+    const QStringList lines = transcriptionOf(r.transcriptionPath, &entryLines, &pageNumbers);
+    const Truth t = readTruth(r.truthPath);
+    QCOMPARE(t.rows.size(), entryLines.size());
+    for (int i = 0; i < t.rows.size(); ++i)
+        QCOMPARE(t.rows[i].line, entryLines[i]);
+    int leftOut = 0, twice = 0;
+    for (const TypingError &e : readErrors(r.errorsPath)) {
+        QVERIFY2(entryLines.contains(e.line), qPrintable(e.field));
+        if (e.field == QLatin1String("entry left out"))
+            ++leftOut;
+        if (e.field != QLatin1String("entry typed twice"))
+            continue;
+        ++twice;
+        QCOMPARE(lines.value(e.line), lines.value(e.line - 1));
+        const int at = int(entryLines.indexOf(e.line));
+        QCOMPARE(t.rows[at].y, t.rows[at + 1].y);
+    }
+    QVERIFY(leftOut > 0 && twice > 0);
+    QCOMPARE(r.entries, int(entryLines.size()));
+}
+
 void TestSamplePages::gifRoundTrip() {
     QImage img(333, 257, QImage::Format_Grayscale8);
     QRandomGenerator rng(7);

@@ -113,6 +113,7 @@ struct Entry {
     bool surnameShown = true; // the surname is printed on its line (not left to the one above)
     bool lonelyLast = false;  // the last of its surname, printed without the gap its count would give
     int transcriptionLine = 0;
+    bool leftOut = false, typedTwice = false; // slips of the typing's layout
 };
 
 class Generator {
@@ -635,7 +636,10 @@ void Generator::putTypingErrors() {
                                 (k + 1 == n || entries[k + 1].surname != e.surname);
         PutError te{k, QString(), QString(), QString()};
         QString *target = nullptr;
-        switch (pick(9)) {
+        // The slips of layout away from the page's first and last entries and from another slip,
+        // so that each stands apart.
+        const bool apart = k > 0 && k + 1 < n && !used[k - 1] && !used[k + 1];
+        switch (pick(s.layoutSlips ? 13 : 9)) {
         case 0: // the surname, where the page prints it with the entry
             if (!e.surnameShown || (s.style.surnameOwnLine && !(groupOfOne && e.headingLine >= 0)) ||
                 s.style.line == PrintStyle::Victorian)
@@ -709,6 +713,34 @@ void Generator::putTypingErrors() {
             *target = age ? changeDigit(e.third) : changeLetter(e.third);
             break;
         }
+        case 9: // a surname typed a letter off where the print goes on with the one above
+            if (!apart || entries[k - 1].surname != e.surname || e.column != entries[k - 1].column)
+                continue;
+            e.typedSurname = changeLetter(e.surname);
+            te.printed = e.surname;
+            te.typed = e.typedSurname;
+            te.field = QStringLiteral("surname");
+            break;
+        case 10: // a wrapping entry's last forename left out, so that the typing no longer wraps
+            if (!apart || !e.wrapped || !e.forenames.contains(QLatin1Char(' ')))
+                continue;
+            e.typedForenames = e.forenames.section(QLatin1Char(' '), 0, -2);
+            te.printed = e.forenames;
+            te.typed = e.typedForenames;
+            te.field = QStringLiteral("forenames");
+            break;
+        case 11:
+        case 12:
+            if (!apart)
+                continue;
+            (pick(2) ? e.leftOut : e.typedTwice) = true;
+            te.field = e.leftOut ? QStringLiteral("entry left out") : QStringLiteral("entry typed twice");
+            break;
+        }
+        if (!te.field.isEmpty() && !target) {
+            used[k] = true;
+            typingErrors << te;
+            continue;
         }
         if (!target)
             continue;
@@ -773,8 +805,12 @@ QStringList Generator::transcriptionLines() {
             f << field(e.typedThird) << field(e.typedDistrict) << e.typedExtra;
             break;
         }
+        if (e.leftOut)
+            continue;
         lines << f.join(QLatin1Char(','));
         e.transcriptionLine = lines.size();
+        if (e.typedTwice)
+            lines << lines.last();
     }
     return lines;
 }
@@ -1332,16 +1368,20 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
     // Only the entries the transcription holds and the scan shows whole; numbered as transcribed.
     int transcribedEntries = 0, shown = 0;
     for (const Entry &e : entries) {
-        if (!transcribed(e))
+        if (!transcribed(e) || e.leftOut)
             continue;
-        ++transcribedEntries;
-        if (!shownWhole(e))
-            continue;
-        ++shown;
-        const QPointF at = toScan.map(QPointF(columnLeft(e.column), lineBottom(e.column, e.lastLine)));
-        t += QByteArray::number(transcribedEntries) + '\t' + QByteArray::number(e.transcriptionLine) + '\t' +
-             QByteArray::number(truthColumn(e) + 1) + '\t' + QByteArray::number(at.x(), 'f', 1) + '\t' +
-             QByteArray::number(at.y(), 'f', 1) + '\t' + QByteArray::number(pitchPx, 'f', 2) + '\n';
+        // An entry typed twice: its copy stands where the print has the entry.
+        for (int copy = 0; copy < (e.typedTwice ? 2 : 1); ++copy) {
+            ++transcribedEntries;
+            if (!shownWhole(e))
+                continue;
+            ++shown;
+            const QPointF at = toScan.map(QPointF(columnLeft(e.column), lineBottom(e.column, e.lastLine)));
+            t += QByteArray::number(transcribedEntries) + '\t' +
+                 QByteArray::number(e.transcriptionLine + copy) + '\t' +
+                 QByteArray::number(truthColumn(e) + 1) + '\t' + QByteArray::number(at.x(), 'f', 1) + '\t' +
+                 QByteArray::number(at.y(), 'f', 1) + '\t' + QByteArray::number(pitchPx, 'f', 2) + '\n';
+        }
     }
     truth.write(t);
     truth.close();
@@ -1359,8 +1399,12 @@ bool Generator::run(const QString &outDir, Result *result, QString *error) {
             const Entry &en = entries[te.entry];
             if (!transcribed(en))
                 continue;
-            e += QByteArray::number(en.transcriptionLine) + '\t' + te.field.toUtf8() + '\t' +
-                 te.printed.toUtf8() + '\t' + te.typed.toUtf8() + '\n';
+            // An entry left out: the line of the one typed in its place.
+            int line = en.transcriptionLine;
+            for (int k = te.entry + 1; en.leftOut && k < entries.size() && line == 0; ++k)
+                line = entries[k].leftOut ? 0 : entries[k].transcriptionLine;
+            e += QByteArray::number(line) + '\t' + te.field.toUtf8() + '\t' + te.printed.toUtf8() + '\t' +
+                 te.typed.toUtf8() + '\n';
         }
         errors.write(e);
         if (result)

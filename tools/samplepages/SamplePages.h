@@ -101,6 +101,11 @@ struct Sample {
     bool lonePage = false;
     // Typing errors put into the transcription, per hundred entries (see the .errors file); 0 none.
     int typingErrorsPer100 = 0;
+    // Among those, slips that change how the typing lays the entries down against the print: a
+    // surname typed a letter off where the print goes on with it (a new surname in the typing), a
+    // wrapping entry's last forename left out (no wrap in the typing), an entry left out, an entry
+    // typed twice. The truth rows give a twice-typed entry's copy the print's place of the entry.
+    bool layoutSlips = false;
 };
 
 struct Options {

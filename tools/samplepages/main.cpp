@@ -3,7 +3,7 @@
 // measuring set of every kind of scan instead (each page at its own resolution), each page in a folder of its
 // own named after its kind; with --periods, one page of each period the standard samples leave out. With
 // --errors, N typing errors in a hundred entries are put into each transcription, and a .errors file beside
-// it says where.
+// it says where; with --layout-slips, slips that change the typing's layout against the print among them.
 #include "SamplePages.h"
 
 #include <QDir>
@@ -21,10 +21,13 @@ int main(int argc, char **argv) {
     SamplePages::Options options;
     bool dpiGiven = false, kinds = false, periods = false;
     int errorsPer100 = 0;
+    bool layoutSlips = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--small")) {
             options.small = true;
+        } else if (a == QLatin1String("--layout-slips")) {
+            layoutSlips = true;
         } else if (a == QLatin1String("--kinds")) {
             kinds = true;
         } else if (a == QLatin1String("--periods")) {
@@ -52,8 +55,8 @@ int main(int argc, char **argv) {
         }
     }
     if (outDir.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds] [--periods] [--errors N]\n");
+        std::fprintf(stderr, "usage: make_samples OUTDIR [--dpi N] [--small] [--kinds] [--periods] [--errors "
+                             "N] [--layout-slips]\n");
         return 2;
     }
     if (options.small && !dpiGiven)
@@ -64,6 +67,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < samples.size(); ++i) {
         SamplePages::Sample s = samples[i];
         s.typingErrorsPer100 = errorsPer100;
+        s.layoutSlips = layoutSlips;
         // The kinds' pages may share a name: each goes into a folder of its own.
         const QString dir =
             kinds
