@@ -211,17 +211,24 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         return p;
     };
 
-    for (int i = 0; i < n && !cancelled(); ++i) {
+    // A reading, with the other characters the reader saw or without them.
+    bool leftOut = false;
+    auto readCrop = [&](const QImage &crop, FieldKind kind, bool choices) {
+        FieldText text = choices ? reader.read(crop, kind) : reader.readText(crop, kind);
+        leftOut = leftOut || text.choicesLeftOut;
+        return text;
+    };
+    auto readPlace = [&](int i, bool choices) {
         const PrintedFields::Place &place = table_.places[i];
         const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
-        FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
+        FieldText text = crop.isNull() ? FieldText{} : readCrop(crop, place.kind, choices);
         // A name or third column folded onto the entry's second line.
         if (p.printedLines > 1 && (place.field == Field::Forenames || place.field == Field::ThirdCol)) {
             const QImage rest =
                 tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p, place.field, 2);
             if (!rest.isNull()) {
                 // A field whose second line has print that cannot be read is not read whole.
-                const FieldText more = reader.read(rest, place.kind);
+                const FieldText more = readCrop(rest, place.kind, choices);
                 text.confidence = std::min(text.confidence, more.confidence);
                 if (!more.text.isEmpty()) {
                     if (text.characters.size() != text.text.size())
@@ -260,16 +267,35 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
             } else {
                 add(Field::Name, FieldKind::Name, text);
             }
-            continue;
+            return;
         }
         add(place.field, place.kind, text);
-    }
-    if (table_.surnameHeading && p.heading) {
+    };
+    auto readHeading = [&](bool choices) {
         const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
         const QImage crop = tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p, Field::Surname, 0);
-        const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
+        const FieldText text = crop.isNull() ? FieldText{} : readCrop(crop, FieldKind::Name, choices);
         add(Field::Surname, FieldKind::Name, text);
-    }
+    };
+    // Each field read first without the other characters seen; one that differs from its typing
+    // read again with them, which weigh the difference.
+    auto withChoicesWhereDiffering = [&](const std::function<void(bool)> &read) {
+        const int before = int(out.fields.size());
+        leftOut = false;
+        read(false);
+        if (!leftOut)
+            return;
+        for (int k = before; k < out.fields.size(); ++k)
+            if (out.fields[k].compared && out.fields[k].doubt >= 0) {
+                out.fields.resize(before);
+                read(true);
+                return;
+            }
+    };
+    for (int i = 0; i < n && !cancelled(); ++i)
+        withChoicesWhereDiffering([&](bool choices) { readPlace(i, choices); });
+    if (table_.surnameHeading && p.heading)
+        withChoicesWhereDiffering(readHeading);
     out.continuesSurname = out.continuesSurname || p.continuesSurname;
     return out;
 }
