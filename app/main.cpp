@@ -1,3 +1,4 @@
+#include "desktop/FirstFrameWatch.h"
 #include "desktop/QtReportPrinter.h"
 #include "flow/CheckCommand.h"
 #include "flow/CommandLine.h"
@@ -77,6 +78,11 @@ int main(int argc, char *argv[]) {
     QApplication::setWindowIcon(icon);
     // The program ends when its main window closes, not when the start screen does.
     QApplication::setQuitOnLastWindowClosed(false);
+    // SCANPROOF_FIRST_FRAME=1: the launch measured from outside (bench_firstframe), the program
+    // ending at its first frame of the scan.
+    FirstFrameWatch firstFrame;
+    if (qEnvironmentVariableIsSet("SCANPROOF_FIRST_FRAME"))
+        app.installEventFilter(&firstFrame);
     ScanproofApp scanproof;
     scanproof.openCommandLine(cl);
     if (scanproof.ended())

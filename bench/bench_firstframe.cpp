@@ -4,6 +4,11 @@
 // launch is a fresh main window on fresh settings. Figures: the large page's first frame against the
 // small page's, and against a bare decode of the whole large page (QImageReader) timed in the same run;
 // the time to the line finder's answer, which waits for the whole decode, is printed beside them.
+// Then the same as the issue measured it, from outside: the program itself started (build/app/scanproof
+// beside this bench's folder) with the two files on its command line and SCANPROOF_FIRST_FRAME set, from
+// starting the process to the line it writes at its first frame of the scan, its start-up included; the
+// scan opened again (its record, as the launch above left it, in the child's own settings folder, so no
+// question about its type), and the large page against the small one.
 // Runs on the offscreen platform with the settings in test mode:
 //   build/bench/bench_firstframe
 // BENCH_QUICK=1: pages at 300 and 75 dots an inch, one launch each.
@@ -25,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,6 +126,36 @@ double launchMs(const QString &scan, const QString &transcription, const QString
     return seen ? double(first.ns) / 1e6 : -1;
 }
 
+// The program started afresh on the two files, its settings those in configHome: the milliseconds from
+// starting the process to its line at the first frame of the scan, or -1.
+double processMs(const QString &program, const QString &scan, const QString &transcription,
+                 const QString &configHome) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SCANPROOF_FIRST_FRAME"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {scan, transcription});
+    double ms = -1;
+    QByteArray out;
+    while (p.waitForReadyRead(30000)) {
+        out += p.readAllStandardOutput();
+        if (out.contains("first frame\n")) {
+            ms = double(t.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -140,6 +176,7 @@ int main(int argc, char **argv) {
     for (const SamplePages::Format format : {SamplePages::Format::Jpeg, SamplePages::Format::Tiff}) {
         const char *kind = format == SamplePages::Format::Jpeg ? "jpeg" : "tiff";
         Page pages[2]; // large, small
+        double processFirst[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             SamplePages::Sample sample = SamplePages::sampleNamed(QStringLiteral("1866B3-0244"));
             sample.format = format;
@@ -184,16 +221,46 @@ int main(int argc, char **argv) {
             }
             page.bareMs = median(bare);
             page.firstMs = median(first);
+            // The program started on the page, its settings the record the last launch left.
+            const QString program =
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../app/scanproof");
+            const QString configHome =
+                dir.filePath(QStringLiteral("config-%1-%2").arg(QLatin1String(kind)).arg(i));
+            std::vector<double> started;
+            for (int round = 0; round < rounds + 1; ++round) { // the first into the file cache
+                QDir(configHome).removeRecursively();
+                QDir().mkpath(configHome + QStringLiteral("/Scanproof"));
+                QFile::copy(dir.filePath(QStringLiteral("settings.ini")),
+                            configHome + QStringLiteral("/Scanproof/Scanproof.conf"));
+                const double ms =
+                    processMs(program, page.made.scanPath, page.made.transcriptionPath, configHome);
+                if (ms < 0) {
+                    std::fprintf(stderr, "the program (%s) wrote no first frame\n", qPrintable(program));
+                    return 1;
+                }
+                if (round > 0 || rounds == 1)
+                    started.push_back(ms);
+            }
+            processFirst[i] = median(started);
             std::fprintf(stderr,
                          "%s %d x %d: bare decode %.0f ms, launch to the first frame %.0f ms (%d rows "
-                         "decoded for it, at 1/%d scale), to the line finder's answer %.0f ms\n",
+                         "decoded for it, at 1/%d scale), to the line finder's answer %.0f ms; from "
+                         "starting the program to its first frame %.0f ms\n",
                          kind, page.made.imageSize.width(), page.made.imageSize.height(), page.bareMs,
                          page.firstMs, rows > 0 ? rows : page.made.imageSize.height(), 1 << shift,
-                         median(found));
+                         median(found), processFirst[i]);
         }
         const QByteArray threads = "the window's own, the decode and the finder on the machine's";
         figure(QByteArray("first_frame_large_vs_small_") + kind, pages[0].firstMs / pages[1].firstMs, 1.5,
                {threads, "the small page's first frame, in this run"});
+        figure(QByteArray("process_start_to_first_frame_large_ms_") + kind, processFirst[0], NAN,
+               {"the program's own, started afresh", "none: milliseconds"});
+        figure(QByteArray("process_start_to_first_frame_small_ms_") + kind, processFirst[1], NAN,
+               {"the program's own, started afresh", "none: milliseconds"});
+        figure(QByteArray("process_start_to_first_frame_large_vs_small_") + kind,
+               processFirst[0] / processFirst[1], 1.5,
+               {"the program's own, started afresh",
+                "the small page's, from starting the program, in this run"});
         figure(QByteArray("first_frame_large_vs_bare_decode_") + kind, pages[0].firstMs / pages[0].bareMs,
                1.0, {threads, "a bare QImageReader decode of the whole large page, in this run"});
     }

@@ -280,6 +280,12 @@ int main(int argc, char **argv) {
     {
         if (launch.firstFrameNs < 0)
             std::fprintf(stderr, "no frame of the scan was seen\n");
+        if (!settled)
+            std::fprintf(
+                stderr,
+                "after a minute: lines found %d, a proposal %d, stage %d, lined up from the print %d\n",
+                int(r.s().found.ready), int(r.s().found.proposed), int(r.s().calib.CalibStage),
+                int(!r.s().found.linedUpFor.isEmpty()));
         const double toFirstMs = qMax(1.0, double(launch.firstFrameNs) / 1e6);
         const double toPlaceMs = settled ? double(launch.settledNs - launch.firstFrameNs) / 1e6 : 60000;
         std::fprintf(

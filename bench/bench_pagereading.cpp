@@ -6,7 +6,9 @@
 // page, and the resident memory before the reading, at its peak and after it ended. Run it as it is
 // and under `taskset -c 0,1`:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_pagereading
-// BENCH_QUICK=1: the 375-entry page only, read by the command line's threads.
+// BENCH_QUICK=1: the 375-entry page only, read by the command line's threads. BENCH_LARGE=1: the
+// 140-megapixel page only, read by the command line's threads. Beside the seconds, the processor
+// seconds of the reading's threads, which other work on the machine changes less.
 #include "BenchSupport.h"
 #include "SamplePages.h"
 #include "TruthCalibration.h"
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -29,6 +33,15 @@
 using Bench::figure;
 
 namespace {
+
+// The processor seconds the process has used, on all its threads: the work of a reading, whatever
+// else the machine runs beside it.
+double processorSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 struct Page {
     QByteArray name;
@@ -118,7 +131,7 @@ bool bench(const Page &page) {
         runs.push_back(
             {"beside the window", PageReading::besideWindow(cores), PageReading::besideWindow(cores)});
     // The baseline of the ratios: one thread, as a check from the command line read on two cores.
-    if (!Bench::quick() && cores > 1)
+    if (!Bench::quick() && cores > 1 && !qEnvironmentVariableIsSet("BENCH_LARGE"))
         runs.push_back({"one thread", 1, 1});
     double oneThread = 0, commandLine = 0;
     std::printf("%s: %d x %d pixels, %d entries\n", page.name.constData(), made.imageSize.width(),
@@ -128,7 +141,7 @@ bool bench(const Page &page) {
                                   "none: seconds"};
         const double before = Bench::residentMB();
         const bool peakFromHere = Bench::resetPeak();
-        double seconds = 0;
+        double seconds = 0, processor = 0;
         int entries = 0, doubts = 0;
         {
             PageReading job(PageReadingInput{scan, c.model, c.layout, c.calib, c.view, {}, {}},
@@ -136,8 +149,10 @@ bool bench(const Page &page) {
             job.setThreads(run.threads);
             QElapsedTimer t;
             t.start();
+            const double processorBefore = processorSeconds();
             const PageReadingResult r = job.run();
             seconds = t.nsecsElapsed() / 1e9;
+            processor = processorSeconds() - processorBefore;
             entries = int(r.entries.size());
             doubts = int(r.doubts.size());
         }
@@ -154,6 +169,8 @@ bool bench(const Page &page) {
         else if (run.threads == 1)
             oneThread = seconds;
         figure("seconds the page" + tag, seconds * made.entries / n, page.goalSeconds, how);
+        figure("processor seconds the page, all threads" + tag, processor * made.entries / n, NAN,
+               {how.threads, "none: seconds of the process's threads"});
         figure("seconds per 100 entries" + tag, seconds * 100.0 / n, page.goalSeconds * 100 / made.entries,
                how);
         figure("resident memory after the reading above before it, MB" + tag, after - before, 20,
@@ -183,8 +200,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_pagereading: %s\n", qPrintable(why));
         return 1;
     }
-    for (const Page &page :
-         Bench::quick() ? std::vector<Page>{entries375()} : std::vector<Page>{entries375(), megapixels140()})
+    for (const Page &page : qEnvironmentVariableIsSet("BENCH_LARGE") ? std::vector<Page>{megapixels140()}
+                            : Bench::quick()                         ? std::vector<Page>{entries375()}
+                                             : std::vector<Page>{entries375(), megapixels140()})
         if (!bench(page))
             return 1;
     return 0;

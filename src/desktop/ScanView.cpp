@@ -131,6 +131,9 @@ struct ScanView::Private {
     int reducedShift = 0;
     bool topAsked = false;
     bool wholeStarted = false;
+    // The top has come: the whole decode starts once the frame that shows it is out, not beside that
+    // frame (on many cores the decode's threads filling their memory slow the frame by half again).
+    bool wholeAfterFrame = false;
     bool showable =
         true; // the picture's size is known (and it is shown as it is decoded), or the load has ended
     bool shaded = false; // the last frame showed the shade somewhere
@@ -342,6 +345,7 @@ void ScanView::setFileName(const QString &path) {
     d->degrees = 0; // a fresh load shows the picture as stored; later SetRotation calls still count
     const quint64 generation = ++d->generation;
     d->wholeStarted = false;
+    d->wholeAfterFrame = false;
     d->topAsked = false;
     // The header first: once the picture is known good so far, and large, the view shows it as it is
     // decoded (the top rows its first frame shows are asked for then: askTop), then the whole. A small
@@ -827,6 +831,10 @@ void ScanView::paintEvent(QPaintEvent *event) {
     emit Painted();
     if (!d->loadComplete && d->showable)
         askTop(); // for the view as this first frame shows it
+    if (d->wholeAfterFrame) {
+        d->wholeAfterFrame = false;
+        startWhole();
+    }
     // Start background work once this frame is out, not while it is still being flushed.
     if (!d->workQueued) {
         d->workQueued = true;
@@ -910,7 +918,7 @@ void ScanView::askReducedTop(int rows, int shift) {
         if (d->wantedShift() < loaded.shift)
             askFullTop(rows);
         else
-            startWhole();
+            d->wholeAfterFrame = true; // the timer from the header starts it should no frame come
         viewport()->update();
         emit firstPartLoaded();
         checkIdle();
@@ -939,11 +947,12 @@ void ScanView::askFullTop(int rows) {
 void ScanView::takeFullTop(QImage top, const GreyRange &range) {
     // Taken only while the whole is still on its way, and only a top to show: a failure is told by the
     // whole decode.
-    startWhole();
     if (d->loadComplete || top.isNull() || top.width() != d->pictureSize.width()) {
+        startWhole();
         checkIdle();
         return;
     }
+    d->wholeAfterFrame = true; // the timer from the header starts it should no frame come
     d->top = std::move(top);
     d->reduced = QImage(); // the full rows stand for it
     d->range = range;

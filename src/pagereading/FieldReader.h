@@ -31,6 +31,9 @@ struct FieldText {
     QVector<int> characters; // the same for each character of text (empty: each as the whole)
     // For each character of text, the others seen there (empty: none known).
     QVector<QVector<CharChoice>> choices = {};
+    // Read without looking for the others (FieldReader::readText): choices is empty whatever the
+    // reader saw, and read() gives them.
+    bool choicesLeftOut = false;
 };
 
 // Reads the text of one printed field from a small 8-bit grey picture of it (dark print on light
@@ -39,6 +42,10 @@ class FieldReader {
 public:
     virtual ~FieldReader() = default;
     virtual FieldText read(const QImage &field, FieldKind kind) = 0;
+    // The same reading without the other characters seen at each (choicesLeftOut set), where the
+    // reader can leave them out for less work: the text and the confidences are read()'s. Most
+    // fields read as typed, and only a difference is weighed by them.
+    virtual FieldText readText(const QImage &field, FieldKind kind) { return read(field, kind); }
 };
 
 // Makes one reader for each thread that reads; null when no reader can be made.

@@ -254,7 +254,7 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         for (const QString &key : crop.textKeys())
             larger.setText(key, crop.text(key));
         larger.setText(QStringLiteral("look"), QStringLiteral("2"));
-        const QVector<FieldRead> again = fieldsOf(place, reader.read(larger, place.kind), nullptr);
+        const QVector<FieldRead> again = fieldsOf(place, reader.readText(larger, place.kind), nullptr);
         const int weak = 60;
         for (FieldRead &r : fields) {
             if (!r.compared || r.agrees)
@@ -269,21 +269,35 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
         }
     };
 
-    for (int i = 0; i < n && !cancelled(); ++i) {
-        const PrintedFields::Place &place = table_.places[i];
-        const QImage crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
-        FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, place.kind);
+    // A reading, with the other characters the reader saw or without them.
+    bool leftOut = false;
+    auto readCrop = [&](const QImage &crop, FieldKind kind, bool choices) {
+        FieldText text = choices ? reader.read(crop, kind) : reader.readText(crop, kind);
+        leftOut = leftOut || text.choicesLeftOut;
+        return text;
+    };
+    // A place's fields as read, and the crop of its first printed line (folded: its field went on
+    // onto the entry's second line).
+    struct PlaceRead {
+        QVector<FieldRead> fields;
+        QImage crop;
         bool folded = false;
+    };
+    auto readPlace = [&](int i, bool choices) {
+        const PrintedFields::Place &place = table_.places[i];
+        PlaceRead got;
+        got.crop = tagged(LineImage::field(s, edges[i], edges[i + 1]), p, place.field, 1);
+        FieldText text = got.crop.isNull() ? FieldText{} : readCrop(got.crop, place.kind, choices);
         // A name or third column folded onto the entry's second line.
         if (p.printedLines > 1 && (place.field == Field::Forenames || place.field == Field::ThirdCol)) {
             const QImage rest =
                 tagged(LineImage::field(next, nextEdges[i], nextEdges[i + 1]), p, place.field, 2);
             if (!rest.isNull()) {
                 // A field whose second line has print that cannot be read is not read whole.
-                const FieldText more = reader.read(rest, place.kind);
+                const FieldText more = readCrop(rest, place.kind, choices);
                 text.confidence = std::min(text.confidence, more.confidence);
                 if (!more.text.isEmpty()) {
-                    folded = true;
+                    got.folded = true;
                     if (text.characters.size() != text.text.size())
                         text.characters = QVector<int>(text.text.size(), text.confidence);
                     text.text += QLatin1Char(' ') + more.text;
@@ -300,20 +314,39 @@ EntryRead PageReading::readEntry(FieldReader &reader, const PrintedLines::Place 
                 }
             }
         }
-        QVector<FieldRead> fields = fieldsOf(place, text, &out.continuesSurname);
+        got.fields = fieldsOf(place, text, &out.continuesSurname);
+        return got;
+    };
+    const PrintedFields::Place heading{Field::Surname, FieldKind::Name};
+    auto readHeading = [&](bool choices) {
+        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
+        PlaceRead got;
+        got.crop = tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p, Field::Surname, 0);
+        const FieldText text = got.crop.isNull() ? FieldText{} : readCrop(got.crop, FieldKind::Name, choices);
+        got.fields = fieldsOf(heading, text, nullptr);
+        return got;
+    };
+    // Each field read first without the other characters seen; one that differs from its typing
+    // read again with them, which weigh the difference.
+    auto withChoicesWhereDiffering = [&](const std::function<PlaceRead(bool)> &read) {
+        leftOut = false;
+        PlaceRead r = read(false);
+        if (leftOut && std::any_of(r.fields.begin(), r.fields.end(),
+                                   [](const FieldRead &f) { return f.compared && f.doubt >= 0; }))
+            r = read(true);
+        return r;
+    };
+    for (int i = 0; i < n && !cancelled(); ++i) {
+        PlaceRead r = withChoicesWhereDiffering([&](bool choices) { return readPlace(i, choices); });
         // A field folded onto a second line is not looked at again: its two lines read as one.
-        if (!folded)
-            secondLook(place, crop, fields);
-        out.fields << fields;
+        if (!r.folded)
+            secondLook(table_.places[i], r.crop, r.fields);
+        out.fields << r.fields;
     }
     if (table_.surnameHeading && p.heading) {
-        const LineImage::Strip h = LineImage::cut(in_.scan, p, p.printedLines, scale, &s);
-        const QImage crop = tagged(LineImage::field(h, 0, int(table_.headingTo * end)), p, Field::Surname, 0);
-        const FieldText text = crop.isNull() ? FieldText{} : reader.read(crop, FieldKind::Name);
-        const PrintedFields::Place heading{Field::Surname, FieldKind::Name};
-        QVector<FieldRead> fields{make(Field::Surname, FieldKind::Name, text)};
-        secondLook(heading, crop, fields);
-        out.fields << fields;
+        PlaceRead r = withChoicesWhereDiffering(readHeading);
+        secondLook(heading, r.crop, r.fields);
+        out.fields << r.fields;
     }
     out.continuesSurname = out.continuesSurname || p.continuesSurname;
     return out;

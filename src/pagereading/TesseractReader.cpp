@@ -161,13 +161,29 @@ public:
                       0, &names, &values, false) != 0)
             return false;
         api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-        // The other characters the recogniser saw in each character's place, with how strongly: a
-        // difference from the typing is only as sure as the character read is over the typed one.
-        api_.SetVariable("lstm_choice_mode", "2");
         return true;
     }
 
-    FieldText read(const QImage &field, FieldKind kind) override {
+    FieldText read(const QImage &field, FieldKind kind) override { return readField(field, kind, true); }
+    // The recogniser's search for the other characters is a tenth of its work on a field, and
+    // changes nothing of what it reads.
+    FieldText readText(const QImage &field, FieldKind kind) override { return readField(field, kind, false); }
+
+    FieldText readField(const QImage &field, FieldKind kind, bool choices) {
+        // The other characters the recogniser saw in each character's place, with how strongly: a
+        // difference from the typing is only as sure as the character read is over the typed one.
+        if (choices != choices_) {
+            api_.SetVariable("lstm_choice_mode", choices ? "2" : "0");
+            choices_ = choices;
+        }
+        FieldText out = readGrey(field, kind);
+        out.choicesLeftOut = !choices;
+        if (!choices)
+            out.choices.clear();
+        return out;
+    }
+
+    FieldText readGrey(const QImage &field, FieldKind kind) {
         const QImage grey = field.convertToFormat(QImage::Format_Grayscale8);
         if (grey.isNull() || grey.width() < 4 || grey.height() < 4)
             return FieldText{};
@@ -273,7 +289,7 @@ public:
                     continue;
                 const int c = std::clamp(int(it->Confidence(tesseract::RIL_SYMBOL)), 0, 100);
                 const QString read = QString::fromUtf8(symbol.get());
-                const QVector<CharChoice> others = choicesOf(*it, read);
+                const QVector<CharChoice> others = choices_ ? choicesOf(*it, read) : QVector<CharChoice>();
                 for (const QChar ch : read) {
                     out.text += ch;
                     out.characters << c;
@@ -301,6 +317,7 @@ public:
 
 private:
     tesseract::TessBaseAPI api_;
+    bool choices_ = false; // lstm_choice_mode as set: the engine starts without them
 };
 
 } // namespace

@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 using namespace SamplePages;
 
@@ -819,6 +820,62 @@ private slots:
         for (const EntryDoubt &d : r.doubts)
             marked << d.line;
         QCOMPARE(marked, goneLarger ? QSet<int>{mistyped} : (QSet<int>{slipped, mistyped}));
+    }
+
+    // The reader asked first for the text alone (no other characters seen at each, which costs it a
+    // tenth of its work), and for the whole reading only where that text differs from the typing:
+    // the difference is then weighed by what else it saw (here the typed letter, almost as strongly,
+    // so nothing is marked), and no agreeing field is read twice.
+    void otherCharactersAskedForOnlyWhereTheTextDiffers() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        auto typed = std::make_shared<Transcription>(printed);
+        QList<int> slips;
+        for (int k = 1; k <= printed.LineCount && slips.size() < 2; ++k)
+            if (printed.at(k).EntryNo > 0 && printed.at(k).District.size() > 3 &&
+                !printed.at(k).District.startsWith(QLatin1Char('W')))
+                slips << k;
+        QCOMPARE(slips.size(), 2);
+        for (int k : slips)
+            typed->lines[k].District[0] = QLatin1Char('W');
+        struct Asked {
+            std::mutex lock;
+            QList<QPair<int, int>> whole; // entry, field
+        } asked;
+        class TextFirst : public PrintReader {
+        public:
+            TextFirst(std::shared_ptr<const Transcription> printed, Asked *asked)
+                : PrintReader(std::move(printed)), asked_(asked) {}
+            FieldText readText(const QImage &crop, FieldKind kind) override {
+                FieldText t = PrintReader::read(crop, kind);
+                t.choicesLeftOut = true;
+                return t;
+            }
+            FieldText read(const QImage &crop, FieldKind kind) override {
+                {
+                    std::lock_guard<std::mutex> hold(asked_->lock);
+                    asked_->whole << qMakePair(crop.text(QStringLiteral("entry")).toInt(),
+                                               crop.text(QStringLiteral("field")).toInt());
+                }
+                FieldText t = PrintReader::read(crop, kind);
+                t.choices = QVector<QVector<CharChoice>>(t.text.size(), {CharChoice{QLatin1Char('W'), 90}});
+                return t;
+            }
+
+        private:
+            Asked *asked_;
+        };
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<TextFirst>(page.calibrated.model, &asked); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QVERIFY2(r.doubts.isEmpty(), "a difference weighed without the other characters seen");
+        std::sort(asked.whole.begin(), asked.whole.end());
+        const int district = int(PrintedFields::Field::District);
+        QCOMPARE(asked.whole, (QList<QPair<int, int>>{{slips[0], district}, {slips[1], district}}));
     }
 
     // The typist slipping alike on two entries ("Hul" for "Hull" twice) where the page prints the

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -229,6 +230,36 @@ private slots:
         QVERIFY(settle(view));
         QCOMPARE(view.ScrollY(), reference.ScrollY());
         QCOMPARE(shown(view), whole);
+    }
+
+    // The whole decode starts once the frame that shows the top is out, not beside it: on many cores
+    // its filling of the picture's memory slowed that frame (the first the user sees) by half again.
+    void wholeDecodeAfterTheTopsFrame_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("jpeg, reduced top") << "jpeg";
+        QTest::newRow("tiff, full top") << "tiff";
+    }
+    void wholeDecodeAfterTheTopsFrame() {
+        QFETCH(QString, kind);
+        ScanView view;
+        auto topPainted = std::make_shared<std::atomic<bool>>(false);
+        auto paintedBeforeWhole = std::make_shared<std::atomic<int>>(-1); // -1: the whole not started
+        ScanView::Decoders d;
+        d.whole = [topPainted, paintedBeforeWhole](const QString &path) {
+            *paintedBeforeWhole = topPainted->load() ? 1 : 0;
+            return loadScan(path);
+        };
+        view.setDecoders(d);
+        connect(&view, &ScanView::Painted, &view, [&view, topPainted] {
+            if (!view.LoadComplete() && !view.lastFrameShaded())
+                *topPainted = true;
+        });
+        prepare(view);
+        QSignalSpy loaded(&view, &ScanView::loadFinished);
+        view.setFileName(kind == "jpeg" ? jpeg : tiff);
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(view.ErrorCode(), 0);
+        QCOMPARE(paintedBeforeWhole->load(), 1);
     }
 
     // A view zoomed out to half or less is first shown the top reduced to the level it draws from (a
