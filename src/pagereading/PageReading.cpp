@@ -316,6 +316,7 @@ void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) cons
             const int apart = FieldCompare::distance(r.typed, printed, FieldKind::Name);
             r.confidence = 3 * apart <= std::max(3, int(printed.size())) ? 90 : 60;
             r.compared = true;
+            r.inferred = true;
             r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, {}, r.confidence, FieldKind::Name);
             r.agrees = r.doubt < MinConfidence;
             e.fields << r;
@@ -489,20 +490,23 @@ QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftO
             continue;
         }
         // Not read: none of its fields typed to compare (none queried) read surely, or most of
-        // them read as nothing at all, the line it was read on showing none of their print.
+        // them read as nothing at all, the line it was read on showing none of their print. A
+        // surname compared with the one the print shows above is not a reading of this line's print.
         int comparable = 0, compared = 0, blank = 0;
         bool doubtful = false;
         for (const FieldRead &r : e.fields) {
             if (r.typed.trimmed().isEmpty() || hasQuery(r.typed))
                 continue;
+            doubtful = doubtful || (r.compared && !r.agrees);
+            if (r.inferred)
+                continue;
             ++comparable;
             compared += r.compared ? 1 : 0;
             blank += !r.compared && r.read.trimmed().isEmpty() ? 1 : 0;
-            doubtful = doubtful || (r.compared && !r.agrees);
         }
         if (2 * blank > comparable && !doubtful)
             out << EntryNotRead{e.line, EntryNotRead::Why::Blank};
-        else if (compared == 0 && comparable > 0)
+        else if (compared == 0 && comparable > 0 && !doubtful)
             out << EntryNotRead{e.line, EntryNotRead::Why::Unsure};
     }
     std::stable_sort(out.begin(), out.end(),
@@ -575,6 +579,7 @@ void PageReading::markStructureSlips(std::vector<EntryRead> &entries) const {
         r.read = EntryLayouts::reason(x.slip, group);
         r.confidence = r.doubt = 90;
         r.compared = true;
+        r.inferred = true;
         r.agrees = false;
         e->fields << r;
     }

@@ -33,6 +33,9 @@ struct FieldRead {
     bool compared = false;                // read well enough to say something
     bool agrees = true; // compared, and the same as typed, or too unsure of the difference to say
     int doubt = -1;     // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    // Compared with what the print shows elsewhere (the surname heading the group above, the
+    // entry's place in the columns), not with a reading of its own print.
+    bool inferred = false;
 };
 
 struct EntryRead {

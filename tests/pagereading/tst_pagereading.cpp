@@ -858,7 +858,8 @@ private slots:
 
     // Which entries count as not read, and why, from what was read of each field: "r" read surely
     // and agreeing, "d" read surely and differing, "u" read unsurely, "b" read as nothing, "q"
-    // typed with a query.
+    // typed with a query; "s" and "i" a surname compared with the one the print heads the group
+    // with above, agreeing and differing (no reading of the entry's own print).
     void entriesNotRead_data() {
         QTest::addColumn<bool>("printFound");
         QTest::addColumn<QString>("fields");
@@ -873,6 +874,10 @@ private slots:
         QTest::newRow("unsure, two read as nothing") << true << "uuubb" << int(W::Unsure);
         QTest::newRow("every field typed with a query") << true << "qqqqq" << -1;
         QTest::newRow("read unsurely but the queried") << true << "uuqqq" << int(W::Unsure);
+        QTest::newRow("unsure, the surname the group's") << true << "suuuu" << int(W::Unsure);
+        QTest::newRow("as nothing, the surname the group's") << true << "sbbbu" << int(W::Blank);
+        QTest::newRow("unsure, the surname not the group's") << true << "iuuuu" << -1;
+        QTest::newRow("one read surely, the surname the group's") << true << "sruuu" << -1;
     }
     void entriesNotRead() {
         QFETCH(bool, printFound);
@@ -888,8 +893,9 @@ private slots:
             r.read = c == QLatin1Char('b')   ? QString()
                      : c == QLatin1Char('d') ? QStringLiteral("Leek")
                                              : r.typed;
-            r.compared = c == QLatin1Char('r') || c == QLatin1Char('d');
-            r.agrees = c != QLatin1Char('d');
+            r.inferred = c == QLatin1Char('s') || c == QLatin1Char('i');
+            r.compared = c == QLatin1Char('r') || c == QLatin1Char('d') || r.inferred;
+            r.agrees = c != QLatin1Char('d') && c != QLatin1Char('i');
             e.fields << r;
         }
         // The entries the calibration left off, named only as far as the reading was asked for.
