@@ -514,6 +514,31 @@ QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftO
     return out;
 }
 
+QMap<Field, QList<int>> fieldsNotRead(const QVector<EntryRead> &entries,
+                                      const QVector<EntryNotRead> &notRead) {
+    QSet<int> whole;
+    for (const EntryNotRead &n : notRead)
+        whole.insert(n.line);
+    QMap<Field, QList<int>> out;
+    for (const EntryRead &e : entries) {
+        if (!e.read || whole.contains(e.line))
+            continue;
+        // A field compared by what the print shows elsewhere stands in for none read here.
+        QSet<int> surely;
+        for (const FieldRead &r : e.fields)
+            if (r.compared && !r.inferred)
+                surely.insert(int(r.field));
+        QSet<int> named;
+        for (const FieldRead &r : e.fields)
+            if (!r.inferred && !surely.contains(int(r.field)) && !named.contains(int(r.field)) &&
+                !r.typed.trimmed().isEmpty() && !hasQuery(r.typed)) {
+                named.insert(int(r.field));
+                out[r.field] << e.line;
+            }
+    }
+    return out;
+}
+
 void PageReading::markStructureSlips(std::vector<EntryRead> &entries) const {
     const Transcription &m = *in_.model;
     for (const EntryLayout &x : in_.printedAs) {
@@ -693,6 +718,7 @@ PageReadingResult PageReading::run(int fromLine) {
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     const auto covers = [&](int line) { return wrapAround_ || line >= fromLine; };
     result.notRead = entriesNotRead(leftOut_, result.entries, covers);
+    result.unsureFields = fieldsNotRead(result.entries, result.notRead);
     result.total = total;
     for (const PrintedLines::LeftOut &l : leftOut_)
         result.total += covers(l.line) ? 1 : 0;

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -88,7 +89,10 @@ struct PageReadingResult {
     int readable = 0;              // entries with at least one field read well
     int total = 0;                 // the entries the reading was asked for (from its first line on)
     QVector<EntryNotRead> notRead; // of those, the ones not readable, in the transcription's order
-    QStringList notes;             // fields whose differences are not marked, and why
+    // Of the others, the fields typed to compare whose print was too small, faint or worn to read
+    // surely, so that nothing is said of them: by field, the entries' lines in order.
+    QMap<PrintedFields::Field, QList<int>> unsureFields;
+    QStringList notes; // fields whose differences are not marked, and why
 };
 
 class PageReading {
@@ -176,6 +180,11 @@ private:
 QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftOut,
                                      const QVector<EntryRead> &entries,
                                      const std::function<bool(int)> &covers);
+
+// Of the entries read (those not in notRead), each field typed to compare (not queried) that was not
+// read surely from the entry's own print, by field.
+QMap<PrintedFields::Field, QList<int>> fieldsNotRead(const QVector<EntryRead> &entries,
+                                                     const QVector<EntryNotRead> &notRead);
 
 // The score of an entry's doubt, and the entry's doubtful fields, from its reading.
 EntryDoubt doubtOf(const EntryRead &entry);

@@ -914,7 +914,7 @@ private slots:
 
     // No entry is dropped unsaid: those lined up outside the scan (its foot cut off), those whose
     // line shows no print, and those none of whose fields reads surely are counted and named, by
-    // why, in the report and the footer.
+    // why, in the report and the footer; so are the fields not read surely of the entries read.
     void everyEntryNotReadIsNamed() {
         DrawnPage page;
         draw(page, QStringLiteral("1866B3-0244"));
@@ -928,7 +928,8 @@ private slots:
         in.view.imageSize = scan.size();
         QVector<PrintedLines::Place> placed = PageReading(in, {}).places();
         QVERIFY(placed.size() < all.size());
-        // The print of two entries rubbed out; the reader unsure of every field of a third.
+        // The print of two entries rubbed out; the reader unsure of every field of a third, and of the
+        // volume alone of a fourth.
         QPainter paint(&in.scan);
         for (const int k : {1, 2}) {
             const PrintedLines::Place &p = placed[k];
@@ -936,11 +937,14 @@ private slots:
                            Qt::white);
         }
         paint.end();
-        const int unsure = placed[5].line;
+        const int unsure = placed[5].line, volumeUnsure = placed[8].line;
         PageReading job(in, [&] {
             return std::make_unique<PrintReader>(
                 page.calibrated.model, std::function<QString(const QString &)>{},
-                [&](int line, PrintedFields::Field) { return line == unsure ? 40 : 99; });
+                [&](int line, PrintedFields::Field f) {
+                    return line == unsure || (line == volumeUnsure && f == PrintedFields::Field::Volume) ? 40
+                                                                                                         : 99;
+                });
         });
         job.setThreads(2);
         const PageReadingResult r = job.run();
@@ -969,6 +973,15 @@ private slots:
             text.contains(QStringLiteral("print too small or worn to read surely: line %1 (").arg(unsure)),
             qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("lined up outside the scan: lines ")), qPrintable(text));
+        // The one field of an entry read that was not read surely is named, and only it.
+        QCOMPARE(r.unsureFields.keys(), QList<PrintedFields::Field>{PrintedFields::Field::Volume});
+        QCOMPARE(r.unsureFields.value(PrintedFields::Field::Volume), QList<int>{volumeUnsure});
+        QVERIFY2(text.contains(QStringLiteral("Not compared: 1 field of the entries read")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("%1: line %2 (")
+                                   .arg(PrintedFields::fieldName(PrintedFields::Field::Volume, *in.model))
+                                   .arg(volumeUnsure)),
+                 qPrintable(text));
         // Nothing not read is listed as doubtful.
         for (const EntryDoubt &d : r.doubts)
             for (const EntryNotRead &e : r.notRead)

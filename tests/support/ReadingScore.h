@@ -47,7 +47,7 @@ inline bool names(PrintedFields::Field f, const QString &field) {
 struct Score {
     int errors = 0, found = 0, right = 0, falseMarks = 0, pages = 0;
     // Of the errors missed, those the reader says it did not read: on an entry it names as not
-    // read, or in a field whose print it read too unsurely to compare.
+    // read, or in a field it names as read too unsurely to compare.
     int notRead = 0, unsure = 0;
     QStringList missed, falsely; // each with what was typed and read in every field of its entry
     void add(const Score &o) {
@@ -135,9 +135,11 @@ inline Score measure(const SamplePages::Sample &sample, double zoomOf1000,
                 if (notRead.contains(e.line)) {
                     ++score.notRead;
                     why = QStringLiteral("not read, ") + ReadingReport::whyText(notRead.value(e.line));
-                } else if (std::none_of(e.fields.begin(), e.fields.end(), [&](const FieldRead &r) {
-                               return names(r.field, te.field) && r.compared && !r.inferred;
-                           })) {
+                } else if (std::any_of(result.unsureFields.keyBegin(), result.unsureFields.keyEnd(),
+                                       [&](PrintedFields::Field f) {
+                                           return names(f, te.field) &&
+                                                  result.unsureFields[f].contains(e.line);
+                                       })) {
                     ++score.unsure;
                     why = QStringLiteral("field not read surely");
                 }
