@@ -457,8 +457,10 @@ void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entr
         }
     for (EntryRead &e : entries)
         for (FieldRead &r : e.fields) {
+            // A number read unsurely with a figure lost or misread is as often as not another
+            // number the page prints: only a word tells the reader what it saw.
             if (r.compared || r.read.isEmpty() || r.typed.trimmed().isEmpty() || hasQuery(r.typed) ||
-                r.confidence <= 0)
+                r.confidence <= 0 || kindOf(r.field) == FieldKind::Digits)
                 continue;
             // A typing found on several entries is no slip: the word is printed so and read unsurely.
             if (!readRightly.contains(key(r.field, r.read)) || readRightly.contains(key(r.field, r.typed)) ||

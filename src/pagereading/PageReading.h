@@ -147,7 +147,8 @@ private:
     // Fields that differ on a large share of the page's entries, mostly by more than a typing slip,
     // made weak signs; a sentence for each such field.
     QStringList weakenPoorlyReadFields(std::vector<EntryRead> &entries) const;
-    // Fields read below the bar that read as a word the page reads rightly elsewhere, compared.
+    // Fields read below the bar that read as a word (not a number) the page reads rightly
+    // elsewhere, compared.
     void compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const;
     // Each entry the print sets down with another structure than typed (printedAs) made doubtful,
     // with the slip in words where the reading shows nothing of it; one not printed read as nothing.

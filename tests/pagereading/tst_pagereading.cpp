@@ -1021,6 +1021,38 @@ private slots:
         QCOMPARE(r.doubts[0].fields[0].read, word);
     }
 
+    // A page number read below the bar with a figure lost reads as another number the page prints
+    // and reads surely elsewhere; typed rightly, the entry is not doubtful for it (a number is no
+    // word the reader can be told by).
+    void anUnsureNumberReadAsAnotherThePagePrints() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        auto typed = std::make_shared<Transcription>(*page.calibrated.model);
+        QList<int> entries;
+        for (int k = 1; k <= typed->LineCount && entries.size() < 4; ++k)
+            if (typed->at(k).EntryNo >= 1)
+                entries << k;
+        QCOMPARE(entries.size(), 4);
+        const int a = entries[1], b = entries[3];
+        typed->lines[a].PageRef = QStringLiteral("739");
+        typed->lines[b].PageRef = QStringLiteral("79");
+        // The reader sees the print as typed, but for the first entry's page: its middle figure lost.
+        auto seen = std::make_shared<Transcription>(*typed);
+        seen->lines[a].PageRef = QStringLiteral("79");
+        auto confidence = [&](int line, PrintedFields::Field f) {
+            return f == PrintedFields::Field::PageRef && line == a ? 48 : 99;
+        };
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(seen, nullptr, confidence); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        for (const EntryDoubt &d : r.doubts)
+            QVERIFY2(d.line != a, qPrintable(d.fields.value(0).read));
+        QVERIFY(r.unsureFields.value(PrintedFields::Field::PageRef).contains(a));
+    }
+
     // A page that prints each surname once, on a line of its own above its entries, lined up by the
     // lines found on it (`--check --scan`): a surname mistyped on an entry within its group makes the
     // typing start a group the print carries on, without a heading. That entry alone is doubtful,
