@@ -337,21 +337,25 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
     // A typist's slips fall on one entry each; a word the reader misreads (a doubled letter read
     // once, a figure taken for letters) it misreads alike wherever the page prints it. The same
     // difference on two entries or more is the print's, not the typing's: a weak sign only.
-    // The difference as the whole of both, and where one character was read for another, that
-    // change alone (a worn H read as I in every surname that starts with one).
+    // The difference as the whole of both, and where one or two characters were read for others,
+    // each change alone (a worn H read as I in every surname that starts with one; a small 9 read
+    // as a 4 in "9b" read "4h" and in "9d" read "4d").
     auto keys = [&](const FieldRead &r) {
         const FieldKind kind = kindOf(r.field);
         const QString field = QString::number(int(r.field)) + QLatin1Char('|');
         const QString a = FieldCompare::normalised(r.typed, kind), b = FieldCompare::normalised(r.read, kind);
         QStringList out{field + a + QLatin1Char('|') + b};
-        int differ = -1, count = 0;
+        QList<int> differ;
         for (int i = 0; a.size() == b.size() && i < a.size(); ++i)
-            if (a[i] != b[i]) {
-                differ = i;
-                ++count;
-            }
-        if (count == 1)
-            out << field + a[differ] + QLatin1Char('>') + b[differ];
+            if (a[i] != b[i])
+                differ << i;
+        // Two letters swapped are the typist's slip: the reader misreads characters, it does not
+        // change their order.
+        const bool swapped = differ.size() == 2 && differ[1] == differ[0] + 1 &&
+                             a[differ[0]] == b[differ[1]] && a[differ[1]] == b[differ[0]];
+        if (differ.size() <= 2 && !swapped)
+            for (int i : differ)
+                out << field + a[i] + QLatin1Char('>') + b[i];
         return out;
     };
     QHash<QString, int> seen;

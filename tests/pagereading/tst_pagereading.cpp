@@ -722,11 +722,12 @@ private slots:
     // A reader that misreads one word alike wherever the page prints it (a doubled letter read
     // once), or one letter alike in many words (a worn capital H read as I): the same difference on
     // several entries is the print's and marks none of them, while a typing error beside them,
-    // read surely, is marked.
+    // read surely, is marked; so when each word also has another letter misread, its own.
     void repeatedMisreadingsAreThePrints_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("one word misread alike") << 0;
         QTest::newRow("one letter misread alike in many words") << 1;
+        QTest::newRow("one letter misread alike, and its last") << 2;
     }
     void repeatedMisreadingsAreThePrints() {
         QFETCH(int, kind);
@@ -745,6 +746,8 @@ private slots:
             const qsizetype e = t.indexOf(QLatin1Char('e'));
             if (e >= 0)
                 t[e] = QLatin1Char('c');
+            if (kind == 2 && e >= 0 && e + 1 < t.size() && t.back().isLetter())
+                t.back() = t.back() == QLatin1Char('x') ? QLatin1Char('z') : QLatin1Char('x');
             return t;
         };
         // One typing error elsewhere: a district's first letter changed.
@@ -767,6 +770,37 @@ private slots:
         QCOMPARE(r.doubts[0].line, line);
         QCOMPARE(r.doubts[0].fields.size(), 1);
         QCOMPARE(r.doubts[0].fields[0].field, PrintedFields::Field::District);
+    }
+
+    // Three typing slips of the same two letters swapped, each in another forename ("Mray",
+    // "Sraah", "Chrales"): the swaps are the typist's, however alike, and each entry is marked.
+    void lettersSwappedAlikeInThreeWords() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        auto typed = std::make_shared<Transcription>(printed);
+        QSet<int> slipped;
+        QSet<QString> words;
+        for (int k = 1; k <= printed.LineCount && slipped.size() < 3; ++k) {
+            const QString f = printed.at(k).Forenames;
+            const qsizetype at = f.indexOf(QStringLiteral("ar"));
+            if (printed.at(k).EntryNo < 1 || at < 0 || words.contains(f) || f.contains(QStringLiteral("ra")))
+                continue;
+            words.insert(f);
+            typed->lines[k].Forenames.replace(at, 2, QStringLiteral("ra"));
+            slipped.insert(k);
+        }
+        QCOMPARE(slipped.size(), 3);
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QSet<int> marked;
+        for (const EntryDoubt &d : r.doubts)
+            marked.insert(d.line);
+        QCOMPARE(marked, slipped);
     }
 
     // The typist slipping alike on two entries ("Hul" for "Hull" twice) where the page prints the
