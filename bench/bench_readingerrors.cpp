@@ -4,6 +4,8 @@
 // screen's pixel) and once zoomed in; then the line finder's measuring set of every kind of scan
 // likewise, by kind. For each: the share of the errors missed (an error is found when its entry is
 // marked doubtful with the field named) and the share of rightly typed entries marked doubtful.
+// Each error missed is told by what the reader said of it: on an entry it names as not read, in a
+// field it names as not read surely (print too small or worn), or on print it read and passed.
 // About twelve minutes on two cores.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_readingerrors
 // BENCH_QUICK=1: one small page of one period at the starting zoom, and one of a kind of scan zoomed in.
@@ -17,6 +19,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <cmath>
 #include <cstdio>
 
 using Bench::figure;
@@ -46,6 +49,11 @@ void report(const QString &what, double zoom, const Score &s, double missedGoal,
     // The goal holds on every page, not only on the whole.
     figure("rightly typed entries marked on the worst page, " + name, s.worstPageShare, 0.03,
            {threads, "the rightly typed entries of " + s.worstPage.toUtf8()});
+    // Of the errors missed, those on print the reader says it read surely (the others it names as
+    // not read, or not read surely): for comparison.
+    const int readAndMissed = s.errors - s.found - s.notRead - s.unsure;
+    figure("errors missed on print read surely, " + name, s.errors ? double(readAndMissed) / s.errors : 0.0,
+           NAN, {threads, "the typing errors put in"});
 }
 
 } // namespace

@@ -394,6 +394,7 @@ void PageReading::compareContinuedSurnames(std::vector<EntryRead> &entries) cons
             const int apart = FieldCompare::distance(r.typed, printed, FieldKind::Name);
             r.confidence = 3 * apart <= std::max(3, int(printed.size())) ? 90 : 60;
             r.compared = true;
+            r.inferred = true;
             r.doubt = FieldCompare::doubtConfidence(r.typed, r.read, {}, r.confidence, FieldKind::Name);
             r.agrees = r.doubt < MinConfidence;
             e.fields << r;
@@ -414,21 +415,25 @@ void PageReading::weakenRepeatedMisreadings(std::vector<EntryRead> &entries) con
     // A typist's slips fall on one entry each; a word the reader misreads (a doubled letter read
     // once, a figure taken for letters) it misreads alike wherever the page prints it. The same
     // difference on two entries or more is the print's, not the typing's: a weak sign only.
-    // The difference as the whole of both, and where one character was read for another, that
-    // change alone (a worn H read as I in every surname that starts with one).
+    // The difference as the whole of both, and where one or two characters were read for others,
+    // each change alone (a worn H read as I in every surname that starts with one; a small 9 read
+    // as a 4 in "9b" read "4h" and in "9d" read "4d").
     auto keys = [&](const FieldRead &r) {
         const FieldKind kind = kindOf(r.field);
         const QString field = QString::number(int(r.field)) + QLatin1Char('|');
         const QString a = FieldCompare::normalised(r.typed, kind), b = FieldCompare::normalised(r.read, kind);
         QStringList out{field + a + QLatin1Char('|') + b};
-        int differ = -1, count = 0;
+        QList<int> differ;
         for (int i = 0; a.size() == b.size() && i < a.size(); ++i)
-            if (a[i] != b[i]) {
-                differ = i;
-                ++count;
-            }
-        if (count == 1)
-            out << field + a[differ] + QLatin1Char('>') + b[differ];
+            if (a[i] != b[i])
+                differ << i;
+        // Two letters swapped are the typist's slip: the reader misreads characters, it does not
+        // change their order.
+        const bool swapped = differ.size() == 2 && differ[1] == differ[0] + 1 &&
+                             a[differ[0]] == b[differ[1]] && a[differ[1]] == b[differ[0]];
+        if (differ.size() <= 2 && !swapped)
+            for (int i : differ)
+                out << field + a[i] + QLatin1Char('>') + b[i];
         return out;
     };
     QHash<QString, int> seen;
@@ -535,8 +540,10 @@ void PageReading::compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entr
         }
     for (EntryRead &e : entries)
         for (FieldRead &r : e.fields) {
+            // A number read unsurely with a figure lost or misread is as often as not another
+            // number the page prints: only a word tells the reader what it saw.
             if (r.compared || r.read.isEmpty() || r.typed.trimmed().isEmpty() || hasQuery(r.typed) ||
-                r.confidence <= 0)
+                r.confidence <= 0 || kindOf(r.field) == FieldKind::Digits)
                 continue;
             // A typing found on several entries is no slip: the word is printed so and read unsurely.
             if (!readRightly.contains(key(r.field, r.read)) || readRightly.contains(key(r.field, r.typed)) ||
@@ -568,24 +575,52 @@ QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftO
             continue;
         }
         // Not read: none of its fields typed to compare (none queried) read surely, or most of
-        // them read as nothing at all, the line it was read on showing none of their print.
+        // them read as nothing at all, the line it was read on showing none of their print. A
+        // surname compared with the one the print shows above is not a reading of this line's print.
         int comparable = 0, compared = 0, blank = 0;
         bool doubtful = false;
         for (const FieldRead &r : e.fields) {
             if (r.typed.trimmed().isEmpty() || hasQuery(r.typed))
                 continue;
+            doubtful = doubtful || (r.compared && !r.agrees);
+            if (r.inferred)
+                continue;
             ++comparable;
             compared += r.compared ? 1 : 0;
             blank += !r.compared && r.read.trimmed().isEmpty() ? 1 : 0;
-            doubtful = doubtful || (r.compared && !r.agrees);
         }
         if (2 * blank > comparable && !doubtful)
             out << EntryNotRead{e.line, EntryNotRead::Why::Blank};
-        else if (compared == 0 && comparable > 0)
+        else if (compared == 0 && comparable > 0 && !doubtful)
             out << EntryNotRead{e.line, EntryNotRead::Why::Unsure};
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const EntryNotRead &a, const EntryNotRead &b) { return a.line < b.line; });
+    return out;
+}
+
+QMap<Field, QList<int>> fieldsNotRead(const QVector<EntryRead> &entries,
+                                      const QVector<EntryNotRead> &notRead) {
+    QSet<int> whole;
+    for (const EntryNotRead &n : notRead)
+        whole.insert(n.line);
+    QMap<Field, QList<int>> out;
+    for (const EntryRead &e : entries) {
+        if (!e.read || whole.contains(e.line))
+            continue;
+        // A field compared by what the print shows elsewhere stands in for none read here.
+        QSet<int> surely;
+        for (const FieldRead &r : e.fields)
+            if (r.compared && !r.inferred)
+                surely.insert(int(r.field));
+        QSet<int> named;
+        for (const FieldRead &r : e.fields)
+            if (!r.inferred && !surely.contains(int(r.field)) && !named.contains(int(r.field)) &&
+                !r.typed.trimmed().isEmpty() && !hasQuery(r.typed)) {
+                named.insert(int(r.field));
+                out[r.field] << e.line;
+            }
+    }
     return out;
 }
 
@@ -654,6 +689,7 @@ void PageReading::markStructureSlips(std::vector<EntryRead> &entries) const {
         r.read = EntryLayouts::reason(x.slip, group);
         r.confidence = r.doubt = 90;
         r.compared = true;
+        r.inferred = true;
         r.agrees = false;
         e->fields << r;
     }
@@ -767,6 +803,7 @@ PageReadingResult PageReading::run(int fromLine) {
     result.entries = QVector<EntryRead>(entries.begin(), entries.end());
     const auto covers = [&](int line) { return wrapAround_ || line >= fromLine; };
     result.notRead = entriesNotRead(leftOut_, result.entries, covers);
+    result.unsureFields = fieldsNotRead(result.entries, result.notRead);
     result.total = total;
     for (const PrintedLines::LeftOut &l : leftOut_)
         result.total += covers(l.line) ? 1 : 0;

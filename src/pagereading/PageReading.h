@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -31,8 +32,11 @@ struct FieldRead {
     QVector<int> characters;              // the reader's for each character read
     QVector<QVector<CharChoice>> choices; // the other characters the reader saw at each
     bool compared = false;                // read well enough to say something
-    bool agrees = true;             // compared, and the same as typed, or too unsure of the difference to say
-    int doubt = -1;                 // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    bool agrees = true; // compared, and the same as typed, or too unsure of the difference to say
+    int doubt = -1;     // how sure the reader is that they differ (FieldCompare::doubtConfidence)
+    // Compared with what the print shows elsewhere (the surname heading the group above, the
+    // entry's place in the columns), not with a reading of its own print.
+    bool inferred = false;
     bool readAsTypedLarger = false; // read otherwise, and as typed when looked at again larger
 };
 
@@ -86,7 +90,10 @@ struct PageReadingResult {
     int readable = 0;              // entries with at least one field read well
     int total = 0;                 // the entries the reading was asked for (from its first line on)
     QVector<EntryNotRead> notRead; // of those, the ones not readable, in the transcription's order
-    QStringList notes;             // fields whose differences are not marked, and why
+    // Of the others, the fields typed to compare whose print was too small, faint or worn to read
+    // surely, so that nothing is said of them: by field, the entries' lines in order.
+    QMap<PrintedFields::Field, QList<int>> unsureFields;
+    QStringList notes; // fields whose differences are not marked, and why
 };
 
 class PageReading {
@@ -141,7 +148,8 @@ private:
     // Fields that differ on a large share of the page's entries, mostly by more than a typing slip,
     // made weak signs; a sentence for each such field.
     QStringList weakenPoorlyReadFields(std::vector<EntryRead> &entries) const;
-    // Fields read below the bar that read as a word the page reads rightly elsewhere, compared.
+    // Fields read below the bar that read as a word (not a number) the page reads rightly
+    // elsewhere, compared.
     void compareUnsureReadingsOfKnownWords(std::vector<EntryRead> &entries) const;
     // Each entry the print sets down with another structure than typed (printedAs) made doubtful,
     // with the slip in words where the reading shows nothing of it; one not printed read as nothing.
@@ -174,6 +182,11 @@ private:
 QVector<EntryNotRead> entriesNotRead(const QVector<PrintedLines::LeftOut> &leftOut,
                                      const QVector<EntryRead> &entries,
                                      const std::function<bool(int)> &covers);
+
+// Of the entries read (those not in notRead), each field typed to compare (not queried) that was not
+// read surely from the entry's own print, by field.
+QMap<PrintedFields::Field, QList<int>> fieldsNotRead(const QVector<EntryRead> &entries,
+                                                     const QVector<EntryNotRead> &notRead);
 
 // The score of an entry's doubt, and the entry's doubtful fields, from its reading.
 EntryDoubt doubtOf(const EntryRead &entry);

@@ -82,6 +82,23 @@ QStringList notReadLines(const PageReadingResult &result, const Transcription &m
     return out;
 }
 
+QStringList unsureFieldLines(const PageReadingResult &result, const Transcription &m) {
+    QStringList out;
+    if (result.unsureFields.isEmpty())
+        return out;
+    int fields = 0;
+    for (const QList<int> &lines : result.unsureFields)
+        fields += int(lines.size());
+    out << QStringLiteral("Not compared: %1 %2 of the entries read, the print too small or worn to read "
+                          "surely")
+               .arg(fields)
+               .arg(fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
+    for (auto it = result.unsureFields.cbegin(); it != result.unsureFields.cend(); ++it)
+        out << QStringLiteral("    ") + PrintedFields::fieldName(it.key(), m) + QStringLiteral(": ") +
+                   runs(it.value(), m);
+    return out;
+}
+
 QString heading() {
     return QStringLiteral("Print Readings");
 }
@@ -108,6 +125,8 @@ QStringList lines(const PageReadingResult &result, const Transcription &m, const
                        .arg(f.confidence);
     }
     for (const QString &line : notReadLines(result, m))
+        out << QStringLiteral("    ") + line;
+    for (const QString &line : unsureFieldLines(result, m))
         out << QStringLiteral("    ") + line;
     return out;
 }

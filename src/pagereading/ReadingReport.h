@@ -20,9 +20,13 @@ QString summary(const PageReadingResult &result);
 // every entry was read.
 QStringList notReadLines(const PageReadingResult &result, const Transcription &m);
 
+// The fields of the entries read that were not read surely, so not compared, each field with its
+// entries as runs of lines; nothing when every field typed was read surely.
+QStringList unsureFieldLines(const PageReadingResult &result, const Transcription &m);
+
 // How the page was lined up, then what was read: how many entries, the doubtful ones, most doubtful
 // first, each with its line and, under it, each field as typed and as the print reads it, then the
-// entries not read and why; or why nothing is listed.
+// entries not read and why, and the fields not read surely; or why nothing is listed.
 QStringList lines(const PageReadingResult &result, const Transcription &m, const QString &calibratedBy);
 
 // The box's note for an entry the print disagrees with: "Print reads: surname JONES, district

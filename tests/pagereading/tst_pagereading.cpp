@@ -723,11 +723,12 @@ private slots:
     // A reader that misreads one word alike wherever the page prints it (a doubled letter read
     // once), or one letter alike in many words (a worn capital H read as I): the same difference on
     // several entries is the print's and marks none of them, while a typing error beside them,
-    // read surely, is marked.
+    // read surely, is marked; so when each word also has another letter misread, its own.
     void repeatedMisreadingsAreThePrints_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("one word misread alike") << 0;
         QTest::newRow("one letter misread alike in many words") << 1;
+        QTest::newRow("one letter misread alike, and its last") << 2;
     }
     void repeatedMisreadingsAreThePrints() {
         QFETCH(int, kind);
@@ -746,6 +747,8 @@ private slots:
             const qsizetype e = t.indexOf(QLatin1Char('e'));
             if (e >= 0)
                 t[e] = QLatin1Char('c');
+            if (kind == 2 && e >= 0 && e + 1 < t.size() && t.back().isLetter())
+                t.back() = t.back() == QLatin1Char('x') ? QLatin1Char('z') : QLatin1Char('x');
             return t;
         };
         // One typing error elsewhere: a district's first letter changed.
@@ -878,6 +881,37 @@ private slots:
         QCOMPARE(asked.whole, (QList<QPair<int, int>>{{slips[0], district}, {slips[1], district}}));
     }
 
+    // Three typing slips of the same two letters swapped, each in another forename ("Mray",
+    // "Sraah", "Chrales"): the swaps are the typist's, however alike, and each entry is marked.
+    void lettersSwappedAlikeInThreeWords() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        const Transcription &printed = *page.calibrated.model;
+        auto typed = std::make_shared<Transcription>(printed);
+        QSet<int> slipped;
+        QSet<QString> words;
+        for (int k = 1; k <= printed.LineCount && slipped.size() < 3; ++k) {
+            const QString f = printed.at(k).Forenames;
+            const qsizetype at = f.indexOf(QStringLiteral("ar"));
+            if (printed.at(k).EntryNo < 1 || at < 0 || words.contains(f) || f.contains(QStringLiteral("ra")))
+                continue;
+            words.insert(f);
+            typed->lines[k].Forenames.replace(at, 2, QStringLiteral("ra"));
+            slipped.insert(k);
+        }
+        QCOMPARE(slipped.size(), 3);
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(page.calibrated.model); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        QSet<int> marked;
+        for (const EntryDoubt &d : r.doubts)
+            marked.insert(d.line);
+        QCOMPARE(marked, slipped);
+    }
+
     // The typist slipping alike on two entries ("Hul" for "Hull" twice) where the page prints the
     // word, read rightly, on others: both are marked (three slips alike would be the print's).
     void theSameSlipTwiceOnAWordReadRightlyElsewhere() {
@@ -967,7 +1001,8 @@ private slots:
 
     // Which entries count as not read, and why, from what was read of each field: "r" read surely
     // and agreeing, "d" read surely and differing, "u" read unsurely, "b" read as nothing, "q"
-    // typed with a query.
+    // typed with a query; "s" and "i" a surname compared with the one the print heads the group
+    // with above, agreeing and differing (no reading of the entry's own print).
     void entriesNotRead_data() {
         QTest::addColumn<bool>("printFound");
         QTest::addColumn<QString>("fields");
@@ -982,6 +1017,10 @@ private slots:
         QTest::newRow("unsure, two read as nothing") << true << "uuubb" << int(W::Unsure);
         QTest::newRow("every field typed with a query") << true << "qqqqq" << -1;
         QTest::newRow("read unsurely but the queried") << true << "uuqqq" << int(W::Unsure);
+        QTest::newRow("unsure, the surname the group's") << true << "suuuu" << int(W::Unsure);
+        QTest::newRow("as nothing, the surname the group's") << true << "sbbbu" << int(W::Blank);
+        QTest::newRow("unsure, the surname not the group's") << true << "iuuuu" << -1;
+        QTest::newRow("one read surely, the surname the group's") << true << "sruuu" << -1;
     }
     void entriesNotRead() {
         QFETCH(bool, printFound);
@@ -997,8 +1036,9 @@ private slots:
             r.read = c == QLatin1Char('b')   ? QString()
                      : c == QLatin1Char('d') ? QStringLiteral("Leek")
                                              : r.typed;
-            r.compared = c == QLatin1Char('r') || c == QLatin1Char('d');
-            r.agrees = c != QLatin1Char('d');
+            r.inferred = c == QLatin1Char('s') || c == QLatin1Char('i');
+            r.compared = c == QLatin1Char('r') || c == QLatin1Char('d') || r.inferred;
+            r.agrees = c != QLatin1Char('d') && c != QLatin1Char('i');
             e.fields << r;
         }
         // The entries the calibration left off, named only as far as the reading was asked for.
@@ -1017,7 +1057,7 @@ private slots:
 
     // No entry is dropped unsaid: those lined up outside the scan (its foot cut off), those whose
     // line shows no print, and those none of whose fields reads surely are counted and named, by
-    // why, in the report and the footer.
+    // why, in the report and the footer; so are the fields not read surely of the entries read.
     void everyEntryNotReadIsNamed() {
         DrawnPage page;
         draw(page, QStringLiteral("1866B3-0244"));
@@ -1031,7 +1071,8 @@ private slots:
         in.view.imageSize = scan.size();
         QVector<PrintedLines::Place> placed = PageReading(in, {}).places();
         QVERIFY(placed.size() < all.size());
-        // The print of two entries rubbed out; the reader unsure of every field of a third.
+        // The print of two entries rubbed out; the reader unsure of every field of a third, and of the
+        // volume alone of a fourth.
         QPainter paint(&in.scan);
         for (const int k : {1, 2}) {
             const PrintedLines::Place &p = placed[k];
@@ -1039,11 +1080,14 @@ private slots:
                            Qt::white);
         }
         paint.end();
-        const int unsure = placed[5].line;
+        const int unsure = placed[5].line, volumeUnsure = placed[8].line;
         PageReading job(in, [&] {
             return std::make_unique<PrintReader>(
                 page.calibrated.model, std::function<QString(const QString &)>{},
-                [&](int line, PrintedFields::Field) { return line == unsure ? 40 : 99; });
+                [&](int line, PrintedFields::Field f) {
+                    return line == unsure || (line == volumeUnsure && f == PrintedFields::Field::Volume) ? 40
+                                                                                                         : 99;
+                });
         });
         job.setThreads(2);
         const PageReadingResult r = job.run();
@@ -1072,6 +1116,15 @@ private slots:
             text.contains(QStringLiteral("print too small or worn to read surely: line %1 (").arg(unsure)),
             qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("lined up outside the scan: lines ")), qPrintable(text));
+        // The one field of an entry read that was not read surely is named, and only it.
+        QCOMPARE(r.unsureFields.keys(), QList<PrintedFields::Field>{PrintedFields::Field::Volume});
+        QCOMPARE(r.unsureFields.value(PrintedFields::Field::Volume), QList<int>{volumeUnsure});
+        QVERIFY2(text.contains(QStringLiteral("Not compared: 1 field of the entries read")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("%1: line %2 (")
+                                   .arg(PrintedFields::fieldName(PrintedFields::Field::Volume, *in.model))
+                                   .arg(volumeUnsure)),
+                 qPrintable(text));
         // Nothing not read is listed as doubtful.
         for (const EntryDoubt &d : r.doubts)
             for (const EntryNotRead &e : r.notRead)
@@ -1109,6 +1162,38 @@ private slots:
         QCOMPARE(r.doubts.size(), 1);
         QCOMPARE(r.doubts[0].line, lines[0]);
         QCOMPARE(r.doubts[0].fields[0].read, word);
+    }
+
+    // A page number read below the bar with a figure lost reads as another number the page prints
+    // and reads surely elsewhere; typed rightly, the entry is not doubtful for it (a number is no
+    // word the reader can be told by).
+    void anUnsureNumberReadAsAnotherThePagePrints() {
+        DrawnPage page;
+        draw(page, QStringLiteral("1866B3-0244"));
+        auto typed = std::make_shared<Transcription>(*page.calibrated.model);
+        QList<int> entries;
+        for (int k = 1; k <= typed->LineCount && entries.size() < 4; ++k)
+            if (typed->at(k).EntryNo >= 1)
+                entries << k;
+        QCOMPARE(entries.size(), 4);
+        const int a = entries[1], b = entries[3];
+        typed->lines[a].PageRef = QStringLiteral("739");
+        typed->lines[b].PageRef = QStringLiteral("79");
+        // The reader sees the print as typed, but for the first entry's page: its middle figure lost.
+        auto seen = std::make_shared<Transcription>(*typed);
+        seen->lines[a].PageRef = QStringLiteral("79");
+        auto confidence = [&](int line, PrintedFields::Field f) {
+            return f == PrintedFields::Field::PageRef && line == a ? 48 : 99;
+        };
+        PageReadingInput in = inputOf(page, page.scan);
+        in.model = typed;
+        PageReading job(in, [&] { return std::make_unique<PrintReader>(seen, nullptr, confidence); });
+        job.setThreads(2);
+        const PageReadingResult r = job.run();
+        QCOMPARE(r.status, PageReadingResult::Status::Read);
+        for (const EntryDoubt &d : r.doubts)
+            QVERIFY2(d.line != a, qPrintable(d.fields.value(0).read));
+        QVERIFY(r.unsureFields.value(PrintedFields::Field::PageRef).contains(a));
     }
 
     // A page that prints each surname once, on a line of its own above its entries, lined up by the

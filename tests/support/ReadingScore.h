@@ -9,12 +9,15 @@
 #include "TruthCalibration.h"
 
 #include "pagereading/PageReading.h"
+#include "pagereading/ReadingReport.h"
 #include "pagereading/TesseractReader.h"
 
 #include <QHash>
 #include <QImageReader>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace ReadingScore {
 
@@ -43,6 +46,9 @@ inline bool names(PrintedFields::Field f, const QString &field) {
 
 struct Score {
     int errors = 0, found = 0, right = 0, falseMarks = 0, pages = 0;
+    // Of the errors missed, those the reader says it did not read: on an entry it names as not
+    // read, or in a field it names as read too unsurely to compare.
+    int notRead = 0, unsure = 0;
     QStringList missed, falsely; // each with what was typed and read in every field of its entry
     // The page whose rightly typed entries were marked most, by share: the goal holds on every page.
     double worstPageShare = 0;
@@ -54,6 +60,8 @@ struct Score {
         }
         errors += o.errors;
         found += o.found;
+        notRead += o.notRead;
+        unsure += o.unsure;
         right += o.right;
         falseMarks += o.falseMarks;
         pages += o.pages;
@@ -92,6 +100,9 @@ inline Score measure(const SamplePages::Sample &sample, double zoomOf1000,
     QHash<int, QList<TypingError>> errors;
     for (const TypingError &e : readErrors(made.errorsPath))
         errors[e.line] << e;
+    QHash<int, EntryNotRead::Why> notRead;
+    for (const EntryNotRead &n : result.notRead)
+        notRead.insert(n.line, n.why);
     QHash<int, const EntryDoubt *> doubts;
     for (const EntryDoubt &d : result.doubts)
         doubts.insert(d.line, &d);
@@ -122,11 +133,25 @@ inline Score measure(const SamplePages::Sample &sample, double zoomOf1000,
                 if (d)
                     for (const FieldDoubt &f : d->fields)
                         named = named || names(f.field, te.field);
-                if (named)
+                if (named) {
                     ++score.found;
-                else
-                    score.missed << QStringLiteral("[%1 %2->%3] ").arg(te.field, te.printed, te.typed) +
-                                        describe();
+                    continue;
+                }
+                // Missed, and why: the entry not read, the field not read surely, or read and passed.
+                QString why = QStringLiteral("read");
+                if (notRead.contains(e.line)) {
+                    ++score.notRead;
+                    why = QStringLiteral("not read, ") + ReadingReport::whyText(notRead.value(e.line));
+                } else if (std::any_of(result.unsureFields.keyBegin(), result.unsureFields.keyEnd(),
+                                       [&](PrintedFields::Field f) {
+                                           return names(f, te.field) &&
+                                                  result.unsureFields[f].contains(e.line);
+                                       })) {
+                    ++score.unsure;
+                    why = QStringLiteral("field not read surely");
+                }
+                score.missed << QStringLiteral("[%1 %2->%3; %4] ").arg(te.field, te.printed, te.typed, why) +
+                                    describe();
             }
         } else {
             ++score.right;
@@ -164,15 +189,20 @@ inline QList<SamplePages::Sample> pagesOf(const SamplePages::Sample &base, int n
 inline QString summary(const Score &s) {
     return QStringLiteral("%1 pages, %2 of %3 errors found (%4 %), %5 of %6 rightly typed entries marked "
                           "(%7 %; worst page %8 %, %9)")
-        .arg(s.pages)
-        .arg(s.found)
-        .arg(s.errors)
-        .arg(100 * s.foundShare(), 0, 'f', 1)
-        .arg(s.falseMarks)
-        .arg(s.right)
-        .arg(100 * s.falseShare(), 0, 'f', 1)
-        .arg(100 * s.worstPageShare, 0, 'f', 1)
-        .arg(s.worstPage.isEmpty() ? QStringLiteral("none") : s.worstPage);
+               .arg(s.pages)
+               .arg(s.found)
+               .arg(s.errors)
+               .arg(100 * s.foundShare(), 0, 'f', 1)
+               .arg(s.falseMarks)
+               .arg(s.right)
+               .arg(100 * s.falseShare(), 0, 'f', 1)
+               .arg(100 * s.worstPageShare, 0, 'f', 1)
+               .arg(s.worstPage.isEmpty() ? QStringLiteral("none") : s.worstPage) +
+           (s.errors > s.found ? QStringLiteral("; of the errors missed, %1 on entries named not read and %2 "
+                                                "in fields not read surely")
+                                     .arg(s.notRead)
+                                     .arg(s.unsure)
+                               : QString());
 }
 
 } // namespace ReadingScore
