@@ -260,6 +260,12 @@ struct Grid {
                                     const bool heading = own && w.newSurname;
                                     if (l < 0 && !heading)
                                         continue;
+                                    // A surname going on at a column's top printed there again stands
+                                    // at the edge: on a line set in, that heading would only take up a
+                                    // line of the print the typing lacks, for no slip.
+                                    if (heading && !t.newSurname && !e && kind(c, l) != Kind::Edge &&
+                                        kind(c, l) != Kind::Unknown)
+                                        continue;
                                     // Where surnames have no line of their own, a new surname typed on a
                                     // line the print sets in is the print going on with the one above.
                                     if (!own && w.newSurname && w.slip == Slip::None && e && l >= 0 &&
