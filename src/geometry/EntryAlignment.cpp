@@ -260,6 +260,12 @@ struct Grid {
                                     const bool heading = own && w.newSurname;
                                     if (l < 0 && !heading)
                                         continue;
+                                    // A surname going on at a column's top printed there again stands
+                                    // at the edge: on a line set in, that heading would only take up a
+                                    // line of the print the typing lacks, for no slip.
+                                    if (heading && !t.newSurname && !e && kind(c, l) != Kind::Edge &&
+                                        kind(c, l) != Kind::Unknown)
+                                        continue;
                                     // Where surnames have no line of their own, a new surname typed on a
                                     // line the print sets in is the print going on with the one above.
                                     if (!own && w.newSurname && w.slip == Slip::None && e && l >= 0 &&
@@ -414,7 +420,9 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
     if (slips > std::min(MaxSlips, 1 + n / 20))
         return out;
 
-    // The columns' tops, and no other alignment about as cheap that starts one elsewhere.
+    // The columns' tops, and no other alignment about as cheap that starts one elsewhere. Where only
+    // a later column's top is in doubt (an entry missing from a run of one surname across a column's
+    // foot may be either side of it), the start's column's top is still told.
     QList<Forbid> tops;
     for (int i = 0; i < n; ++i)
         if (laid[size_t(i)].slip != Slip::NotPrinted &&
@@ -427,8 +435,14 @@ Placement Align(const Transcription &m, const PeriodLayout &layout, const QList<
             continue;
         Grid other{columns, kinds, typed, layout, start, start.column, n, {}, {}};
         const int alt = other.run({top}, cost + Margin);
-        if (alt >= 0 && other.cells[size_t(alt)].cost < cost + Margin)
+        if (alt >= 0 && other.cells[size_t(alt)].cost < cost + Margin) {
+            if (top.column > 0) {
+                out.columns << EntryPlacement::Column{typed[size_t(tops.first().entry)].line,
+                                                      tops.first().box};
+                out.firstTold = true;
+            }
             return out;
+        }
     }
 
     for (const Forbid &top : tops) {

@@ -73,6 +73,10 @@ struct Placement {
     // sets down otherwise than typed (the structure slips among them counted in corrections).
     QList<EntryLayout> printedAs;
     bool aligned = false;
+    // Not fitting for a later column's top the lines leave in doubt (a slip in a run of one surname
+    // across a column's foot may stand on either side of it), the entries otherwise laid down the
+    // lines cheaply and the start's column's top told: then columns holds that one column.
+    bool firstTold = false;
 };
 
 // colFirst: the columns already calibrated (their tops start the counts of ten again), as the line

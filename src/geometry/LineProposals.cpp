@@ -86,10 +86,6 @@ EntryPlacement::Placement placeFrom(const Transcription &m, const PeriodLayout &
     return EntryPlacement::Place(m, layout, columnsOf(f), {0, first, 0, false}, none);
 }
 
-bool entriesFit(const Transcription &m, const PeriodLayout &layout, const PageLines::Found &f, int first) {
-    return placeFrom(m, layout, f, first).fits;
-}
-
 // The line the scan's entries start from: the entry shown at the first stage, then the one
 // confirmed there.
 int firstLine(const Calibration &k, const Transcription &m) {
@@ -229,7 +225,9 @@ QList<double> shiftsOf(const RunState &s) {
 // The gate every proposal passes: it reads the lines found, the view and the history (trusted),
 // and the transcription and layout: the entries fit, or on a part of a page, the scan's entries
 // start from the one told at the top of its first column.
-bool usableFrom(const RunState &s, int first) {
+// firstOnly: for the first entry of the first column alone, whose top the entries may tell where a
+// later column's they leave in doubt (EntryPlacement::Placement::firstTold).
+bool usableFrom(const RunState &s, int first, bool firstOnly = false) {
     if (!trusted(s.found, s.im, s.twips, s.model.ScanFile, s.form.MenuMirrorChecked, s.history.current()))
         return false;
     const PageLines::Found f = partRead(s.found.reading, s.layout);
@@ -239,7 +237,8 @@ bool usableFrom(const RunState &s, int first) {
         const QList<PieceTop> *tops = topsOf(s);
         return tops && tops->first().line >= 1 && tops->first().line == first;
     }
-    return entriesFit(s.model, s.layout, f, first);
+    const EntryPlacement::Placement p = placeFrom(s.model, s.layout, f, first);
+    return p.fits || (firstOnly && p.firstTold);
 }
 } // namespace
 
@@ -255,7 +254,7 @@ bool proposeFirstOfColumn1(RunState &s) {
     // On a part of a page, the entry told at the top of the first piece.
     const QList<PieceTop> *tops = topsOf(s);
     const int line = isPart(s.layout) ? (tops ? tops->first().line : 0) : s.model.CurrentLine;
-    if (line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1 || !usableFrom(s, line))
+    if (line < 1 || line > s.model.LineCount || s.model.at(line).EntryNo < 1 || !usableFrom(s, line, true))
         return false;
     s.model.CurrentLine = static_cast<qint16>(line);
     const PageLines::Found f = partRead(s.found.reading, s.layout);

@@ -158,16 +158,24 @@ void TestLineProposals::readingFollowsThePrint() {
 }
 
 void TestLineProposals::tenthUnderItsPrint_data() {
-    QTest::addColumn<bool>("twice"); // the entry typed twice, else left out
-    QTest::newRow("an entry left out") << false;
-    QTest::newRow("an entry typed twice") << true;
+    QTest::addColumn<bool>("twice");  // the entry typed twice, else left out
+    QTest::addColumn<int>("slipped"); // the entry's place among the page's; -1 column 1's last
+    QTest::addColumn<int>("rightTo"); // the stages proposed right
+    QTest::newRow("an entry left out") << false << 4 << 2;
+    QTest::newRow("an entry typed twice") << true << 4 << 2;
+    // In a run of one surname going on at column 2's top: the lines leave in doubt which side of
+    // column 1's foot the entry is missing from, and column 2's top with it, but not column 1's.
+    QTest::newRow("column 1's last entry left out, its surname going on in column 2") << false << -1 << 1;
 }
 
 // A page typed with an entry left out or typed twice between the first entry and the tenth: the
 // entries aligned to the lines found put the tenth's print a line from where the typing's lines
-// would, and the proposal announced for it stands under its print.
+// would, and the proposal announced for it stands under its print. Left out further down, the first
+// entry is still proposed under its print.
 void TestLineProposals::tenthUnderItsPrint() {
     QFETCH(bool, twice);
+    QFETCH(int, slipped);
+    QFETCH(int, rightTo);
     QTemporaryDir dir;
     const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
     const Result made = drawn(sample, dir, QStringLiteral("page"));
@@ -176,17 +184,20 @@ void TestLineProposals::tenthUnderItsPrint() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().split('\n');
     file.close();
-    // The fifth entry, inside a group of three.
-    const int slipped = rows.value(4).line;
-    QVERIFY(slipped > 0 && rows[3].column == 1 && rows[9].column == 1);
+    // The fifth entry, inside a group of three; or column 1's last.
+    const int k = slipped >= 0 ? slipped : int(columnRows(rows, 1).size()) - 1;
+    const int at = rows.value(k).line;
+    QVERIFY(at > 0 && rows[3].column == 1 && rows[9].column == 1);
+    if (slipped < 0)
+        QVERIFY(rows.value(k + 1).column == 2 && rows[k + 1].line == at + 1);
     if (twice) {
-        lines.insert(slipped - 1, lines[slipped - 1]);
-        rows.insert(5, rows[4]);
+        lines.insert(at - 1, lines[at - 1]);
+        rows.insert(k + 1, rows[k]);
     } else {
-        lines.removeAt(slipped - 1);
-        rows.removeAt(4);
+        lines.removeAt(at - 1);
+        rows.removeAt(k);
     }
-    for (int i = twice ? 5 : 4; i < rows.size(); ++i)
+    for (int i = twice ? k + 1 : k; i < rows.size(); ++i)
         rows[i].line += twice ? 1 : -1;
     const QString typedPath = dir.filePath(QStringLiteral("page/typed.SCA"));
     QFile out(typedPath);
@@ -197,8 +208,8 @@ void TestLineProposals::tenthUnderItsPrint() {
         Page{QStringLiteral("standard"), made.scanPath, typedPath, rows, layoutOf(sample)}, false);
     QVERIFY2(o.started, qPrintable(o.wrong));
     QVERIFY2(o.farAnnounced.isEmpty(), qPrintable(o.farAnnounced.join(QLatin1Char('\n'))));
-    QVERIFY2(!o.wrong.startsWith(QLatin1String("stage 1")) && !o.wrong.startsWith(QLatin1String("stage 2")),
-             qPrintable(o.wrong));
+    for (int stage = 1; stage <= rightTo; ++stage)
+        QVERIFY2(!o.wrong.startsWith(QStringLiteral("stage %1").arg(stage)), qPrintable(o.wrong));
 }
 
 void TestLineProposals::nothingAnnouncedOnBadInput_data() {

@@ -264,9 +264,10 @@ void TestEntryPlacement::structureSlips_data() {
     QTest::addColumn<bool>("ownLine");   // surnames on lines of their own, else on their entries' first
     QTest::addColumn<bool>("repeatTop"); // the surname going on at column 2's top printed again
     QTest::addColumn<bool>("fits");
-    QTest::addColumn<QList<int>>("firsts"); // typing lines at the columns' tops
-    QTest::addColumn<int>("slip");          // EntryLayout::Slip of the one slipped entry
-    QTest::addColumn<QList<int>>("at");     // the lines it may stand on (the alignment may not tell)
+    // Typing lines at the columns' tops; where it does not fit, column 1's where the lines still tell it.
+    QTest::addColumn<QList<int>>("firsts");
+    QTest::addColumn<int>("slip");      // EntryLayout::Slip of the one slipped entry
+    QTest::addColumn<QList<int>>("at"); // the lines it may stand on (the alignment may not tell)
 
     // Groups of 3, 5 and 4 entries under their headings, 60 entries; column 2 from entry 31, a B
     // going on from column 1.
@@ -286,6 +287,12 @@ void TestEntryPlacement::structureSlips_data() {
     leftOut.remove(6, 1);
     QTest::newRow("an entry left out") << page << leftOut << true << false << true << QList<int>{1, 30}
                                        << int(EntryLayout::Slip::EntryMissing) << QList<int>{4, 5, 6, 7, 8};
+    // Column 1's last entry, of a run going on at column 2's top: the lines cannot tell which side of
+    // column 1's foot the entry is missing from, so not column 2's top; column 1's they do.
+    QString leftAtFoot = page;
+    leftAtFoot.remove(29, 1);
+    QTest::newRow("an entry left out at a column's foot, its surname going on")
+        << page << leftAtFoot << true << false << false << QList<int>{1} << none << QList<int>();
     QString twice = page;
     twice.insert(4, QLatin1Char('B'));
     QTest::newRow("an entry typed twice") << page << twice << true << false << true << QList<int>{1, 32}
@@ -354,11 +361,15 @@ void TestEntryPlacement::structureSlips() {
     const EntryPlacement::Placement p =
         EntryPlacement::Place(typed(typing, layout), layout, columns, {0, 1, 0, false}, none);
     QCOMPARE(p.fits, fits);
-    if (!fits)
-        return;
     QList<int> got;
     for (const EntryPlacement::Column &c : p.columns)
         got << c.first;
+    if (!fits) {
+        QCOMPARE(p.firstTold, !firsts.isEmpty());
+        if (p.firstTold)
+            QCOMPARE(got, firsts);
+        return;
+    }
     QCOMPARE(got, firsts);
     QList<EntryLayout> slipped;
     for (const EntryLayout &e : p.printedAs)
@@ -440,7 +451,10 @@ void TestEntryPlacement::anotherPageNeverFits() {
         QCOMPARE(kinds.value(0).lines, lines.value(0).lines);
         QCOMPARE(kinds.value(1).lines, lines.value(1).lines);
         QVERIFY(EntryPlacement::Place(printed, layout, kinds, {0, 1, 0, false}, none).fits);
-        otherByKinds += EntryPlacement::Place(other, layout, kinds, {0, 1, 0, false}, none).fits ? 1 : 0;
+        // Not even column 1's top told from another page's entries.
+        const EntryPlacement::Placement otherPlaced =
+            EntryPlacement::Place(other, layout, kinds, {0, 1, 0, false}, none);
+        otherByKinds += otherPlaced.fits || otherPlaced.firstTold ? 1 : 0;
         // One entry's structure slipped in the typing, inside column 1, away from its top and foot.
         Transcription slip = printed;
         const int at = 5 + int(rng.bounded(middle - 12));
