@@ -79,6 +79,14 @@ struct Drawn {
     QString transcription;
 };
 
+// The page drawn with its truth, and calibrated from where its entries are printed.
+bool draw(Drawn &d, const Sample &sample) {
+    d.made = drawn(sample, d.dir, QStringLiteral("page"));
+    d.truth = readTruth(d.made.truthPath);
+    d.printed = calibrate(d.made, d.truth, 1);
+    return d.printed.ok;
+}
+
 // Reads as the page reader by place does, every forename as another.
 class OtherNames : public FieldReader {
 public:
@@ -161,10 +169,7 @@ void TestLinedUp::opensLinedUp() {
     const Sample sample = sampleNamed(base);
     QCOMPARE(sample.base, base);
     Drawn d;
-    d.made = drawn(sample, d.dir, QStringLiteral("page"));
-    d.truth = readTruth(d.made.truthPath);
-    d.printed = calibrate(d.made, d.truth, 1);
-    QVERIFY(d.printed.ok);
+    QVERIFY(draw(d, sample));
     d.transcription = d.made.transcriptionPath;
     if (slipColumn > 0) {
         const int line = entryOfColumn(d.truth, slipColumn, 1);
@@ -249,10 +254,7 @@ void TestLinedUp::nothingSetInDoubt() {
     QFETCH(QString, input);
     const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
     Drawn d;
-    d.made = drawn(sample, d.dir, QStringLiteral("page"));
-    d.truth = readTruth(d.made.truthPath);
-    d.printed = calibrate(d.made, d.truth, 1);
-    QVERIFY(d.printed.ok);
+    QVERIFY(draw(d, sample));
     QString scanPath = d.made.scanPath;
     d.transcription = d.made.transcriptionPath;
     if (input == QLatin1String("blank") || input == QLatin1String("turned")) {
@@ -314,10 +316,7 @@ void TestLinedUp::keyPressedFirstWins() {
     QFETCH(int, stage);
     const Sample sample = sampleNamed(QStringLiteral("1995B-0123"));
     Drawn d;
-    d.made = drawn(sample, d.dir, QStringLiteral("page"));
-    d.truth = readTruth(d.made.truthPath);
-    d.printed = calibrate(d.made, d.truth, 1);
-    QVERIFY(d.printed.ok);
+    QVERIFY(draw(d, sample));
     PrintRun r(d, sample);
     // The reader waits until the key was pressed.
     auto pressed = std::make_shared<std::atomic<bool>>(false);
@@ -352,10 +351,7 @@ void TestLinedUp::keyPressedFirstWins() {
 void TestLinedUp::scanTypeFromThePage() {
     const Sample sample = sampleNamed(QStringLiteral("1866B3-0244"));
     Drawn d;
-    d.made = drawn(sample, d.dir, QStringLiteral("page"));
-    d.truth = readTruth(d.made.truthPath);
-    d.printed = calibrate(d.made, d.truth, 1);
-    QVERIFY(d.printed.ok);
+    QVERIFY(draw(d, sample));
     PrintRun r(d, sample);
     const auto go = r.held();
     r.app->openFiles(d.made.scanPath, d.made.transcriptionPath);
@@ -389,10 +385,7 @@ void TestLinedUp::scanTypeFromThePage() {
 void TestLinedUp::aChosenScanTypeStands() {
     const Sample sample = sampleNamed(QStringLiteral("1866B3-0244"));
     Drawn d;
-    d.made = drawn(sample, d.dir, QStringLiteral("page"));
-    d.truth = readTruth(d.made.truthPath);
-    d.printed = calibrate(d.made, d.truth, 1);
-    QVERIFY(d.printed.ok);
+    QVERIFY(draw(d, sample));
     PrintRun r(d, sample);
     const auto go = r.held();
     r.app->openFiles(d.made.scanPath, d.made.transcriptionPath);
