@@ -227,7 +227,10 @@ int main(int argc, char **argv) {
             const QString configHome =
                 dir.filePath(QStringLiteral("config-%1-%2").arg(QLatin1String(kind)).arg(i));
             std::vector<double> started;
-            for (int round = 0; round < rounds + 1; ++round) { // the first into the file cache
+            // Where no child process may be started (a sanitizer that cannot follow one), that
+            // measure is left out.
+            const bool children = !qEnvironmentVariableIsSet("SCANPROOF_NO_CHILD_PROCESSES");
+            for (int round = 0; children && round < rounds + 1; ++round) { // the first into the file cache
                 QDir(configHome).removeRecursively();
                 QDir().mkpath(configHome + QStringLiteral("/Scanproof"));
                 QFile::copy(dir.filePath(QStringLiteral("settings.ini")),
@@ -241,7 +244,7 @@ int main(int argc, char **argv) {
                 if (round > 0 || rounds == 1)
                     started.push_back(ms);
             }
-            processFirst[i] = median(started);
+            processFirst[i] = children ? median(started) : NAN;
             std::fprintf(stderr,
                          "%s %d x %d: bare decode %.0f ms, launch to the first frame %.0f ms (%d rows "
                          "decoded for it, at 1/%d scale), to the line finder's answer %.0f ms; from "
@@ -253,14 +256,18 @@ int main(int argc, char **argv) {
         const QByteArray threads = "the window's own, the decode and the finder on the machine's";
         figure(QByteArray("first_frame_large_vs_small_") + kind, pages[0].firstMs / pages[1].firstMs, 1.5,
                {threads, "the small page's first frame, in this run"});
-        figure(QByteArray("process_start_to_first_frame_large_ms_") + kind, processFirst[0], NAN,
-               {"the program's own, started afresh", "none: milliseconds"});
-        figure(QByteArray("process_start_to_first_frame_small_ms_") + kind, processFirst[1], NAN,
-               {"the program's own, started afresh", "none: milliseconds"});
-        figure(QByteArray("process_start_to_first_frame_large_vs_small_") + kind,
-               processFirst[0] / processFirst[1], 1.5,
-               {"the program's own, started afresh",
-                "the small page's, from starting the program, in this run"});
+        if (std::isnan(processFirst[0]))
+            std::printf("process_start_to_first_frame_%s: not measured (no child processes here)\n", kind);
+        else {
+            figure(QByteArray("process_start_to_first_frame_large_ms_") + kind, processFirst[0], NAN,
+                   {"the program's own, started afresh", "none: milliseconds"});
+            figure(QByteArray("process_start_to_first_frame_small_ms_") + kind, processFirst[1], NAN,
+                   {"the program's own, started afresh", "none: milliseconds"});
+            figure(QByteArray("process_start_to_first_frame_large_vs_small_") + kind,
+                   processFirst[0] / processFirst[1], 1.5,
+                   {"the program's own, started afresh",
+                    "the small page's, from starting the program, in this run"});
+        }
         figure(QByteArray("first_frame_large_vs_bare_decode_") + kind, pages[0].firstMs / pages[0].bareMs,
                1.0, {threads, "a bare QImageReader decode of the whole large page, in this run"});
     }
