@@ -26,18 +26,6 @@ Q_DECLARE_METATYPE(SamplePages::Sample)
 
 namespace {
 
-// A page drawn at 150 dpi into dir.
-Result drawn(const Sample &sample, const QTemporaryDir &dir, const QString &sub) {
-    Options options;
-    options.small = true;
-    options.dpi = 150;
-    Result made;
-    QString error;
-    if (!makeSample(sample, options, dir.filePath(sub), &made, &error))
-        qWarning("%s", qPrintable(error));
-    return made;
-}
-
 QImage flat(QSize size, int level) {
     QImage img(size, QImage::Format_Grayscale8);
     img.fill(level);

@@ -194,15 +194,32 @@ inline Outcome calibrateWithEnter(const Page &page, bool zoomedIn) {
     return out;
 }
 
-// A drawn page, made where it is measured; small pages, at the sample's own resolution or 150 dpi.
-inline Outcome measureDrawn(const QString &kind, const SamplePages::Sample &sample, bool zoomedIn) {
-    QTemporaryDir dir;
+// A small page drawn into folder, at the sample's own resolution or 150 dpi; false, with why, where
+// it cannot be made.
+inline bool drawSmall(const SamplePages::Sample &sample, const QString &folder, SamplePages::Result *made,
+                      QString *error) {
     SamplePages::Options options;
     options.small = true;
     options.dpi = 150;
+    return SamplePages::makeSample(sample, options, folder, made, error);
+}
+
+// The same into sub of dir, warning of a page that cannot be made.
+inline SamplePages::Result drawn(const SamplePages::Sample &sample, const QTemporaryDir &dir,
+                                 const QString &sub) {
+    SamplePages::Result made;
+    QString error;
+    if (!drawSmall(sample, dir.filePath(sub), &made, &error))
+        qWarning("%s", qPrintable(error));
+    return made;
+}
+
+// A drawn page, made where it is measured.
+inline Outcome measureDrawn(const QString &kind, const SamplePages::Sample &sample, bool zoomedIn) {
+    QTemporaryDir dir;
     SamplePages::Result made;
     Outcome out;
-    if (!SamplePages::makeSample(sample, options, dir.path(), &made, &out.wrong))
+    if (!drawSmall(sample, dir.path(), &made, &out.wrong))
         return out;
     Page page{kind, made.scanPath, made.transcriptionPath, SamplePages::readTruth(made.truthPath).rows,
               layoutOf(sample)};

@@ -28,17 +28,6 @@ Q_DECLARE_METATYPE(SamplePages::Sample)
 
 namespace {
 
-Result drawn(const Sample &sample, const QTemporaryDir &dir, const QString &sub) {
-    Options options;
-    options.small = true;
-    options.dpi = 150;
-    Result made;
-    QString error;
-    if (!makeSample(sample, options, dir.filePath(sub), &made, &error))
-        qWarning("%s", qPrintable(error));
-    return made;
-}
-
 // The transcription with a letter of the surname doubled on these lines, saved beside it.
 QString retyped(const QString &path, const QList<int> &lines, const QString &as) {
     QFile file(path);
