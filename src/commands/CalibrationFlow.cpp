@@ -181,14 +181,13 @@ void AskScanTypes(RunState &s) {
         PageGeometry::CalcLineJump(s.model, s.layout, s.calib.ColFirst);
 }
 
-namespace {
-// The box as the first stage put it, under the entry it chose.
-bool untouched(const RunState &s) {
+bool FirstStageUntouched(const RunState &s) {
     const Calibration &k = s.calib;
     return k.CalibStage == 1 && k.PosnTop == s.found.proposedTop && k.PosnLeft == s.found.proposedLeft &&
            s.model.CurrentLine == s.found.proposedLine;
 }
 
+namespace {
 void take(RunState &s, const Calibration &c) {
     Calibration &k = s.calib;
     k.ColTop = c.ColTop;
@@ -204,7 +203,7 @@ void take(RunState &s, const Calibration &c) {
 } // namespace
 
 bool LinedUpFromPrint(RunState &s, const Calibration &c) {
-    if (!untouched(s) || !s.found.proposed)
+    if (!FirstStageUntouched(s) || !s.found.proposed)
         return false;
     take(s, c);
     s.notes.set(Notes::AddNote, linedUpNote());
@@ -213,7 +212,7 @@ bool LinedUpFromPrint(RunState &s, const Calibration &c) {
 
 bool LinedUpFromPrint(RunState &s, const Calibration &c, const PeriodLayout &shown) {
     // The guess proposed no first stage; one proposed since (or a choice made) is the user's road.
-    if (!untouched(s) || s.found.proposed || s.layout.ScanTypeChosen)
+    if (!FirstStageUntouched(s) || s.found.proposed || s.layout.ScanTypeChosen)
         return false;
     const PeriodLayout guessed = s.layout;
     s.layout.ScanType = shown.ScanType;

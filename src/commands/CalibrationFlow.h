@@ -20,6 +20,9 @@ void CalibrateTextbox(RunState &s);
 // The line finder has answered: a first stage still where the layout guessed is proposed again.
 void LinesFound(RunState &s);
 
+// The box as the first stage put it, under the entry it chose: the user has not gone on by hand.
+bool FirstStageUntouched(const RunState &s);
+
 // The page was lined up from its print (every column's lines found, its entries fitting them and its
 // first entries read as typed): the calibration c, made as the stages would make it with every
 // proposal accepted, is taken without a key, and checking starts on entry 1. Nothing is done once

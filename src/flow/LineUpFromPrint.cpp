@@ -83,14 +83,8 @@ QString onceKey(const RunState &s) {
     return QStringLiteral("%1|%2|%3").arg(s.model.ScanFile).arg(s.ScanLoads).arg(s.TransReads);
 }
 
-// The box as the first stage put it, under the entry it chose.
-bool untouched(const RunState &s) {
-    return s.calib.CalibStage == 1 && s.calib.PosnTop == s.found.proposedTop &&
-           s.calib.PosnLeft == s.found.proposedLeft && s.model.CurrentLine == s.found.proposedLine;
-}
-
 bool asProposed(const RunState &s) {
-    return untouched(s) && s.found.proposed;
+    return CalibrationFlow::FirstStageUntouched(s) && s.found.proposed;
 }
 
 // The first stage as the lines found propose it, or in the layout shown instead.
@@ -148,8 +142,8 @@ std::optional<Calibration> allStages(const RunState &s) {
 } // namespace
 
 std::optional<PeriodLayout> shownInstead(const RunState &s) {
-    if (!untouched(s) || s.found.proposed || s.layout.ScanTypeChosen || LineProposals::isPart(s.layout) ||
-        !s.im)
+    if (!CalibrationFlow::FirstStageUntouched(s) || s.found.proposed || s.layout.ScanTypeChosen ||
+        LineProposals::isPart(s.layout) || !s.im)
         return std::nullopt;
     const std::optional<LineProposals::ShownLayout> shown =
         LineProposals::shownLayout(s, LineProposals::Fit::Aligned);
@@ -229,7 +223,7 @@ QString key(const RunState &s) {
 }
 
 QString wanted(const RunState &s) {
-    if (!untouched(s) || s.found.linedUpFor == onceKey(s) || !toDecide(s))
+    if (!CalibrationFlow::FirstStageUntouched(s) || s.found.linedUpFor == onceKey(s) || !toDecide(s))
         return QString();
     return key(s);
 }
