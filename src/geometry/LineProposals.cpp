@@ -150,11 +150,10 @@ bool isChosen(const PeriodLayout &layout, const PageLines::Found &f) {
 }
 
 QString layoutName(const PageLines::Found &f) {
-    if (f.pages == 1)
-        return f.perPage == 1 ? QStringLiteral("one page of 1 column")
-                              : QStringLiteral("one page of %1 columns").arg(f.perPage);
-    return f.perPage == 1 ? QStringLiteral("two pages of 1 column each")
-                          : QStringLiteral("two pages of %1 columns each").arg(f.perPage);
+    PeriodLayout layout;
+    layout.ScanType = f.pages == 1 ? ScanTypes::WholePage : ScanTypes::TwoPages;
+    layout.NumColumns = static_cast<qint16>(f.pages * f.perPage);
+    return ScanTypes::describe(layout);
 }
 
 } // namespace
